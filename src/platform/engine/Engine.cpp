@@ -1,0 +1,314 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/Guard.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+AwakeHold::AwakeHold(Engine& e) : engine_(e) { ++engine_.awakeHold_; }
+AwakeHold::~AwakeHold() {
+  if (--engine_.awakeHold_ == 0) engine_.releaseAwakes();
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<Store> store, std::unique_ptr<Device> device)
+    : clock_(std::move(clock)), store_(std::move(store)), device_(std::move(device)) {
+  if (!clock_ || !store_ || !device_) throw std::invalid_argument("Engine needs a clock, a store and a device");
+  g_current = this;
+  persistent_ = std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad");
+  active_ = std::make_unique<Scene>(*this, -1, "Empty");
+}
+
+Engine::~Engine() {
+  // Last callbacks of everything still alive, then free in a safe order.
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    for (GameObject* root : s->rootObjects()) destroyNow(*root, true);
+  }
+  active_.reset();
+  persistent_.reset();
+  services_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no engine");
+  return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+// --- Component state -------------------------------------------------------
+
+void Engine::sync(Component& c) {
+  if (c.pendingAwake_) return;
+  GameObject& go = *c.owner_;
+  if (go.activeInHierarchy_ && !c.awoken_) {
+    c.awoken_ = true;
+    guarded(c.className(), "awake", [&] { c.awake(); });
+  }
+  const bool want = c.enabled_ && c.awoken_ && go.activeInHierarchy_;
+  if (want && !c.live_) {
+    c.live_ = true;
+    addLive(c);
+    if (!c.started_) unstarted_.emplace_back(&c);
+    guarded(c.className(), "onEnable", [&] { c.onEnable(); });
+  } else if (!want && c.live_) {
+    c.live_ = false;
+    removeLive(c);
+    guarded(c.className(), "onDisable", [&] { c.onDisable(); });
+    scheduler_.stopSequences(c);
+  }
+}
+
+void Engine::addLive(Component& c) {
+  c.liveIndex_ = live_.size();
+  live_.push_back(&c);
+}
+
+void Engine::removeLive(Component& c) {
+  if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+}
+
+void Engine::releaseAwakes() {
+  // By index: waking components may create more, which wake in this loop too.
+  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+    if (Component* c = pendingAwake_[i].get()) {
+      c->pendingAwake_ = false;
+      sync(*c);
+    }
+  }
+  pendingAwake_.clear();
+}
+
+template <class Fn>
+void Engine::forLive(Fn&& fn) {
+  // Components that become live during the sweep wait for the next one.
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_) fn(*c);
+  }
+}
+
+void Engine::startPending() {
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i].get();
+    if (!c || !c->live_ || c->started_) continue;
+    c->started_ = true;
+    guarded(c->className(), "start", [&] { c->start(); });
+  }
+  // Entries not live now are queued again when they become live.
+  unstarted_.clear();
+}
+
+// --- Frame loop ------------------------------------------------------------
+
+void Engine::frame() {
+  const double real = std::clamp(clock_->tick(), 0.0, Time::kMaxRealDelta);
+  time_.realDelta_ = real;
+  time_.gameDelta_ = real * time_.timeScale_;
+  time_.realTime_ += real;
+  time_.gameTime_ += time_.gameDelta_;
+  ++time_.frameCount_;
+  for (auto& s : services_) s->beginFrame();
+
+  startPending();
+  physicsSteps();
+
+  startPending();
+  forLive([](Component& c) { guarded(c.className(), "update", [&] { c.update(); }); });
+
+  scheduler_.resumeFrameWaits();
+  scheduler_.fireDueInvokes();
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    for (std::size_t i = 0; i < s->systems_.size(); ++i) s->systems_[i]->afterUpdate();
+  }
+  for (auto& s : services_) s->afterUpdate();
+
+  forLive([](Component& c) { guarded(c.className(), "lateUpdate", [&] { c.lateUpdate(); }); });
+
+  endOfFrame();
+}
+
+void Engine::physicsSteps() {
+  const double step = time_.fixedDelta_;
+  time_.accumulator_ += time_.gameDelta_;
+  int steps = 0;
+  constexpr double kSlack = 1e-9;
+  while (time_.accumulator_ + kSlack >= step && steps < Time::kMaxStepsPerFrame) {
+    time_.inFixedStep_ = true;
+    forLive([](Component& c) { guarded(c.className(), "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+      for (std::size_t i = 0; i < s->systems_.size(); ++i) s->systems_[i]->fixedStep(step);
+    }
+    ++time_.stepCount_;
+    time_.inFixedStep_ = false;
+    scheduler_.resumeAfterPhysicsStep();
+    time_.accumulator_ -= step;
+    ++steps;
+  }
+  // A long stall drops the backlog instead of spiralling.
+  if (steps == Time::kMaxStepsPerFrame) time_.accumulator_ = std::min(time_.accumulator_, step);
+}
+
+void Engine::frames(int n) {
+  for (int i = 0; i < n; ++i) frame();
+}
+
+void Engine::runFor(double seconds) {
+  const double end = time_.realTime_ + seconds - 1e-9;
+  while (time_.realTime_ < end) frame();
+}
+
+void Engine::endOfFrame() {
+  for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+    if (Component* c = componentDestroyQueue_[i].get()) destroyComponentNow(*c);
+  }
+  componentDestroyQueue_.clear();
+  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+    if (GameObject* go = destroyQueue_[i].get()) destroyNow(*go, false);
+  }
+  destroyQueue_.clear();
+  std::erase(live_, nullptr);
+  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+
+  int load = pendingLoad_;
+  pendingLoad_ = -1;
+  for (auto& a : asyncLoads_) {
+    if (a->cancelled_ || a->done_) continue;
+    a->progress_ = std::min(0.9f, a->progress_ + 0.3f);
+    if (a->allowSceneActivation && a->progress_ >= 0.9f && load < 0) {
+      load = a->buildIndex_;
+      a->progress_ = 1.0f;
+      a->done_ = true;
+    }
+  }
+  std::erase_if(asyncLoads_, [](const auto& a) { return a->done_ || a->cancelled_; });
+  if (load >= 0) replaceScene(load);
+
+  for (auto& s : services_) s->endFrame();
+}
+
+// --- Destruction -----------------------------------------------------------
+
+void Engine::destroyComponentNow(Component& c) {
+  if (c.live_) {
+    c.live_ = false;
+    removeLive(c);
+    guarded(c.className(), "onDisable", [&] { c.onDisable(); });
+  }
+  scheduler_.stopSequences(c);
+  scheduler_.cancelInvokes(c);
+  if (c.awoken_) guarded(c.className(), "onDestroy", [&] { c.onDestroy(); });
+  auto& list = c.owner_->components_;
+  std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
+}
+
+void Engine::destroyNow(GameObject& go, bool unloading) {
+  const auto children = go.transform_.children();
+  for (Transform* child : children) destroyNow(child->gameObject(), unloading);
+  for (auto& c : go.components_) {
+    if (c->live_) {
+      c->live_ = false;
+      removeLive(*c);
+      guarded(c->className(), "onDisable", [&] { c->onDisable(); });
+    }
+    scheduler_.stopSequences(*c);
+    scheduler_.cancelInvokes(*c);
+  }
+  for (auto& c : go.components_) {
+    if (c->awoken_) guarded(c->className(), "onDestroy", [&] { c->onDestroy(); });
+  }
+  if (Transform* parent = go.transform_.parent()) parent->detachChild(&go.transform_);
+  go.transform_.parent_ = nullptr;
+  if (!unloading) go.scene_->take(go);  // frees it
+}
+
+// --- Scenes ----------------------------------------------------------------
+
+void Engine::registerScene(int buildIndex, std::string name, SceneBuilder builder) {
+  builders_[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (!hasScene(buildIndex)) {
+    spdlog::error("loadScene: no scene with build index {}", buildIndex);
+    return;
+  }
+  pendingLoad_ = buildIndex;
+}
+
+std::shared_ptr<AsyncSceneLoad> Engine::loadSceneAsync(int buildIndex) {
+  auto handle = std::make_shared<AsyncSceneLoad>(buildIndex);
+  if (!hasScene(buildIndex)) {
+    spdlog::error("loadSceneAsync: no scene with build index {}", buildIndex);
+    handle->cancelled_ = true;
+    return handle;
+  }
+  asyncLoads_.push_back(handle);
+  return handle;
+}
+
+void Engine::loadSceneNow(int buildIndex) {
+  if (!hasScene(buildIndex)) throw std::invalid_argument("no scene with build index " + std::to_string(buildIndex));
+  replaceScene(buildIndex);
+}
+
+void Engine::replaceScene(int buildIndex) {
+  // The old scene's sequences and delayed calls end before its objects do.
+  Scene* old = active_.get();
+  scheduler_.stopWhere([old](const Component& c) { return &c.gameObject().scene() == old; });
+  for (GameObject* root : old->rootObjects()) destroyNow(*root, true);
+  for (auto& go : old->objects_) go->destroyQueued_ = true;
+  std::erase(live_, nullptr);
+  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  active_.reset();
+  store_->checkpoint();
+
+  const auto& [name, builder] = builders_.at(buildIndex);
+  active_ = std::make_unique<Scene>(*this, buildIndex, name);
+  {
+    AwakeHold hold(*this);
+    guarded("SceneBuilder", name, [&] { builder(*active_); });
+  }
+  spdlog::info("Scene loaded: {} ({})", buildIndex, name);
+  for (auto& s : services_) s->sceneLoaded(*active_);
+}
+
+// --- Finds -----------------------------------------------------------------
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    for (const auto& go : s->objects()) {
+      if (go->activeInHierarchy() && !go->destroyQueued() && go->compareTag(tag)) return go.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    for (const auto& go : s->objects()) {
+      if (go->activeInHierarchy() && !go->destroyQueued() && go->compareTag(tag)) out.push_back(go.get());
+    }
+  }
+  return out;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    for (const auto& go : s->objects()) {
+      if (go->activeInHierarchy() && !go->destroyQueued() && go->name() == name) return go.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine

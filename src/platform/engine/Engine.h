@@ -1,0 +1,188 @@
+#pragma once
+// The engine instance: clocks, scenes, the frame loop, the scheduler of
+// sequences and delayed calls, the persistent store, device services and the
+// models (UI, audio, render, input) that the front end reads and feeds.
+//
+// One frame (frame()):
+//   1. advance the clocks (real delta capped at Time::kMaxRealDelta; game
+//      delta = real delta x time scale); services' beginFrame();
+//   2. start() of components that have not started; the physics steps that
+//      are due: fixedUpdate(), scene systems' fixedStep(), then sequences
+//      waiting for a physics step;
+//   3. start() of components that have not started; update();
+//   4. sequences whose wait is over; due delayed calls; scene systems'
+//      afterUpdate() (tweens); services' afterUpdate();
+//   5. lateUpdate();
+//   6. destroy what was marked; carry out a requested scene load; services'
+//      endFrame();
+//   7. the desktop front end renders (outside the engine).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/AsyncSceneLoad.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/Store.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class Engine;
+
+/// Engine-wide model or machinery (input, audio settings, UI, ...), created on
+/// first use with engine.service<T>() from a constructor taking Engine&.
+class EngineService {
+public:
+  virtual ~EngineService() = default;
+  virtual void beginFrame() {}   ///< frame step 1
+  virtual void afterUpdate() {}  ///< frame step 4
+  virtual void endFrame() {}     ///< frame step 6
+  virtual void sceneLoaded(Scene&) {}
+};
+
+/// While alive, components created get awake/onEnable only when it ends, so
+/// builders can fill in scene settings first. Scene builders run under one.
+class AwakeHold {
+public:
+  explicit AwakeHold(Engine& e);
+  ~AwakeHold();
+  AwakeHold(const AwakeHold&) = delete;
+  AwakeHold& operator=(const AwakeHold&) = delete;
+
+private:
+  Engine& engine_;
+};
+
+class Engine {
+public:
+  Engine(std::unique_ptr<Clock> clock, std::unique_ptr<Store> store, std::unique_ptr<Device> device);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process (the last one constructed that still lives).
+  static Engine& current();
+  static bool hasCurrent();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Store& store() { return *store_; }
+  Device& device() { return *device_; }
+  Clock& clock() { return *clock_; }
+
+  template <class S>
+  S& service() {
+    auto it = serviceIndex_.find(std::type_index(typeid(S)));
+    if (it != serviceIndex_.end()) return static_cast<S&>(*services_[it->second]);
+    services_.push_back(std::make_unique<S>(*this));
+    serviceIndex_.emplace(std::type_index(typeid(S)), services_.size() - 1);
+    return static_cast<S&>(*services_.back());
+  }
+
+  // Scenes.
+  void registerScene(int buildIndex, std::string name, SceneBuilder builder);
+  bool hasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
+  /// Replaces the active scene at the end of this frame.
+  void loadScene(int buildIndex);
+  /// Builds a scene now, outside a frame: for program start and tests.
+  void loadSceneNow(int buildIndex);
+  std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
+  Scene& activeScene() { return *active_; }
+  /// Holds the objects that survive scene loads.
+  Scene& persistentScene() { return *persistent_; }
+
+  // Frames.
+  void frame();
+  void frames(int n);
+  /// Runs frames until `seconds` of real (simulated) time have passed.
+  void runFor(double seconds);
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_ || device_->quitRequested(); }
+
+  // Finds over the active scene, then the surviving objects, in creation order.
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+      for (const auto& go : s->objects()) {
+        if (go->destroyQueued() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (T* t = go->getComponent<T>()) return t;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+      for (const auto& go : s->objects()) {
+        if (go->destroyQueued() || (!includeInactive && !go->activeInHierarchy())) continue;
+        for (T* t : go->getComponents<T>()) out.push_back(t);
+      }
+    }
+    return out;
+  }
+  /// First active object with this tag, or nullptr.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  /// First active object with this name, or nullptr.
+  GameObject* find(std::string_view name) const;
+
+  AwakeHold holdAwakes() { return AwakeHold(*this); }
+  bool awakesHeld() const { return awakeHold_ > 0; }
+
+private:
+  friend class AwakeHold;
+  friend class Component;
+  friend class GameObject;
+
+  void sync(Component& c);
+  void addLive(Component& c);
+  void removeLive(Component& c);
+  void startPending();
+  void physicsSteps();
+  void endOfFrame();
+  void destroyNow(GameObject& go, bool unloading);
+  void destroyComponentNow(Component& c);
+  void replaceScene(int buildIndex);
+  void releaseAwakes();
+  template <class Fn>
+  void forLive(Fn&& fn);
+
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Device> device_;
+  Time time_;
+  Scheduler scheduler_{time_};
+  std::map<int, std::pair<std::string, SceneBuilder>> builders_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  int pendingLoad_ = -1;
+  std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
+
+  std::vector<Component*> live_;  ///< null slots are compacted at the end of the frame
+  std::vector<Ref<Component>> unstarted_;
+  std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  int awakeHold_ = 0;
+  bool quit_ = false;
+
+  std::vector<std::unique_ptr<EngineService>> services_;
+  std::unordered_map<std::type_index, std::size_t> serviceIndex_;
+};
+
+/// The engine's clocks, from anywhere on the main thread.
+inline Time& gameTime() { return Engine::current().time(); }
+
+}  // namespace engine
