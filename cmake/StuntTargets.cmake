@@ -1,18 +1,36 @@
-# stunt_layer(<target> <folder> [LINKS ...]): a static library of every .cpp
-# under <folder>, with src/ as its include root.
-function(stunt_layer target folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+# stunt_layer(<target> FOLDERS <folder>... [EXCLUDE <regex>] [LINKS ...]):
+# a static library of every .cpp under the folders (relative to src/), with
+# src/ as its include root. A layer with no sources yet is an interface target.
+function(stunt_layer target)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "FOLDERS;LINKS" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
 endfunction()
 
-# stunt_tests(<target> <folder> [LINKS ...]): one test program of every .cpp
-# under tests/<folder>, registered with CTest test by test.
-function(stunt_tests target folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
+# stunt_tests(<target> FOLDERS <folder>... [LINKS ...]): one test program of
+# every .cpp under tests/<folder>, registered with CTest test by test.
+function(stunt_tests target)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()
