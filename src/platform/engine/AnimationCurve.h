@@ -6,6 +6,7 @@
 // Outside the key range the curve holds its first or last value (clamped);
 // a curve with no keys evaluates to 0. Keys are kept sorted by time.
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
