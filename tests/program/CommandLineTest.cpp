@@ -1,0 +1,60 @@
+// The game binary end to end: a headless start, its command line and its errors.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "support/RunProgram.h"
+
+namespace fs = std::filesystem;
+using testing_support::runProgram;
+
+namespace {
+
+fs::path freshDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("stunt-drive-test-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  return dir;
+}
+
+TEST(CommandLine, HeadlessRunGoesFromSplashToMenuAndLogsBoth) {
+  const fs::path dir = freshDir("headless");
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--seconds", "2", "--data-dir", dir.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream log(dir / "stunt-drive.log");
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("Scene loaded: 0 (Splash)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Scene loaded: 1 (Menu)"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists(dir / "stunt-drive.db"));
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--headless", "--seconds", "--frames", "--script", "--data-dir", "--log-level", "--help"}) {
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--no-such-option"}, "--no-such-option"},
+      {{"--headless", "--seconds", "-3"}, "--seconds"},
+      {{"--headless", "--data-dir", "/proc/stunt-drive-cannot-be-here"}, "data directory"},
+      {{"--headless", "--log-level", "loud"}, "--log-level"},
+  };
+  for (const auto& c : cases) {
+    auto r = runProgram(STUNT_DRIVE_BINARY, c.args);
+    EXPECT_NE(r.exitCode, 0) << c.says;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+}
+
+}  // namespace
