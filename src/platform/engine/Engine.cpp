@@ -50,18 +50,18 @@ void Engine::sync(Component& c) {
   GameObject& go = *c.owner_;
   if (go.activeInHierarchy_ && !c.awoken_) {
     c.awoken_ = true;
-    guarded(c.className(), "awake", [&] { c.awake(); });
+    guardedLazy([&] { return c.className(); }, "awake", [&] { c.awake(); });
   }
   const bool want = c.enabled_ && c.awoken_ && go.activeInHierarchy_;
   if (want && !c.live_) {
     c.live_ = true;
     addLive(c);
     if (!c.started_) unstarted_.emplace_back(&c);
-    guarded(c.className(), "onEnable", [&] { c.onEnable(); });
+    guardedLazy([&] { return c.className(); }, "onEnable", [&] { c.onEnable(); });
   } else if (!want && c.live_) {
     c.live_ = false;
     removeLive(c);
-    guarded(c.className(), "onDisable", [&] { c.onDisable(); });
+    guardedLazy([&] { return c.className(); }, "onDisable", [&] { c.onDisable(); });
     scheduler_.stopSequences(c);
   }
 }
@@ -101,7 +101,7 @@ void Engine::startPending() {
     Component* c = unstarted_[i].get();
     if (!c || !c->live_ || c->started_) continue;
     c->started_ = true;
-    guarded(c->className(), "start", [&] { c->start(); });
+    guardedLazy([&] { return c->className(); }, "start", [&] { c->start(); });
   }
   // Entries not live now are queued again when they become live.
   unstarted_.clear();
@@ -122,7 +122,7 @@ void Engine::frame() {
   physicsSteps();
 
   startPending();
-  forLive([](Component& c) { guarded(c.className(), "update", [&] { c.update(); }); });
+  forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "update", [&] { c.update(); }); });
 
   scheduler_.resumeFrameWaits();
   scheduler_.fireDueInvokes();
@@ -131,7 +131,7 @@ void Engine::frame() {
   }
   for (auto& s : services_) s->afterUpdate();
 
-  forLive([](Component& c) { guarded(c.className(), "lateUpdate", [&] { c.lateUpdate(); }); });
+  forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
 
   endOfFrame();
 }
@@ -143,7 +143,7 @@ void Engine::physicsSteps() {
   constexpr double kSlack = 1e-9;
   while (time_.accumulator_ + kSlack >= step && steps < Time::kMaxStepsPerFrame) {
     time_.inFixedStep_ = true;
-    forLive([](Component& c) { guarded(c.className(), "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "fixedUpdate", [&] { c.fixedUpdate(); }); });
     for (Scene* s : {active_.get(), persistent_.get()}) {
       for (std::size_t i = 0; i < s->systems_.size(); ++i) s->systems_[i]->fixedStep(step);
     }
@@ -201,11 +201,11 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.live_) {
     c.live_ = false;
     removeLive(c);
-    guarded(c.className(), "onDisable", [&] { c.onDisable(); });
+    guardedLazy([&] { return c.className(); }, "onDisable", [&] { c.onDisable(); });
   }
   scheduler_.stopSequences(c);
   scheduler_.cancelInvokes(c);
-  if (c.awoken_) guarded(c.className(), "onDestroy", [&] { c.onDestroy(); });
+  if (c.awoken_) guardedLazy([&] { return c.className(); }, "onDestroy", [&] { c.onDestroy(); });
   auto& list = c.owner_->components_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
 }
@@ -217,13 +217,13 @@ void Engine::destroyNow(GameObject& go, bool unloading) {
     if (c->live_) {
       c->live_ = false;
       removeLive(*c);
-      guarded(c->className(), "onDisable", [&] { c->onDisable(); });
+      guardedLazy([&] { return c->className(); }, "onDisable", [&] { c->onDisable(); });
     }
     scheduler_.stopSequences(*c);
     scheduler_.cancelInvokes(*c);
   }
   for (auto& c : go.components_) {
-    if (c->awoken_) guarded(c->className(), "onDestroy", [&] { c->onDestroy(); });
+    if (c->awoken_) guardedLazy([&] { return c->className(); }, "onDestroy", [&] { c->onDestroy(); });
   }
   if (Transform* parent = go.transform_.parent()) parent->detachChild(&go.transform_);
   go.transform_.parent_ = nullptr;

@@ -19,4 +19,15 @@ void guarded(std::string_view className, std::string_view callback, Fn&& fn) {
   }
 }
 
+/// Same guard, for callers whose name is costly to make (a demangled class
+/// name): `name()` runs only when something was thrown.
+template <class NameFn, class Fn>
+void guardedLazy(NameFn&& name, std::string_view callback, Fn&& fn) {
+  try {
+    std::forward<Fn>(fn)();
+  } catch (...) {
+    reportCurrentException(name(), callback);
+  }
+}
+
 }  // namespace engine

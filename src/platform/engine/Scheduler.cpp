@@ -131,7 +131,7 @@ void Scheduler::fireDueInvokes() {
     } else {
       delayed_[i].dead = true;
     }
-    guarded(owner->className(), "delayed call", fn);
+    guardedLazy([&] { return owner->className(); }, "delayed call", fn);
   }
   --sweeping_;
   compact();
