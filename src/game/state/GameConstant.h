@@ -1,0 +1,54 @@
+#pragma once
+// The game state that outlives one scene but not the process, and the naming
+// of the per-item status keys of the persistent store.
+//
+// Every key the game keeps in the store:
+//   "Selected_level"      int, default 1  level number chosen in the current mode
+//   "selectedCar"         int, 0          vehicle to drive (copied into vehicleNo)
+//   "totalCoins_Earned"   int, 0          coin balance (only through the wallet)
+//   "newDownload"         int, 0          0 until the menu has opened once
+//   "Coming_From_GP_Next" string, ""      "Yes" opens the play flow; then deleted
+//   "ChartBoastPart"      int, 0          1 once a level run was entered
+//   "rateDialoug_show"    int, 0          1 once the rating prompt was shown
+//   "savedVolume"         float, 1        master volume 0..1
+//   "savedMusicVolume"    float, 1        music volume 0..1
+//   "FirstTimeTone"       int, 0          which ringtone clip plays
+//   "Car<k>"              int, 0          vehicle k is owned
+//   "COLOR_STATUS_<car>_<colour>"  int    colour owned (colour 0 owned while absent)
+//   "DECLE_STATUS_<car>_<decal>"   int    decal owned (decal 0 owned while absent)
+//   "LEVEL_STATUS_<mode>_<level>"  int    level open (level 0 open while absent)
+//   "ConsentAccepted"     int, 0          the consent question was answered
+//   "ConsentGiven"        int, 0          the answer: 1 = personalised ads allowed
+
+#include <string>
+
+class GameConstant {
+public:
+  static inline int vehicleNo = 0;     ///< selected vehicle, 0..6
+  static inline int screenNo = 0;      ///< menu opens with: 1 = mode selection, 0 = main menu
+  static inline int nosCount = 1;      ///< nitrous charges of the current level run
+  static inline int respawnCount = 1;  ///< attempt number of the current level run
+  static inline int selectedMode = 0;  ///< 0 = "_Racing", 1 = "_MegaRamp"
+  static inline int Color_No = 0;      ///< paint colour last picked in the showroom
+  static inline int Decle_No = 0;      ///< decal last picked in the showroom
+
+  static void SetColorStatus(int carNumber, int colorIndex);
+  static int GetColorStatus(int carNumber, int colorIndex);
+  static void SetDecleStatus(int carNumber, int colorIndex);
+  static int GetDecleStatus(int carNumber, int colorIndex);
+  static void SetLevelStatus(int modeIndex, int levelIndex);
+  static bool GetLevelStatus(int modeIndex, int levelIndex);
+
+  /// The analytics suffix of a play mode: "_Racing" for 0, "_MegaRamp" for 1.
+  static std::string modeSuffix(int mode);
+
+  /// Back to the values of a fresh process (tests start each case from here).
+  static void resetStatics();
+
+private:
+  static inline const std::string COLOR_STATUS = "COLOR_STATUS_";
+  static inline const std::string DECLE_STATUS = "DECLE_STATUS_";
+  static inline const std::string LEVEL_STATUS = "LEVEL_STATUS_";
+
+  static std::string statusKey(const std::string& prefix, int first, int second);
+};
