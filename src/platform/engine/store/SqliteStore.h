@@ -1,0 +1,58 @@
+#pragma once
+// The store on disk: one SQLite file in WAL mode. Every set or delete is
+// committed before it returns, so killing the game loses nothing already
+// written. The WAL is only folded back by checkpoint(), never in the middle
+// of a write.
+//
+// A file that cannot be used (not a database, damaged, or another program's
+// tables) is never deleted: it is moved aside to "<name>.corrupt-<date>-<time>"
+// together with its -wal/-shm files, a warning names both paths, and a fresh
+// store starts at the original path.
+//
+// Stored values are outside input: a row whose value does not fit its type
+// (an int beyond 32 bits, a float beyond float range) reads as the fallback,
+// with a warning. Non-finite floats are refused on write, with a warning.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Store.h"
+
+namespace engine {
+
+class SqliteStore final : public Store {
+public:
+  /// Opens or creates the store file at `path`; the directory must exist.
+  /// Throws std::runtime_error (one-line message) when no usable store can
+  /// be made there, e.g. the directory is not writable.
+  static std::unique_ptr<SqliteStore> open(const std::filesystem::path& path);
+
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  int getInt(std::string_view key, int fallback = 0) const override;
+  float getFloat(std::string_view key, float fallback = 0.0f) const override;
+  std::string getString(std::string_view key, std::string_view fallback = {}) const override;
+  void setInt(std::string_view key, int value) override;
+  void setFloat(std::string_view key, float value) override;
+  void setString(std::string_view key, std::string_view value) override;
+  bool hasKey(std::string_view key) const override;
+  void deleteKey(std::string_view key) override;
+  void deleteAll() override;
+  /// A passive checkpoint: copies what it can without waiting on readers.
+  void checkpoint() override;
+
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  struct Connection;
+  SqliteStore(std::filesystem::path path, std::unique_ptr<Connection> connection);
+
+  std::filesystem::path path_;
+  std::unique_ptr<Connection> db_;
+};
+
+}  // namespace engine

@@ -1,0 +1,441 @@
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/store/MemoryStore.h"
+#include "platform/engine/store/SqliteStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system temp dir, removed with everything in it.
+class TempDir {
+public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("stunt-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs SQL on a file directly, as another program (or a damaged disk) would.
+void rawSql(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+fs::path withSuffix(fs::path path, const char* suffix) {
+  path += suffix;
+  return path;
+}
+
+// The store files moved aside from `dir`, without their -wal/-shm companions.
+std::vector<fs::path> movedAside(const fs::path& dir) {
+  static const std::regex movedName(R"(store\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (std::regex_match(entry.path().filename().string(), movedName)) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// ---- Behaviour shared by both stores ----
+
+template <typename S>
+class StoreBehaviour : public ::testing::Test {
+protected:
+  std::unique_ptr<Store> make() {
+    if constexpr (std::is_same_v<S, SqliteStore>) {
+      return SqliteStore::open(dir_.path() / "store.db");
+    } else {
+      return std::make_unique<MemoryStore>();
+    }
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Store> store_ = make();
+};
+
+class StoreNames {
+public:
+  template <typename S>
+  static std::string GetName(int) {
+    return std::is_same_v<S, SqliteStore> ? "Sqlite" : "Memory";
+  }
+};
+
+using Stores = ::testing::Types<MemoryStore, SqliteStore>;
+TYPED_TEST_SUITE(StoreBehaviour, Stores, StoreNames);
+
+TYPED_TEST(StoreBehaviour, AbsentKeyReadsAsTheDefault) {
+  Store& s = *this->store_;
+  EXPECT_FALSE(s.hasKey("coins"));
+  EXPECT_EQ(s.getInt("coins"), 0);
+  EXPECT_EQ(s.getFloat("coins"), 0.0f);
+  EXPECT_EQ(s.getString("coins"), "");
+  EXPECT_EQ(s.getInt("coins", 7), 7);
+  EXPECT_EQ(s.getFloat("coins", 2.5f), 2.5f);
+  EXPECT_EQ(s.getString("coins", "none"), "none");
+}
+
+TYPED_TEST(StoreBehaviour, AKeyOfAnotherTypeReadsAsTheFallback) {
+  Store& s = *this->store_;
+  s.setInt("a", 5);
+  s.setFloat("b", 1.25f);
+  s.setString("c", "text");
+  EXPECT_EQ(s.getInt("a", -1), 5);
+  EXPECT_EQ(s.getFloat("a", -1.0f), -1.0f);
+  EXPECT_EQ(s.getString("a", "x"), "x");
+  EXPECT_EQ(s.getInt("b", -1), -1);
+  EXPECT_EQ(s.getFloat("b", -1.0f), 1.25f);
+  EXPECT_EQ(s.getString("b", "x"), "x");
+  EXPECT_EQ(s.getInt("c", -1), -1);
+  EXPECT_EQ(s.getFloat("c", -1.0f), -1.0f);
+  EXPECT_EQ(s.getString("c", "x"), "text");
+
+  // A write of another type replaces the value and its type.
+  s.setString("a", "now text");
+  EXPECT_EQ(s.getInt("a", -1), -1);
+  EXPECT_EQ(s.getString("a"), "now text");
+}
+
+TYPED_TEST(StoreBehaviour, OverwriteKeepsTheLastValue) {
+  Store& s = *this->store_;
+  s.setInt("level", 1);
+  s.setInt("level", 2);
+  s.setString("name", "first");
+  s.setString("name", "second");
+  EXPECT_EQ(s.getInt("level"), 2);
+  EXPECT_EQ(s.getString("name"), "second");
+}
+
+TYPED_TEST(StoreBehaviour, NumbersComeBackBitForBit) {
+  Store& s = *this->store_;
+  const int ints[] = {0, -1, 1, INT_MIN, INT_MAX};
+  for (int v : ints) {
+    s.setInt("i", v);
+    EXPECT_EQ(s.getInt("i", 42), v);
+  }
+  const float floats[] = {0.1f,    -0.0f,   1.0f / 3.0f, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+                          FLT_MAX, -FLT_MAX, 123456.79f, 1e-30f};
+  for (float v : floats) {
+    s.setFloat("f", v);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat("f", 42.0f)), std::bit_cast<std::uint32_t>(v)) << v;
+  }
+}
+
+TYPED_TEST(StoreBehaviour, NonFiniteFloatIsRefusedAndTheOldValueStays) {
+  Store& s = *this->store_;
+  s.setFloat("volume", 0.5f);
+  s.setFloat("volume", std::numeric_limits<float>::quiet_NaN());
+  s.setFloat("volume", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(s.getFloat("volume"), 0.5f);
+  s.setFloat("fresh", -std::numeric_limits<float>::infinity());
+  EXPECT_FALSE(s.hasKey("fresh"));
+}
+
+TYPED_TEST(StoreBehaviour, DeleteKeyRemovesOnlyThatKey) {
+  Store& s = *this->store_;
+  s.setInt("keep", 1);
+  s.setFloat("drop", 2.0f);
+  EXPECT_TRUE(s.hasKey("drop"));
+  s.deleteKey("drop");
+  s.deleteKey("never-set");
+  EXPECT_FALSE(s.hasKey("drop"));
+  EXPECT_EQ(s.getFloat("drop", 9.0f), 9.0f);
+  EXPECT_TRUE(s.hasKey("keep"));
+  EXPECT_EQ(s.getInt("keep"), 1);
+}
+
+TYPED_TEST(StoreBehaviour, DeleteAllEmptiesTheStoreAndItStaysUsable) {
+  Store& s = *this->store_;
+  s.setInt("a", 1);
+  s.setFloat("b", 2.0f);
+  s.setString("c", "3");
+  s.deleteAll();
+  for (const char* key : {"a", "b", "c"}) EXPECT_FALSE(s.hasKey(key)) << key;
+  s.setInt("a", 4);
+  EXPECT_EQ(s.getInt("a"), 4);
+}
+
+TYPED_TEST(StoreBehaviour, KeysAndValuesAreStoredVerbatim) {
+  Store& s = *this->store_;
+  const std::vector<std::string> texts = {
+      "it's",
+      "\"quoted\"",
+      "'; DROP TABLE store; --",
+      "x' OR '1'='1",
+      "?1 :name @p $v",
+      "%s%n",
+      "with spaces and\ttab",
+      "ключ ünïcödé 鍵",
+      std::string("nul\0inside", 10),
+      "nul",
+      "",
+  };
+  for (const auto& text : texts) s.setString(text, "value of " + text);
+  for (const auto& text : texts) {
+    EXPECT_TRUE(s.hasKey(text)) << text;
+    EXPECT_EQ(s.getString(text), "value of " + text) << text;
+    s.setString("v", text);
+    EXPECT_EQ(s.getString("v", "fallback"), text) << text;
+  }
+  EXPECT_FALSE(s.hasKey("x"));
+}
+
+TYPED_TEST(StoreBehaviour, EmptyValueIsAValueNotAnAbsence) {
+  Store& s = *this->store_;
+  s.setString(std::string_view{}, std::string_view{});
+  EXPECT_TRUE(s.hasKey(""));
+  EXPECT_EQ(s.getString("", "fallback"), "");
+}
+
+// ---- The file store ----
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    log::initConsoleOnly("warn");
+    log::clearRecentLines();
+  }
+  fs::path file() const { return dir_.path() / "store.db"; }
+
+  TempDir dir_;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopening) {
+  {
+    auto store = SqliteStore::open(file());
+    store->setInt("coins", 1250);
+    store->setFloat("volume", 0.7f);
+    store->setString("vehicle", "truck");
+    store->setInt("gone", 1);
+    store->checkpoint();
+    store->setInt("after-checkpoint", 3);
+    store->deleteKey("gone");
+  }
+  auto store = SqliteStore::open(file());
+  EXPECT_EQ(store->getInt("coins"), 1250);
+  EXPECT_EQ(store->getFloat("volume"), 0.7f);
+  EXPECT_EQ(store->getString("vehicle"), "truck");
+  EXPECT_EQ(store->getInt("after-checkpoint"), 3);
+  EXPECT_FALSE(store->hasKey("gone"));
+  EXPECT_TRUE(movedAside(dir_.path()).empty());
+}
+
+TEST_F(SqliteStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    auto store = SqliteStore::open(file());
+    store->setInt("coins", 99);
+    store->setString("last", "written");
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto store = SqliteStore::open(file());
+  EXPECT_EQ(store->getInt("coins"), 99);
+  EXPECT_EQ(store->getString("last"), "written");
+}
+
+TEST_F(SqliteStoreTest, NoAutomaticCheckpointOnlyAnExplicitOne) {
+  auto store = SqliteStore::open(file());
+  const auto emptySize = fs::file_size(file());
+  // More commits than SQLite's default automatic checkpoint interval
+  // (1000 log pages): with it on, rows would reach the main file by now.
+  const std::string payload(200, 'p');
+  for (int i = 0; i < 1500; ++i) store->setString("key" + std::to_string(i), payload);
+  EXPECT_EQ(fs::file_size(file()), emptySize);
+  store->checkpoint();
+  EXPECT_GT(fs::file_size(file()), 200u * 1500u);
+  EXPECT_EQ(store->getString("key1499"), payload);
+}
+
+struct DamagedFile {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+const DamagedFile kDamagedFiles[] = {
+    {"garbage bytes",
+     [](const fs::path& f) {
+       std::string bytes;
+       for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 7919) % 251));
+       writeBytes(f, bytes);
+     }},
+    {"text file", [](const fs::path& f) { writeBytes(f, "coins=100\nvolume=0.5\n"); }},
+    {"another program's database",
+     [](const fs::path& f) { rawSql(f, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+    {"store table of another shape", [](const fs::path& f) { rawSql(f, "CREATE TABLE store (key TEXT, value TEXT);"); }},
+    {"row breaking a column rule",
+     [](const fs::path& f) {
+       rawSql(f,
+              "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, type INTEGER, value) WITHOUT ROWID;"
+              "INSERT INTO store VALUES ('coins', NULL, 5); PRAGMA writable_schema=ON;"
+              "UPDATE sqlite_master SET sql = 'CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, "
+              "type INTEGER NOT NULL, value) WITHOUT ROWID' WHERE name = 'store';");
+     }},
+    {"damaged page in the store",
+     [](const fs::path& f) {
+       {
+         auto store = SqliteStore::open(f);
+         for (int i = 0; i < 500; ++i) store->setString("key" + std::to_string(i), std::string(100, 'v'));
+       }
+       std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+       io.seekp(4096 * 3);
+       for (int i = 0; i < 4096; ++i) io.put(static_cast<char>((i * 31) % 256));
+     }},
+    {"truncated database",
+     [](const fs::path& f) {
+       rawSql(f,
+              "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+              "INSERT INTO t SELECT randomblob(100) FROM n;");
+       fs::resize_file(f, fs::file_size(f) / 2);
+     }},
+};
+
+TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
+  for (const auto& damaged : kDamagedFiles) {
+    SCOPED_TRACE(damaged.name);
+    TempDir dir;
+    const fs::path path = dir.path() / "store.db";
+    damaged.make(path);
+    const std::string original = readBytes(path);
+    log::clearRecentLines();
+
+    auto store = SqliteStore::open(path);
+    EXPECT_FALSE(store->hasKey("coins"));
+    store->setInt("coins", 5);
+    EXPECT_EQ(store->getInt("coins"), 5);
+
+    const auto aside = movedAside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), original);
+    EXPECT_TRUE(log::recentlyLogged(path.string())) << "warning names the store";
+    EXPECT_TRUE(log::recentlyLogged(aside[0].string())) << "warning names where it went";
+  }
+}
+
+TEST_F(SqliteStoreTest, RepeatedDamageKeepsEveryMovedFileAndItsLog) {
+  const std::string first = "first garbage, long enough to be no database at all";
+  const std::string second = "second garbage, also no database at all";
+  writeBytes(file(), first);
+  writeBytes(dir_.path() / "store.db-wal", "first log");
+  SqliteStore::open(file());
+  writeBytes(file(), second);
+  SqliteStore::open(file());
+
+  // Same second or not, nothing is overwritten, and the log went with its file.
+  std::map<std::string, fs::path> byContent;
+  for (const auto& p : movedAside(dir_.path())) byContent[readBytes(p)] = p;
+  ASSERT_EQ(byContent.size(), 2u);
+  ASSERT_TRUE(byContent.contains(first));
+  ASSERT_TRUE(byContent.contains(second));
+  EXPECT_EQ(readBytes(withSuffix(byContent[first], "-wal")), "first log");
+  auto store = SqliteStore::open(file());
+  EXPECT_FALSE(store->hasKey("coins"));
+}
+
+TEST_F(SqliteStoreTest, NoStoreWhereNoFileCanBeCreatedRaises) {
+  writeBytes(dir_.path() / "plain-file", "x");
+  const fs::path places[] = {dir_.path() / "plain-file" / "store.db", dir_.path() / "missing" / "store.db"};
+  for (const auto& place : places) {
+    try {
+      SqliteStore::open(place);
+      ADD_FAILURE() << "opened " << place;
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(place.string()), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyDirectoryRaises) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes to any directory";
+  const fs::path locked = dir_.path() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(SqliteStore::open(locked / "store.db"), std::runtime_error);
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(SqliteStoreTest, ValuesThatDoNotFitTheirTypeReadAsTheFallback) {
+  SqliteStore::open(file());
+  rawSql(file(),
+         "INSERT INTO store VALUES ('big', 1, 1099511627776), ('int-as-text', 1, 'abc'), "
+         "('huge-float', 2, 1e300), ('null-float', 2, NULL), ('blob-string', 3, x'00ff'), "
+         "('unknown-type', 9, 5), ('text-type', 'int', 5);");
+  auto store = SqliteStore::open(file());
+  EXPECT_EQ(store->getInt("big", 7), 7);
+  EXPECT_EQ(store->getInt("int-as-text", 7), 7);
+  EXPECT_EQ(store->getFloat("huge-float", 7.0f), 7.0f);
+  EXPECT_EQ(store->getFloat("null-float", 7.0f), 7.0f);
+  EXPECT_EQ(store->getString("blob-string", "seven"), "seven");
+  EXPECT_EQ(store->getInt("unknown-type", 7), 7);
+  EXPECT_EQ(store->getInt("text-type", 7), 7);
+  for (const char* key : {"big", "int-as-text", "huge-float", "null-float", "blob-string", "unknown-type", "text-type"}) {
+    EXPECT_TRUE(log::recentlyLogged(std::string("'") + key + "'")) << key;
+  }
+  // A bad row is still a key, and a new write repairs it.
+  EXPECT_TRUE(store->hasKey("big"));
+  store->setInt("big", 3);
+  EXPECT_EQ(store->getInt("big"), 3);
+}
+
+}  // namespace
+}  // namespace engine
