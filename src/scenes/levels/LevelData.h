@@ -1,0 +1,79 @@
+#pragma once
+// What one level file describes, after validation. Units: metres, degrees
+// (Euler x pitch, y yaw, z roll), seconds; colours are RGBA 0..1.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace scenes {
+
+struct Placement {
+  glm::vec3 position{0.0f};  ///< metres, world
+  glm::vec3 rotation{0.0f};  ///< degrees
+};
+
+enum class PieceShape { Box, Ramp, Cylinder, Sphere, Plane };
+
+/// A solid part of the track: road, ramp, wall, pillar, ground.
+struct TrackPiece {
+  PieceShape shape = PieceShape::Box;
+  Placement place;
+  glm::vec3 size{1.0f};               ///< metres; a ramp rises along +z to its full height
+  glm::vec4 color{0.5f, 0.5f, 0.5f, 1.0f};
+  std::string texture;                ///< procedural pattern name, may be empty
+};
+
+/// A trigger volume recognised by its tag.
+struct TaggedVolume {
+  std::string tag;  ///< one of LevelLoader::triggerTags()
+  Placement place;
+  glm::vec3 size{4.0f, 3.0f, 1.0f};  ///< metres
+  float seconds = 0;                 ///< "TimePick": seconds added to the clock
+};
+
+/// Checkpoints and fall volumes are untagged boxes with a role.
+struct Volume {
+  Placement place;
+  glm::vec3 size{10.0f, 4.0f, 1.0f};  ///< metres
+};
+
+struct LevelLighting {
+  glm::vec4 sky{0.55f, 0.65f, 0.8f, 1.0f};      ///< ambient from above
+  glm::vec4 equator{0.45f, 0.45f, 0.45f, 1.0f}; ///< ambient from the horizon
+  glm::vec4 ground{0.25f, 0.22f, 0.2f, 1.0f};   ///< ambient from below
+  glm::vec4 fog{0.7f, 0.78f, 0.88f, 1.0f};
+  glm::vec4 skyTop{0.25f, 0.45f, 0.85f, 1.0f};     ///< sky box zenith colour
+  glm::vec4 skyHorizon{0.75f, 0.85f, 0.95f, 1.0f}; ///< sky box horizon colour
+  glm::vec3 sunDirection{-0.4f, -1.0f, 0.3f};      ///< where the light travels
+  glm::vec4 sunColor{1.0f, 0.96f, 0.88f, 1.0f};
+  float sunIntensity = 1.0f;
+};
+
+struct LevelCutscene {
+  bool containsCutScene = false;
+  bool isFirstLevel = false;  ///< the four-shot opening
+  float delay = 0;            ///< seconds a single timed cutscene runs
+};
+
+struct LevelData {
+  std::string path;  ///< the file it came from
+  std::string name;
+  int mode = 0;      ///< 0 or 1
+  int number = 1;    ///< level number: index in the mode's list
+  LevelLighting lighting;
+  bool isRain = false;
+  LevelCutscene cutscene;
+  Placement spawnPoint;
+  Placement startPoint;
+  std::vector<TrackPiece> pieces;
+  std::vector<TaggedVolume> volumes;
+  std::vector<Volume> checkpoints;
+  std::vector<Volume> fallVolumes;
+  std::vector<glm::vec3> drivingLine;  ///< waypoints for automated runs
+};
+
+}  // namespace scenes

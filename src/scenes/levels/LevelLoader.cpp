@@ -1,0 +1,314 @@
+#include "scenes/levels/LevelLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace scenes {
+namespace {
+
+using nlohmann::json;
+
+/// Thrown inside the parser with the JSON path of the bad field.
+struct FieldError : std::runtime_error {
+  std::string field;
+  FieldError(std::string f, const std::string& what) : std::runtime_error(what), field(std::move(f)) {}
+};
+
+constexpr int kFormat = 1;
+// Sizes and distances beyond this are typing mistakes, not tracks.
+constexpr float kMaxExtent = 100000.0f;
+
+std::string join(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
+std::string index(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
+
+const char* typeName(const json& j) { return j.type_name(); }
+
+/// Reads an object's fields, remembering which were used, so that unknown
+/// (usually misspelt) fields can be reported.
+class Fields {
+public:
+  Fields(const json& j, std::string path) : j_(j), path_(std::move(path)) {
+    if (!j_.is_object()) throw FieldError(path_.empty() ? "(file)" : path_, std::string("expected an object, found ") + typeName(j_));
+  }
+
+  bool has(const std::string& key) const { return j_.contains(key); }
+  std::string path(const std::string& key) const { return join(path_, key); }
+
+  const json& required(const std::string& key) {
+    used_.insert(key);
+    if (!j_.contains(key)) throw FieldError(path(key), "missing");
+    return j_.at(key);
+  }
+  const json* optional(const std::string& key) {
+    used_.insert(key);
+    return j_.contains(key) ? &j_.at(key) : nullptr;
+  }
+
+  void rejectUnknown() const {
+    for (const auto& [key, value] : j_.items()) {
+      if (!used_.count(key)) throw FieldError(path(key), "unknown field");
+    }
+  }
+
+private:
+  const json& j_;
+  std::string path_;
+  std::set<std::string> used_;
+};
+
+float number(const json& j, const std::string& path, float lo = -kMaxExtent, float hi = kMaxExtent) {
+  if (!j.is_number()) throw FieldError(path, std::string("expected a number, found ") + typeName(j));
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || v < lo || v > hi) {
+    std::ostringstream s;
+    s << "value " << v << " is outside " << lo << ".." << hi;
+    throw FieldError(path, s.str());
+  }
+  return static_cast<float>(v);
+}
+
+int integer(const json& j, const std::string& path, int lo, int hi) {
+  if (!j.is_number_integer()) throw FieldError(path, std::string("expected an integer, found ") + typeName(j));
+  const auto v = j.get<long long>();
+  if (v < lo || v > hi) throw FieldError(path, "value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  return static_cast<int>(v);
+}
+
+bool boolean(const json& j, const std::string& path) {
+  if (!j.is_boolean()) throw FieldError(path, std::string("expected true or false, found ") + typeName(j));
+  return j.get<bool>();
+}
+
+std::string text(const json& j, const std::string& path) {
+  if (!j.is_string()) throw FieldError(path, std::string("expected a string, found ") + typeName(j));
+  return j.get<std::string>();
+}
+
+template <int N>
+glm::vec<N, float> vec(const json& j, const std::string& path, float lo = -kMaxExtent, float hi = kMaxExtent) {
+  if (!j.is_array() || j.size() != N) throw FieldError(path, "expected an array of " + std::to_string(N) + " numbers");
+  glm::vec<N, float> v;
+  for (int i = 0; i < N; ++i) v[i] = number(j[static_cast<std::size_t>(i)], index(path, static_cast<std::size_t>(i)), lo, hi);
+  return v;
+}
+
+glm::vec4 colour(const json& j, const std::string& path) {
+  // [r, g, b] or [r, g, b, a], each 0..1.
+  if (j.is_array() && j.size() == 3) return glm::vec4(vec<3>(j, path, 0.0f, 1.0f), 1.0f);
+  if (j.is_array() && j.size() == 4) return vec<4>(j, path, 0.0f, 1.0f);
+  throw FieldError(path, "expected a colour [r, g, b] or [r, g, b, a] with values 0..1");
+}
+
+glm::vec3 size(const json& j, const std::string& path) {
+  glm::vec3 s = vec<3>(j, path, 0.0f, kMaxExtent);
+  for (int i = 0; i < 3; ++i) {
+    if (s[i] <= 0.0f) throw FieldError(index(path, static_cast<std::size_t>(i)), "a size must be above 0");
+  }
+  return s;
+}
+
+Placement placement(Fields& f) {
+  Placement p;
+  p.position = vec<3>(f.required("position"), f.path("position"));
+  if (const json* r = f.optional("rotation")) p.rotation = vec<3>(*r, f.path("rotation"), -360.0f, 360.0f);
+  return p;
+}
+
+Placement placementObject(const json& j, const std::string& path) {
+  Fields f(j, path);
+  Placement p = placement(f);
+  f.rejectUnknown();
+  return p;
+}
+
+PieceShape shape(const json& j, const std::string& path) {
+  const std::string s = text(j, path);
+  static const std::pair<const char*, PieceShape> shapes[] = {{"box", PieceShape::Box},
+                                                               {"ramp", PieceShape::Ramp},
+                                                               {"cylinder", PieceShape::Cylinder},
+                                                               {"sphere", PieceShape::Sphere},
+                                                               {"plane", PieceShape::Plane}};
+  for (const auto& [name, value] : shapes) {
+    if (s == name) return value;
+  }
+  throw FieldError(path, "unknown shape \"" + s + "\" (box, ramp, cylinder, sphere or plane)");
+}
+
+template <class T, class Fn>
+std::vector<T> list(Fields& parent, const std::string& key, Fn&& each) {
+  std::vector<T> out;
+  const json* arr = parent.optional(key);
+  if (!arr) return out;
+  if (!arr->is_array()) throw FieldError(parent.path(key), std::string("expected an array, found ") + typeName(*arr));
+  for (std::size_t i = 0; i < arr->size(); ++i) out.push_back(each((*arr)[i], index(parent.path(key), i)));
+  return out;
+}
+
+Volume volume(const json& j, const std::string& path) {
+  Fields f(j, path);
+  Volume v;
+  v.place = placement(f);
+  if (const json* s = f.optional("size")) v.size = size(*s, f.path("size"));
+  f.rejectUnknown();
+  return v;
+}
+
+LevelData parseLevel(const json& root, const std::string& path) {
+  Fields f(root, "");
+  LevelData level;
+  level.path = path;
+  const int format = integer(f.required("format"), "format", 1, 1000);
+  if (format != kFormat) throw FieldError("format", "this game reads format " + std::to_string(kFormat) + ", not " + std::to_string(format));
+  level.name = text(f.required("name"), "name");
+  level.mode = integer(f.required("mode"), "mode", 0, 1);
+  level.number = integer(f.required("number"), "number", 0, 999);
+  if (!root.contains("spawnPoint")) throw FieldError("spawnPoint", "missing: every level needs a spawn point");
+  level.spawnPoint = placementObject(f.required("spawnPoint"), "spawnPoint");
+  const json* start = f.optional("startPoint");
+  level.startPoint = start ? placementObject(*start, "startPoint") : level.spawnPoint;
+
+  if (const json* l = f.optional("lighting")) {
+    Fields lf(*l, "lighting");
+    auto& out = level.lighting;
+    if (const json* c = lf.optional("sky")) out.sky = colour(*c, lf.path("sky"));
+    if (const json* c = lf.optional("equator")) out.equator = colour(*c, lf.path("equator"));
+    if (const json* c = lf.optional("ground")) out.ground = colour(*c, lf.path("ground"));
+    if (const json* c = lf.optional("fog")) out.fog = colour(*c, lf.path("fog"));
+    if (const json* c = lf.optional("skyTop")) out.skyTop = colour(*c, lf.path("skyTop"));
+    if (const json* c = lf.optional("skyHorizon")) out.skyHorizon = colour(*c, lf.path("skyHorizon"));
+    if (const json* c = lf.optional("sunColor")) out.sunColor = colour(*c, lf.path("sunColor"));
+    if (const json* d = lf.optional("sunDirection")) {
+      out.sunDirection = vec<3>(*d, lf.path("sunDirection"), -1.0f, 1.0f);
+      if (out.sunDirection == glm::vec3(0.0f)) throw FieldError(lf.path("sunDirection"), "must not be zero");
+    }
+    if (const json* i = lf.optional("sunIntensity")) out.sunIntensity = number(*i, lf.path("sunIntensity"), 0.0f, 8.0f);
+    lf.rejectUnknown();
+  }
+  if (const json* r = f.optional("rain")) level.isRain = boolean(*r, "rain");
+  if (const json* c = f.optional("cutscene")) {
+    Fields cf(*c, "cutscene");
+    level.cutscene.containsCutScene = boolean(cf.required("contains"), cf.path("contains"));
+    if (const json* x = cf.optional("isFirstLevel")) level.cutscene.isFirstLevel = boolean(*x, cf.path("isFirstLevel"));
+    if (const json* x = cf.optional("delay")) level.cutscene.delay = number(*x, cf.path("delay"), 0.0f, 120.0f);
+    cf.rejectUnknown();
+  }
+
+  level.pieces = list<TrackPiece>(f, "pieces", [](const json& j, const std::string& p) {
+    Fields pf(j, p);
+    TrackPiece piece;
+    piece.shape = shape(pf.required("shape"), pf.path("shape"));
+    piece.place = placement(pf);
+    piece.size = size(pf.required("size"), pf.path("size"));
+    if (const json* c = pf.optional("color")) piece.color = colour(*c, pf.path("color"));
+    if (const json* t = pf.optional("texture")) piece.texture = text(*t, pf.path("texture"));
+    pf.rejectUnknown();
+    return piece;
+  });
+  level.volumes = list<TaggedVolume>(f, "volumes", [](const json& j, const std::string& p) {
+    Fields vf(j, p);
+    TaggedVolume v;
+    v.tag = text(vf.required("tag"), vf.path("tag"));
+    const auto& tags = LevelLoader::triggerTags();
+    if (std::find(tags.begin(), tags.end(), v.tag) == tags.end()) {
+      std::string allowed;
+      for (const auto& t : tags) allowed += (allowed.empty() ? "" : ", ") + t;
+      throw FieldError(vf.path("tag"), "unknown tag \"" + v.tag + "\" (expected one of " + allowed + ")");
+    }
+    v.place = placement(vf);
+    if (const json* s = vf.optional("size")) v.size = size(*s, vf.path("size"));
+    if (const json* s = vf.optional("seconds")) {
+      if (v.tag != "TimePick") throw FieldError(vf.path("seconds"), "only a \"TimePick\" volume adds seconds");
+      v.seconds = number(*s, vf.path("seconds"), 0.0f, 600.0f);
+    }
+    vf.rejectUnknown();
+    return v;
+  });
+  level.checkpoints = list<Volume>(f, "checkpoints", volume);
+  level.fallVolumes = list<Volume>(f, "fallVolumes", volume);
+  level.drivingLine = list<glm::vec3>(f, "drivingLine", [](const json& j, const std::string& p) { return vec<3>(j, p); });
+  f.rejectUnknown();
+  return level;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LevelLoader::triggerTags() {
+  static const std::vector<std::string> tags = {"Levelcomplete", "LevelFail", "NosPickUp", "Stunt",      "TimePick",
+                                                "Gravity",       "FinishTrigger", "door", "ColorChange", "tutorial"};
+  return tags;
+}
+
+LevelLoadResult LevelLoader::parse(std::string_view textIn, const std::string& path) {
+  LevelLoadResult result;
+  json root;
+  try {
+    root = json::parse(textIn);
+  } catch (const json::parse_error& e) {
+    result.error = path + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
+    return result;
+  }
+  try {
+    result.level = parseLevel(root, path);
+  } catch (const FieldError& e) {
+    result.error = path + ": " + e.field + ": " + e.what();
+  }
+  return result;
+}
+
+LevelLoadResult LevelLoader::loadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {std::nullopt, file.string() + ": cannot be read"};
+  std::ostringstream s;
+  s << in.rdbuf();
+  return parse(s.str(), file.string());
+}
+
+LevelSet LevelLoader::loadFolder(const std::filesystem::path& folder) {
+  LevelSet set;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  if (ec) {
+    set.errors.push_back(folder.string() + ": cannot list level files: " + ec.message());
+    return set;
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    auto r = loadFile(file);
+    if (!r.level) {
+      set.errors.push_back(r.error);
+      continue;
+    }
+    const bool duplicate = std::any_of(set.levels.begin(), set.levels.end(), [&](const LevelData& l) {
+      return l.mode == r.level->mode && l.number == r.level->number;
+    });
+    if (duplicate) {
+      set.errors.push_back(file.string() + ": number: mode " + std::to_string(r.level->mode) + " already has level " +
+                           std::to_string(r.level->number));
+      continue;
+    }
+    set.levels.push_back(std::move(*r.level));
+  }
+  std::sort(set.levels.begin(), set.levels.end(),
+            [](const LevelData& a, const LevelData& b) { return a.mode != b.mode ? a.mode < b.mode : a.number < b.number; });
+  return set;
+}
+
+std::filesystem::path LevelLoader::defaultFolder() {
+  if (const char* env = std::getenv("STUNT_DRIVE_ASSETS"); env && *env) return std::filesystem::path(env) / "levels";
+#ifdef STUNT_SOURCE_ASSETS
+  if (std::filesystem::exists(STUNT_SOURCE_ASSETS)) return std::filesystem::path(STUNT_SOURCE_ASSETS) / "levels";
+#endif
+  return std::filesystem::path("assets") / "levels";
+}
+
+}  // namespace scenes

@@ -1,0 +1,99 @@
+// Level files: a good one loads whole; a bad one is named by path and field
+// and yields nothing.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "scenes/levels/LevelLoader.h"
+
+using scenes::LevelLoader;
+
+namespace {
+
+const char* kGood = R"({
+  "format": 1, "name": "Test Run", "mode": 1, "number": 2,
+  "spawnPoint": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
+  "lighting": {"sky": [0.5, 0.6, 0.9], "fog": [0.8, 0.8, 0.9, 1]},
+  "cutscene": {"contains": true, "delay": 4.5},
+  "pieces": [{"shape": "ramp", "position": [0, 0, 40], "size": [8, 3, 12], "color": [0.9, 0.3, 0.1]}],
+  "volumes": [{"tag": "TimePick", "position": [0, 1, 20], "seconds": 15},
+              {"tag": "Levelcomplete", "position": [0, 1, 200], "size": [20, 6, 2]}],
+  "checkpoints": [{"position": [0, 1, 100]}],
+  "fallVolumes": [{"position": [0, -20, 100], "size": [400, 4, 400]}],
+  "drivingLine": [[0, 0, 0], [0, 0, 200]]
+})";
+
+TEST(LevelLoader, GoodFileLoadsWhole) {
+  auto r = LevelLoader::parse(kGood, "good.json");
+  ASSERT_TRUE(r.level) << r.error;
+  const auto& l = *r.level;
+  EXPECT_EQ(l.mode, 1);
+  EXPECT_EQ(l.number, 2);
+  EXPECT_FLOAT_EQ(l.spawnPoint.rotation.y, 90.0f);
+  EXPECT_FLOAT_EQ(l.startPoint.position.y, 1.0f);  // defaults to the spawn point
+  EXPECT_TRUE(l.cutscene.containsCutScene);
+  EXPECT_FALSE(l.cutscene.isFirstLevel);
+  EXPECT_FLOAT_EQ(l.lighting.sky.a, 1.0f);
+  ASSERT_EQ(l.volumes.size(), 2u);
+  EXPECT_FLOAT_EQ(l.volumes[0].seconds, 15.0f);
+  EXPECT_EQ(l.checkpoints.size(), 1u);
+  EXPECT_EQ(l.drivingLine.size(), 2u);
+}
+
+std::string withChange(const std::string& from, const std::string& to) {
+  std::string s = kGood;
+  const auto at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return s.replace(at, from.size(), to);
+}
+
+TEST(LevelLoader, BadFilesNameTheField) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {withChange(R"("tag": "TimePick")", R"("tag": "Timepick")"), "bad.json: volumes[0].tag: unknown tag \"Timepick\""},
+      {withChange(R"("spawnPoint": {"position": [0, 1, 0], "rotation": [0, 90, 0]},)", ""),
+       "bad.json: spawnPoint: missing"},
+      {withChange(R"("mode": 1)", R"("mode": "1")"), "bad.json: mode: expected an integer, found string"},
+      {withChange(R"("mode": 1)", R"("mode": 2)"), "bad.json: mode: value 2 is outside 0..1"},
+      {withChange(R"("size": [8, 3, 12])", R"("size": [8, 0, 12])"), "bad.json: pieces[0].size[1]: a size must be above 0"},
+      {withChange(R"("shape": "ramp")", R"("shape": "loop")"), "bad.json: pieces[0].shape: unknown shape"},
+      {withChange(R"("sky": [0.5, 0.6, 0.9])", R"("sky": [0.5, 0.6, 1.9])"), "bad.json: lighting.sky[2]"},
+      {withChange(R"("delay": 4.5)", R"("dealy": 4.5)"), "bad.json: cutscene.dealy: unknown field"},
+      {withChange(R"("seconds": 15)", R"("seconds": 15}, {"tag": "Stunt", "position": [0, 0, 0], "seconds": 2)"),
+       "bad.json: volumes[1].seconds: only a \"TimePick\" volume adds seconds"},
+      {withChange(R"("format": 1)", R"("format": 2)"), "bad.json: format: this game reads format 1"},
+      {"{\"format\": 1,", "bad.json: not valid JSON"},
+      {"[]", "bad.json: (file): expected an object"},
+  };
+  for (const auto& c : cases) {
+    auto r = LevelLoader::parse(c.text, "bad.json");
+    EXPECT_FALSE(r.level) << c.error;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
+  }
+}
+
+TEST(LevelLoader, FolderSkipsBadAndDuplicateFilesAndSortsTheRest) {
+  const auto dir = std::filesystem::temp_directory_path() / ("levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+  write("a.json", kGood);
+  write("b.json", withChange(R"("number": 2)", R"("number": 1)"));
+  write("c.json", kGood);  // same mode and number as a.json
+  write("d.json", withChange(R"("mode": 1)", R"("mode": 9)"));
+  write("notes.txt", "ignored");
+  auto set = LevelLoader::loadFolder(dir);
+  ASSERT_EQ(set.levels.size(), 2u);
+  EXPECT_EQ(set.levels[0].number, 1);
+  EXPECT_EQ(set.levels[1].number, 2);
+  ASSERT_EQ(set.errors.size(), 2u);
+  EXPECT_NE(set.errors[0].find("c.json: number: mode 1 already has level 2"), std::string::npos) << set.errors[0];
+  EXPECT_NE(set.errors[1].find("d.json: mode"), std::string::npos) << set.errors[1];
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
