@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
@@ -331,7 +330,7 @@ private:
       return true;
     }
     if (objects.size() != 1 || objects.front() != "table store") {
-      return fail(Failure::Unusable, "unexpected tables (" + std::to_string(objects.size()) + " schema objects)");
+      return fail(Failure::Unusable, "it holds tables that are not the store's");
     }
     StatementHandle info;
     if (!prepare(db, "PRAGMA table_info(store)", info)) return false;
