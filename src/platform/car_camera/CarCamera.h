@@ -1,0 +1,120 @@
+#pragma once
+// A camera rig for following a vehicle, placed on the camera's object. It
+// moves its own transform in lateUpdate, in game time (it holds still while
+// the game is paused and slows with slow motion), after the vehicle has moved.
+//
+// Modes (CarCameraMode.h): 0 chase, 1 far chase, 2 hood, 3 top-down,
+// 4 cinematic. Switching mode or target cuts straight to the new view; within
+// a mode the chase views ease after the car (position and heading separately,
+// so a sharp turn swings the camera round the car rather than through it).
+//
+// The chase views sit behind the car's direction of travel: its velocity when
+// it moves forward faster than a walking pace, else the way it faces (so a
+// car reversing keeps the camera behind its bonnet's opposite end). The
+// velocity is measured from the target's movement between frames and
+// smoothed, since the physics steps do not fall on every frame.
+//
+// Cinematic (4): the camera stands still at a viewpoint and turns to keep the
+// car in view, like a trackside camera. With `cinematicPoints` set, the
+// viewpoint is whichever of those points is nearest the car, picked again
+// every frame (a cut when another becomes nearest). Without them the rig picks
+// its own viewpoint `cinematicLead` metres ahead of the car along its travel,
+// `cinematicSide` metres to one side (alternating sides) and
+// `cinematicHeight` up, and picks a new one once the car is more than
+// `cinematicRange` metres from it.
+//
+// No target, or a destroyed one: the camera stays where it is.
+
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/car_camera/CarCameraMode.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+class Transform;
+}  // namespace engine
+
+namespace carcam {
+
+class CarCamera : public engine::Component {
+public:
+  // The modes by name, for setMode(CarCamera::kCinematic).
+  static constexpr CarCameraMode kChase = CarCameraMode::Chase;
+  static constexpr CarCameraMode kFarChase = CarCameraMode::FarChase;
+  static constexpr CarCameraMode kHood = CarCameraMode::Hood;
+  static constexpr CarCameraMode kTopDown = CarCameraMode::TopDown;
+  static constexpr CarCameraMode kCinematic = CarCameraMode::Cinematic;
+
+  // Scene settings.
+  /// The vehicle's root transform.
+  engine::Ref<engine::Transform> target;
+
+  float chaseDistance = 6.0f;       ///< metres behind the car (chase)
+  float chaseHeight = 2.2f;         ///< metres above the car's origin (chase)
+  float farChaseDistance = 11.0f;   ///< metres behind (far chase)
+  float farChaseHeight = 4.5f;      ///< metres above (far chase)
+  float lookHeight = 1.0f;          ///< metres above the car's origin the chase views aim at
+  float lookAhead = 0.2f;           ///< seconds of the car's velocity added to the aim point
+  float positionSharpness = 5.0f;   ///< 1/s: how fast height and distance catch up
+  float headingSharpness = 3.0f;    ///< 1/s: how fast the camera swings round behind the car
+  float rotationSharpness = 10.0f;  ///< 1/s: how fast the camera turns to its aim point
+  glm::vec3 hoodOffset{0.0f, 1.3f, 0.4f};  ///< metres, in the car's frame (hood)
+  float topDownHeight = 20.0f;      ///< metres above the car (top-down)
+
+  std::vector<engine::Ref<engine::Transform>> cinematicPoints;
+  float cinematicLead = 25.0f;      ///< metres ahead of the car (own viewpoints)
+  float cinematicSide = 7.0f;       ///< metres to the side (own viewpoints)
+  float cinematicHeight = 2.5f;     ///< metres up (own viewpoints)
+  float cinematicRange = 40.0f;     ///< metres from the viewpoint before a new one is picked
+
+  CarCameraMode mode() const { return mode_; }
+  int modeIndex() const { return static_cast<int>(mode_); }
+  void setMode(CarCameraMode mode);
+  /// A bad index is logged and clamped to 0..kCarCameraModeCount-1.
+  void setMode(int index);
+  /// The next mode in index order, wrapping from the last to 0.
+  void nextMode();
+  /// Cuts to the current view at once on the next lateUpdate.
+  void snap() { snapPending_ = true; }
+
+  /// The car's velocity as the rig measures it, metres per second.
+  glm::vec3 targetVelocity() const { return velocity_; }
+
+  void lateUpdate() override;
+
+private:
+  /// Updates the measured velocity; false when the view must cut (asked to,
+  /// or the car jumped too far to have driven there).
+  bool measure(const engine::Transform& car, float dt, bool cut);
+  void follow(const engine::Transform& car, float dt, bool cut);
+  void cinematic(const engine::Transform& car, float dt, bool cut);
+  glm::vec3 travelDirection(const engine::Transform& car) const;
+  void aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut);
+
+  CarCameraMode mode_ = CarCameraMode::Chase;
+  bool snapPending_ = true;
+  const engine::Transform* lastTarget_ = nullptr;
+  glm::vec3 lastCarPosition_{0.0f};
+  glm::vec3 velocity_{0.0f};
+  float yaw_ = 0.0f;       ///< radians: the camera's heading round the car
+  float height_ = 0.0f;    ///< metres above the car's origin
+  float distance_ = 0.0f;  ///< metres behind it
+  glm::vec3 viewpoint_{0.0f};
+  bool viewpointSet_ = false;
+  bool viewpointLeft_ = false;
+};
+
+/// The scene's first car camera, in the engine's search order: the objects of
+/// the active scene in the order they were created (not their place in the
+/// hierarchy: a scene built parent first, children right after, is searched
+/// depth first), then the objects that survive scene loads in the same order;
+/// on each object, its components in the order they were added. The first CarCamera that is enabled on an object active
+/// in the hierarchy (and not being destroyed) wins. nullptr when there is none.
+CarCamera* findFirstCarCamera(const engine::Engine& engine);
+
+}  // namespace carcam
