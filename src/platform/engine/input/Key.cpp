@@ -1,0 +1,39 @@
+#include "platform/engine/input/Key.h"
+
+#include <array>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, kKeyCount> kNames = {
+    "A",     "B",     "C",     "D",      "E",     "F",         "G",   "H",     "I",       "J",   "K",
+    "L",     "M",     "N",     "O",      "P",     "Q",         "R",   "S",     "T",       "U",   "V",
+    "W",     "X",     "Y",     "Z",      "0",     "1",         "2",   "3",     "4",       "5",   "6",
+    "7",     "8",     "9",     "Up",     "Down",  "Left",      "Right", "Space", "Enter", "Escape",
+    "Backspace", "Tab", "Shift", "Control", "Alt", "F1",       "F2",  "F3",    "F4",      "F5",  "F6",
+    "F7",    "F8",    "F9",    "F10",    "F11",   "F12"};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view keyName(Key key) {
+  const auto i = static_cast<std::size_t>(key);
+  return i < kKeyCount ? kNames[i] : std::string_view("?");
+}
+
+std::optional<Key> keyFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    if (sameIgnoringCase(kNames[i], name)) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

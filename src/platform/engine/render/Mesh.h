@@ -1,0 +1,23 @@
+#pragma once
+// The shape a MeshRenderer draws: one of the renderer's built-in solids,
+// sized in metres and centred on the object's origin.
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+struct Mesh {
+  enum class Kind {
+    Box,        ///< size = full extents
+    RampWedge,  ///< a box cut diagonally: floor at y = -size.y/2, rising along +z
+    Cylinder,   ///< axis along y; size.x = diameter, size.y = height
+    Sphere,     ///< size.x = diameter
+    Capsule,    ///< axis along y; size.x = diameter, size.y = total height
+    Plane,      ///< flat in x-z, facing +y; size.x by size.z
+    Wheel,      ///< a cylinder on its side, axis along x; size.y = diameter, size.x = width
+  };
+  Kind kind = Kind::Box;
+  glm::vec3 size{1.0f};  ///< metres
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Draws a built-in mesh with a shared material at its object's transform.
+// Drawn only while enabled and on an object active in the hierarchy.
+
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+  Mesh mesh;
+  /// Shared asset: changing it changes every renderer that holds it. Null
+  /// draws the renderer's default grey.
+  std::shared_ptr<Material> material;
+  bool castShadows = true;
+};
+
+}  // namespace engine
