@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/device/DesktopDevice.h"
+#include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneIndex.h"
@@ -97,6 +98,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  std::optional<engine::InputScript::Parsed> script;
+  if (!options.script.empty()) {
+    script = engine::InputScript::parseFile(options.script);
+    if (!script->ok()) {
+      std::cerr << "stunt-drive: " << script->error << "\n";
+      return 2;
+    }
+  }
+
   const fs::path dataDir = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
   std::string error;
   if (!prepareDataDir(dataDir, error)) {
@@ -115,6 +125,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
     scenes::registerGameScenes(engine);
     engine.loadSceneNow(scenes::kSplash);
+    if (script) engine.service<engine::InputScript>().play(std::move(*script));
 
     if (!options.headless) spdlog::info("No desktop front end in this build; running headless");
     return runHeadless(engine, options);

@@ -58,3 +58,30 @@ TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, BadScriptIsRejectedWithItsLine) {
+  const fs::path file = fs::temp_directory_path() / ("bad-script-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "at 1 hold Up\nat 2 jump\n";
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", file.string(), "--data-dir",
+                                           freshDir("script").string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find(file.string() + ":2:"), std::string::npos) << r.output;
+  fs::remove(file);
+}
+
+TEST(CommandLine, ScriptCanQuitTheGame) {
+  const fs::path file = fs::temp_directory_path() / ("quit-script-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << "at 0.5 quit\n";
+  const fs::path dir = freshDir("quit");
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", file.string(), "--data-dir", dir.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream log(dir / "stunt-drive.log");
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("Headless run ended after 31 frames"), std::string::npos) << text;
+  fs::remove(file);
+  fs::remove_all(dir);
+}
+
+}  // namespace
