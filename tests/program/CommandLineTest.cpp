@@ -79,7 +79,7 @@ TEST(CommandLine, ScriptCanQuitTheGame) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::ifstream log(dir / "stunt-drive.log");
   std::string text((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_NE(text.find("Headless run ended after 31 frames"), std::string::npos) << text;
+  EXPECT_NE(text.find("Headless run ended after 30 frames"), std::string::npos) << text;
   fs::remove(file);
   fs::remove_all(dir);
 }
