@@ -1,0 +1,43 @@
+#pragma once
+// How the local advertising services behave, and what they tell the game.
+// One struct with defaults; the program overrides fields from its command
+// line (--ads-no-fill clears rewardedVideoFill). Nothing here is a secret:
+// the ad units and addresses are this game's own, pointing nowhere real.
+
+#include <string>
+#include <vector>
+
+namespace ads {
+
+struct AdsSettings {
+  // Read by the game.
+  std::string appName = "Stunt Drive";
+  std::string rateUsUrl = "https://stunt-drive.example/rate";
+  std::string moreAppsUrl = "https://stunt-drive.example/more-games";
+  std::string supportEmail = "support@stunt-drive.example";
+
+  /// Ad-unit identifier of the one large banner (banner network).
+  std::string largeBannerAdUnit = "stunt-drive-large-banner";
+  /// Names shown on the drawn ads, by placement index; an index past the
+  /// end shows as "Placement <n>".
+  std::vector<std::string> placementNames = {"App exit", "Play", "Level end", "Pause", "Rewarded", "Level chosen"};
+
+  /// Real seconds from initialize() to the initialisation-success event.
+  double initializationSeconds = 0.25;  // >= 0
+  /// Real seconds from a load request (or the start, for interstitials and
+  /// the small banner) until the ad is ready.
+  double fillLatencySeconds = 0.5;  // >= 0
+  /// Real seconds a rewarded video plays before it counts as watched.
+  double rewardedVideoSeconds = 5.0;  // >= 0
+  /// Real seconds a toast stays on screen.
+  double toastSeconds = 2.0;  // >= 0
+
+  /// False: no rewarded video ever becomes available.
+  bool rewardedVideoFill = true;
+  /// False: every interstitial request finds none ready.
+  bool interstitialFill = true;
+  /// False: every large-banner load fails with "No fill".
+  bool largeBannerFill = true;
+};
+
+}  // namespace ads
