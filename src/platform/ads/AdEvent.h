@@ -6,7 +6,9 @@
 // Raising calls the handlers in subscription order, each inside the engine's
 // guard, so a throwing handler is logged and the others still run. A handler
 // may subscribe or unsubscribe anything: one unsubscribed during the raise is
-// not called, one subscribed during it waits for the next raise.
+// not called, one subscribed during it waits for the next raise. A handler
+// that calls into a component must be unsubscribed before that component
+// goes (in its onDisable), as the event cannot tell that it went.
 
 #include <cstdint>
 #include <functional>
