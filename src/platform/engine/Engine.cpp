@@ -116,7 +116,8 @@ void Engine::frame() {
   time_.realTime_ += real;
   time_.gameTime_ += time_.gameDelta_;
   ++time_.frameCount_;
-  for (auto& s : services_) s->beginFrame();
+  // By index: a hook may create a service on first use.
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame();
 
   startPending();
   physicsSteps();
@@ -129,7 +130,7 @@ void Engine::frame() {
   for (Scene* s : {active_.get(), persistent_.get()}) {
     for (std::size_t i = 0; i < s->systems_.size(); ++i) s->systems_[i]->afterUpdate();
   }
-  for (auto& s : services_) s->afterUpdate();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->afterUpdate();
 
   forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
 
@@ -192,7 +193,7 @@ void Engine::endOfFrame() {
   std::erase_if(asyncLoads_, [](const auto& a) { return a->done_ || a->cancelled_; });
   if (load >= 0) replaceScene(load);
 
-  for (auto& s : services_) s->endFrame();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame();
 }
 
 // --- Destruction -----------------------------------------------------------
@@ -278,7 +279,7 @@ void Engine::replaceScene(int buildIndex) {
     guarded("SceneBuilder", name, [&] { builder(*active_); });
   }
   spdlog::info("Scene loaded: {} ({})", buildIndex, name);
-  for (auto& s : services_) s->sceneLoaded(*active_);
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneLoaded(*active_);
 }
 
 // --- Finds -----------------------------------------------------------------

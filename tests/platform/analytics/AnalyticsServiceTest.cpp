@@ -13,6 +13,7 @@
 #include "platform/analytics/AnalyticsReport.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/SqliteAnalyticsLog.h"
+#include "platform/engine/store/SqliteStore.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -79,6 +80,22 @@ TEST_F(AnalyticsServiceTest, EventsAreStoredAndReadBackInOrder) {
 
   std::ostringstream second;
   EXPECT_EQ(analytics::printAnalytics(file(), second, 2), 1u);
+}
+
+// The events share the game's save file; the store must keep working beside them.
+TEST_F(AnalyticsServiceTest, SharesTheGameStoreFile) {
+  {
+    auto store = engine::SqliteStore::open(file());
+    store->setInt("Coins", 500);
+    analytics().open(file());
+    analytics().recordEvent("First_Open");
+    store->setInt("Coins", 700);
+    analytics().recordEvent("Return_Home");
+  }
+  analytics().useMemory();
+  auto store = engine::SqliteStore::open(file());  // the next start opens the store first
+  EXPECT_EQ(store->getInt("Coins"), 700);
+  EXPECT_EQ(names(analytics::SqliteAnalyticsLog::readAll(file())), (std::vector<std::string>{"First_Open", "Return_Home"}));
 }
 
 TEST_F(AnalyticsServiceTest, FailuresRaise) {

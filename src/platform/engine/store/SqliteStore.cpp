@@ -1,5 +1,7 @@
 #include "platform/engine/store/SqliteStore.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -320,17 +322,20 @@ private:
     return true;
   }
 
-  /// An empty file gets the table; a file holding anything but exactly our
-  /// table is someone else's and is not written to.
+  /// The game's file holds the store's table beside the game's other tables
+  /// (the analytics log, "analytics_..."). A file without the store's table
+  /// gets it when all it holds is the game's; a file with tables of another
+  /// program is not written to.
   bool checkSchema(sqlite3* db) {
-    std::vector<std::string> objects;
-    if (!query(db, "SELECT type || ' ' || name FROM sqlite_master", objects)) return false;
-    if (objects.empty()) {
+    std::vector<std::string> names;
+    if (!query(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", names)) return false;
+    const bool hasStore = std::find(names.begin(), names.end(), "store") != names.end();
+    if (!hasStore) {
+      const bool onlyGame = std::all_of(names.begin(), names.end(),
+                                        [](const std::string& n) { return n.rfind("analytics_", 0) == 0; });
+      if (!onlyGame) return fail(Failure::Unusable, "it holds tables that are not the store's");
       createTable_ = true;
       return true;
-    }
-    if (objects.size() != 1 || objects.front() != "table store") {
-      return fail(Failure::Unusable, "it holds tables that are not the store's");
     }
     StatementHandle info;
     if (!prepare(db, "PRAGMA table_info(store)", info)) return false;
