@@ -11,6 +11,10 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "platform/ads/AdMediationService.h"
+#include "platform/analytics/AnalyticsError.h"
+#include "platform/analytics/AnalyticsReport.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/device/DesktopDevice.h"
@@ -30,6 +34,8 @@ struct Options {
   std::string script;
   std::string dataDir;
   std::string logLevel = "info";
+  bool printAnalytics = false;
+  bool adsNoFill = false;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
       ->default_str(defaultDataDir().string());
   app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+  app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
+  app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -123,12 +131,22 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Clock> clock = options.headless ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
                                                             : std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
+    engine.service<ads::AdMediationService>().settings().rewardedVideoFill = !options.adsNoFill;
+    auto& analyticsService = engine.service<analytics::AnalyticsService>();
+    const fs::path saveFile = dataDir / "stunt-drive.db";
+    try {
+      analyticsService.open(saveFile);
+    } catch (const analytics::AnalyticsError& e) {
+      spdlog::warn("Analytics stay in memory this run: {}", e.what());
+    }
     scenes::registerGameScenes(engine);
     engine.loadSceneNow(scenes::kSplash);
     if (script) engine.service<engine::InputScript>().play(std::move(*script));
 
     if (!options.headless) spdlog::info("No desktop front end in this build; running headless");
-    return runHeadless(engine, options);
+    const int code = runHeadless(engine, options);
+    if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "stunt-drive: " << e.what() << "\n";
     spdlog::critical("{}", e.what());

@@ -1,0 +1,57 @@
+#include "game/services/ConsentScript.h"
+
+#include "game/services/BigBannerAd.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+constexpr int kRewardedPlacement = 4;
+// "ConsentAccepted" says only that the question was answered; the answer
+// itself is kept beside it so that a player who declined stays declined.
+constexpr const char* kAnswered = "ConsentAccepted";
+constexpr const char* kAnswer = "ConsentGiven";
+}  // namespace
+
+void ConsentScript::start() {
+  dilog = transform().child(0).gameObject();
+  engine::Store& store = engine().store();
+  if (store.getInt(kAnswered) != 0) {
+    InitilizedSDKs(store.getInt(kAnswer, 0) == 1);
+    dilog->setActive(false);
+  } else {
+    dilog->setActive(true);
+  }
+}
+
+void ConsentScript::onDestroy() {
+  if (initializedToken_) engine().service<ads::AdMediationService>().onInitialized().unsubscribe(initializedToken_);
+}
+
+void ConsentScript::answer(bool consent) {
+  engine::Store& store = engine().store();
+  store.setInt(kAnswered, 1);
+  store.setInt(kAnswer, consent ? 1 : 0);
+  InitilizedSDKs(consent);
+  dilog->setActive(false);
+}
+
+void ConsentScript::Yes() { answer(true); }
+void ConsentScript::No() { answer(false); }
+
+void ConsentScript::openPrivacyPolicy() { engine().device().openURL(PrivacyPolicyLink); }
+void ConsentScript::openTermPolicy() { engine().device().openURL(TermConditionsLink); }
+
+void ConsentScript::InitilizedSDKs(bool consent) {
+  auto& service = engine().service<ads::AdMediationService>();
+  if (initializedToken_) service.onInitialized().unsubscribe(initializedToken_);
+  engine::Ref<ConsentScript> self(this);
+  initializedToken_ = service.onInitialized().subscribe([self] {
+    if (self) self->OnAdsInitialized();
+  });
+  service.initialize(consent);
+  BigBannerAd::Instance().m_consent = consent;
+}
+
+void ConsentScript::OnAdsInitialized() {
+  engine().service<ads::AdMediationService>().loadRewardedVideo(kRewardedPlacement);
+}
