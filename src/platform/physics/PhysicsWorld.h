@@ -1,0 +1,143 @@
+#pragma once
+// The Bullet world of one scene, created on first use (scene.system<PhysicsWorld>()
+// or PhysicsWorld::of(scene)) and stepped in the engine's fixed-step phase.
+//
+// One step (fixedStep), after the components' fixedUpdate:
+//   1. bodies and colliders that were enabled since the last step join;
+//      shapes whose settings changed are rebuilt;
+//   2. objects moved by code move their bodies and colliders;
+//   3. Bullet steps once by the fixed step (gravity, contacts, actions such
+//      as the vehicle kit's wheels);
+//   4. dynamic bodies write their pose back to their objects; triggers that
+//      ride on a body follow it;
+//   5. trigger overlaps are compared with the last step's and the enter and
+//      exit events are delivered (see Collider.h). Events are collected
+//      first: a callback may deactivate, disable or destroy anything, and an
+//      event whose collider has left the world meanwhile is not delivered.
+//
+// The cost of a step grows with the bodies that move and the overlaps they
+// have, not with the number of static colliders and trigger volumes: those
+// sit asleep in Bullet's broadphase tree and are only looked at when their
+// object is moved.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/RaycastHit.h"
+
+class btActionInterface;
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public SceneSystem {
+public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  static PhysicsWorld& of(Scene& scene) { return scene.system<PhysicsWorld>(); }
+
+  Scene& scene() const { return scene_; }
+
+  /// Metres per second squared; (0, -9.81, 0) by default.
+  glm::vec3 gravity() const { return gravity_; }
+  void setGravity(glm::vec3 g);
+
+  void fixedStep(double dt) override;
+
+  /// The nearest solid collider along a ray (triggers are passed through),
+  /// as the world stood after the last step. `ignore` leaves one body out.
+  std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                    const Rigidbody* ignore = nullptr) const;
+
+  /// Colliders in the world now.
+  std::size_t colliderCount() const { return joinedColliders_; }
+  /// Trigger overlaps as of the last step.
+  std::size_t overlapCount() const { return pairs_.size(); }
+
+  // For kits built on Bullet (the vehicle kit).
+  btDiscreteDynamicsWorld& bulletWorld() const { return *world_; }
+  /// Runs `action` inside every step, after contacts are found, with the
+  /// step's length. The action must be removed before it is destroyed.
+  void addAction(btActionInterface& action);
+  void removeAction(btActionInterface& action);
+
+private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  struct Pair {
+    std::uint64_t key;  ///< ids of the two colliders, lower one first
+    Collider* a;
+    Collider* b;
+  };
+  struct Event {
+    bool enter;
+    Ref<Collider> a, b;
+  };
+
+  // Called by the components.
+  void requestJoin(Collider& c);
+  void leave(Collider& c);
+  void requestJoin(Rigidbody& rb);
+  void leave(Rigidbody& rb);
+  void shapeChanged(Collider& c);
+  void kinematicChanged(Rigidbody& rb);
+
+  void joinPending();
+  void join(Rigidbody& rb);
+  void join(Collider& c);
+  /// Takes a collider out of Bullet and forgets its overlaps, without events.
+  void detach(Collider& c);
+  void addBody(Rigidbody& rb);
+  void removeBody(Rigidbody& rb);
+  void buildShape(Rigidbody& rb);
+  void rebuildShape(Rigidbody& rb);
+  void moveMovedObjects();
+  void followBody(Rigidbody& rb);
+  void writeBack();
+  void findOverlaps();
+  void deliver();
+  void forget(Collider& c);
+  static Collider* colliderOf(const btCollisionObject* object, int child);
+  template <class T>
+  static void swapRemove(std::vector<T*>& list, T& item);
+
+  Scene& scene_;
+  glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<Ref<Rigidbody>> pendingBodies_;
+  std::vector<Ref<Collider>> pendingColliders_;
+  std::vector<Rigidbody*> bodies_;
+  /// Colliders with a collision object of their own: static ones and triggers.
+  std::vector<Collider*> standalone_;
+  std::size_t joinedColliders_ = 0;
+  std::uint32_t nextId_ = 1;
+
+  std::vector<Pair> pairs_;    ///< sorted by key
+  std::vector<Pair> current_;  ///< scratch for the step's overlaps
+  std::vector<Event> events_;
+};
+
+}  // namespace engine

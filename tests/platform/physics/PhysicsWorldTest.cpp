@@ -1,0 +1,219 @@
+// Bodies, colliders and triggers in a scene's physics world, stepped by the
+// engine's frame loop (1/60 s frames, 0.02 s physics steps).
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct TriggerLog : Component {
+  std::vector<std::string> events;
+  void onTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().name()); }
+  void onTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name()); }
+};
+
+class Physics : public testing_support::EngineFixture {
+protected:
+  PhysicsWorld& world() { return PhysicsWorld::of(scene()); }
+
+  GameObject& ground() {
+    GameObject& g = object("Ground");
+    g.transform().setPosition({0, -0.5f, 0});
+    g.addComponent<BoxCollider>().setSize({100, 1, 100});
+    return g;
+  }
+
+  GameObject& box(std::string name, glm::vec3 at, glm::vec3 size = glm::vec3(1.0f)) {
+    GameObject& go = object(std::move(name));
+    go.transform().setPosition(at);
+    go.addComponent<BoxCollider>().setSize(size);
+    go.addComponent<Rigidbody>();
+    return go;
+  }
+
+  /// A trigger volume with a log, and a ball with a log gliding along +x
+  /// through it at 5 m/s with no gravity.
+  struct Crossing {
+    GameObject* volume;
+    TriggerLog* volumeLog;
+    GameObject* ball;
+    TriggerLog* ballLog;
+  };
+  Crossing crossing() {
+    GameObject& v = object("Volume");
+    v.addComponent<BoxCollider>().setTrigger(true);
+    v.getComponent<BoxCollider>()->setSize({2, 2, 2});
+    auto& vlog = v.addComponent<TriggerLog>();
+    GameObject& b = object("Ball");
+    b.transform().setPosition({-4, 0, 0});
+    b.addComponent<SphereCollider>().setRadius(0.5f);
+    auto& rb = b.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setVelocity({5, 0, 0});
+    auto& blog = b.addComponent<TriggerLog>();
+    return {&v, &vlog, &b, &blog};
+  }
+};
+
+TEST_F(Physics, BodyFallsAndRestsOnStaticGroundWhateverTheComponentOrder) {
+  ground();
+  GameObject& a = box("ColliderFirst", {0, 5, 0});
+  GameObject& b = object("BodyFirst");
+  b.transform().setPosition({3, 5, 0});
+  b.addComponent<Rigidbody>();
+  b.addComponent<BoxCollider>();
+  run(3.0);
+  for (GameObject* go : {&a, &b}) {
+    EXPECT_NEAR(go->transform().position().y, 0.5f, 0.05f) << go->name();
+    EXPECT_TRUE(go->getComponent<BoxCollider>()->attachedRigidbody()) << go->name();
+  }
+  EXPECT_EQ(world().colliderCount(), 3u);
+}
+
+TEST_F(Physics, KinematicBodyStaysWhereItIsAndIsPlacedExactly) {
+  ground();
+  GameObject& k = box("Kinematic", {0, 5, 0});
+  auto& rb = *k.getComponent<Rigidbody>();
+  rb.setVelocity({0, -3, 0});
+  rb.setKinematic(true);
+  EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+  rb.addForce({0, -1000, 0});
+  run(1.0);
+  EXPECT_EQ(k.transform().position(), glm::vec3(0, 5, 0));
+
+  k.transform().setPosition({2, 7, 1});
+  run(0.5);
+  EXPECT_EQ(k.transform().position(), glm::vec3(2, 7, 1));
+
+  // Dynamic again: it falls from where it was put.
+  rb.setKinematic(false);
+  run(3.0);
+  EXPECT_NEAR(k.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(k.transform().position().x, 2.0f, 0.05f);
+}
+
+TEST_F(Physics, MovingADynamicBodyTeleportsItAndKeepsItsVelocity) {
+  GameObject& b = box("Body", {0, 0, 0});
+  auto& rb = *b.getComponent<Rigidbody>();
+  rb.setUseGravity(false);
+  rb.setVelocity({1, 0, 0});
+  frames(3);
+  b.transform().setPosition({10, 0, 0});
+  run(1.0);
+  EXPECT_NEAR(b.transform().position().x, 11.0f, 0.1f);
+  EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(Physics, CrossingATriggerGivesOneEnterAndOneExitOnBothObjects) {
+  Crossing c = crossing();
+  run(0.6);
+  EXPECT_EQ(world().overlapCount(), 1u);
+  run(1.4);
+  EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+  EXPECT_EQ(c.ballLog->events, (std::vector<std::string>{"enter Volume", "exit Volume"}));
+  EXPECT_EQ(world().overlapCount(), 0u);
+}
+
+TEST_F(Physics, DisabledTriggerReportsNothing) {
+  Crossing c = crossing();
+  c.volume->getComponent<BoxCollider>()->setEnabled(false);
+  run(2.0);
+  EXPECT_TRUE(c.volumeLog->events.empty());
+  EXPECT_TRUE(c.ballLog->events.empty());
+}
+
+TEST_F(Physics, LeavingTheWorldInsideAVolumeSendsNoExitAndComingBackANewEnter) {
+  Crossing c = crossing();
+  c.ball->getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+  c.ball->transform().setPosition({0, 0, 0});
+  run(0.2);
+  ASSERT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball"}));
+
+  c.ball->setActive(false);
+  run(0.2);
+  EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball"}));
+  EXPECT_EQ(world().overlapCount(), 0u);
+
+  c.ball->setActive(true);
+  run(0.2);
+  EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball", "enter Ball"}));
+
+  // Destroyed inside: no exit, nothing left behind.
+  c.ball->destroy();
+  run(0.2);
+  EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball", "enter Ball"}));
+  EXPECT_EQ(world().overlapCount(), 0u);
+  EXPECT_EQ(world().colliderCount(), 1u);
+}
+
+TEST_F(Physics, TriggerCallbackThatDeactivatesThePickupIsSafe) {
+  // The pickup rule of the game: the car's handler switches the pickup off
+  // from inside its enter event.
+  struct Picker : Component {
+    int picked = 0;
+    void onTriggerEnter(Collider& other) override {
+      ++picked;
+      other.gameObject().setActive(false);
+    }
+  };
+  Crossing c = crossing();
+  auto& picker = c.ball->addComponent<Picker>();
+  run(2.0);
+  EXPECT_EQ(picker.picked, 1);
+  EXPECT_FALSE(c.volume->activeSelf());
+  EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball"}));  // and never an exit
+  EXPECT_EQ(c.ballLog->events, (std::vector<std::string>{"enter Volume"}));
+  EXPECT_EQ(world().overlapCount(), 0u);
+}
+
+TEST_F(Physics, ConstantForceIsOffUntilEnabledAndThenFloatsTheBody) {
+  GameObject& b = box("Body", {0, 10, 0});
+  b.getComponent<Rigidbody>()->setMass(2.0f);
+  auto& cf = b.addComponent<ConstantForce>();
+  cf.force = {0, 2.0f * 9.81f, 0};
+  EXPECT_FALSE(cf.enabled());
+  run(0.5);
+  const float fallen = b.transform().position().y;
+  EXPECT_LT(fallen, 9.0f);
+
+  cf.setEnabled(true);
+  b.getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+  run(1.0);
+  EXPECT_NEAR(b.transform().position().y, fallen, 0.02f);
+}
+
+TEST_F(Physics, RaycastHitsSolidsAndPassesThroughTriggers) {
+  ground();
+  GameObject& v = object("Volume");
+  v.transform().setPosition({0, 2, 0});
+  v.addComponent<BoxCollider>().setTrigger(true);
+  GameObject& b = box("Body", {0, 4, 0});
+  b.getComponent<Rigidbody>()->setKinematic(true);
+  frames(2);  // the world is built at the first physics step
+
+  auto hit = world().raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+  EXPECT_EQ(hit->rigidbody, b.getComponent<Rigidbody>());
+  EXPECT_EQ(hit->collider, b.getComponent<BoxCollider>());
+
+  hit = world().raycast({0, 10, 0}, {0, -1, 0}, 20.0f, b.getComponent<Rigidbody>());
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+  EXPECT_EQ(hit->rigidbody, nullptr);
+  EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 20.0f));
+}
+
+}  // namespace
