@@ -1,0 +1,114 @@
+#pragma once
+// The gameplay scene's UI, laid out as the scene editor would: the driving
+// display, the control panels, the clock, the countdown picture, the loading
+// screen, the button groups and every dialog, the ones later features drive
+// included. Builders wire the controls to the controller and the spawner.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Sprite.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+
+struct DialogButtons {
+  engine::GameObject* dialog = nullptr;
+  engine::Button* watch = nullptr;  ///< the rewarded-video control
+  engine::Button* skip = nullptr;
+};
+
+struct GameplayHud {
+  engine::GameObject* canvas = nullptr;
+
+  // Always-on groups and displays.
+  engine::GameObject* loadingScreen = nullptr;
+  engine::GameObject* gp_1 = nullptr;  ///< pause and clock
+  engine::GameObject* gp_2 = nullptr;  ///< camera and reset
+  engine::GameObject* gp_3 = nullptr;  ///< boost
+  engine::GameObject* gp_4 = nullptr;  ///< cutscene overlay controls
+  engine::Button* skipButton = nullptr;
+  engine::Button* pauseButton = nullptr;
+  engine::Button* cameraButton = nullptr;
+  engine::Button* resetButton = nullptr;
+  engine::GameObject* boostButton = nullptr;
+  engine::Text* boostText = nullptr;
+  engine::Text* timeText = nullptr;
+  engine::GameObject* timeTicker = nullptr;
+  engine::Image* ready = nullptr;
+  std::vector<std::shared_ptr<engine::Sprite>> countDown;
+  std::vector<std::shared_ptr<engine::Sprite>> stuntMsg;
+  engine::GameObject* stuntUI = nullptr;
+  engine::GameObject* positionSavedText = nullptr;
+  engine::GameObject* warningText = nullptr;
+  engine::GameObject* tutorialImage = nullptr;
+  engine::Button* tutorialOk = nullptr;
+  engine::GameObject* boostEffect = nullptr;
+
+  // Driving controls.
+  engine::GameObject* controls = nullptr;
+  engine::GameObject* controlButtons = nullptr;  ///< arrow scheme
+  engine::GameObject* controlTilt = nullptr;     ///< tilt scheme
+  engine::GameObject* steerLeft = nullptr;
+  engine::GameObject* steerRight = nullptr;
+  std::vector<engine::GameObject*> gasPedals;    ///< one in each panel
+  std::vector<engine::GameObject*> brakePedals;
+  engine::GameObject* handBrake = nullptr;
+
+  // Vehicle display.
+  engine::Text* speedText = nullptr;
+  engine::Text* gearText = nullptr;
+  engine::Slider* rpmMeter = nullptr;
+  engine::Image* boostMeter = nullptr;
+  engine::Text* propertySetterText = nullptr;
+  engine::Text* stuntText = nullptr;
+  engine::Text* scoreText = nullptr;
+
+  // Pause dialog with the driving aids and the control scheme.
+  engine::GameObject* pauseDialog = nullptr;
+  engine::Button* resumeButton = nullptr;
+  engine::Button* pauseRestartButton = nullptr;
+  engine::Button* pauseHomeButton = nullptr;
+  engine::Toggle* autoShiftToggle = nullptr;
+  engine::Toggle* assistToggle = nullptr;
+  engine::Toggle* stuntToggle = nullptr;
+  engine::Button* arrowButton = nullptr;
+  engine::Button* tiltButton = nullptr;
+  engine::GameObject* arrowLite = nullptr;
+  engine::GameObject* tiltLite = nullptr;
+
+  // Offers.
+  DialogButtons nosOffer, timeOffer, reviveOffer;
+
+  // Level end.
+  engine::GameObject* levelFail = nullptr;
+  engine::GameObject* levelFailTimeOver = nullptr;
+  engine::Button* failRestartButton = nullptr;
+  engine::Button* failHomeButton = nullptr;
+  engine::GameObject* levelComplete = nullptr;
+  engine::GameObject* starsController = nullptr;
+  engine::Text* coins = nullptr;
+  engine::Text* attempts = nullptr;
+  engine::GameObject* winText = nullptr;
+  engine::GameObject* loseText = nullptr;
+  engine::GameObject* betterText = nullptr;
+  engine::GameObject* coinsAnim = nullptr;
+  engine::Button* nextButton = nullptr;
+  engine::Button* completeRestartButton = nullptr;
+  engine::Button* completeHomeButton = nullptr;
+  engine::Button* doubleCoinsButton = nullptr;
+  engine::GameObject* rateUsDialog = nullptr;
+};
+
+GameplayHud buildGameplayHud(engine::Scene& scene);
+
+}  // namespace scenes
