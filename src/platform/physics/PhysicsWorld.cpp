@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
@@ -426,6 +427,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
   cb.skip = ignore ? ignore->body_.get() : nullptr;
   cb.m_collisionFilterGroup = kBody;
   cb.m_collisionFilterMask = kStatic | kBody | kKinematic;
+  // The default convex ray test is off by decimetres on shapes the size of a
+  // level's ground; the GJK one is not.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
 

@@ -1,0 +1,62 @@
+#include "platform/vehicle_kit/FollowCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace vehicle {
+
+namespace {
+
+float headingOf(glm::vec3 forward) { return std::atan2(forward.x, forward.z); }
+
+float approachAngle(float from, float to, float share) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  float d = std::remainder(to - from, 2.0f * pi);
+  return from + d * std::clamp(share, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void FollowCamera::initialize() {
+  const engine::Transform* t = target.get();
+  if (!t) return;
+  yaw_ = headingOf(t->forward());
+  y_ = t->position().y + height;
+  placed_ = true;
+  place();
+}
+
+void FollowCamera::lateUpdate() {
+  const engine::Transform* t = target.get();
+  if (!t) return;
+  if (!placed_) {
+    initialize();
+    return;
+  }
+  const float dt = engine().time().deltaTime();
+  yaw_ = approachAngle(yaw_, headingOf(t->forward()), rotationDamping * dt);
+  y_ += (t->position().y + height - y_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+  place();
+}
+
+void FollowCamera::place() {
+  const engine::Transform& t = *target;
+  glm::vec3 pos = t.position() - glm::vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance;
+  pos.y = y_;
+  glm::vec3 look = t.position() + glm::vec3(0, lookHeight, 0) - pos;
+  if (glm::length(look) < 1e-4f) look = t.forward();
+  look = glm::normalize(look);
+  // Yaw about +y, then pitch about +x (positive tips the view down).
+  const glm::quat rot = glm::angleAxis(std::atan2(look.x, look.z), glm::vec3(0, 1, 0)) *
+                        glm::angleAxis(std::asin(std::clamp(-look.y, -1.0f, 1.0f)), glm::vec3(1, 0, 0));
+  transform().setPositionAndRotation(pos, rot);
+}
+
+}  // namespace vehicle

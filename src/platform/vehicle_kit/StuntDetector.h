@@ -1,0 +1,50 @@
+#pragma once
+// Counts what a vehicle does in the air: flips (about its side axis), rolls
+// (about its length), spins (about its up axis) and air time. A stunt runs
+// from the moment the vehicle has been airborne for minAirTime until it
+// lands; while it runs, stuntText() names it ("Back Flip + Air 1.2 s"), and
+// is empty otherwise. Landing on the wheels adds the stunt's points to the
+// score; landing on the roof or the side scores nothing.
+
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace vehicle {
+
+class StuntDetector : public engine::Component {
+public:
+  float minAirTime = 0.4f;       ///< seconds off the ground before a jump counts
+  float flipScore = 500.0f;      ///< points per full flip
+  float rollScore = 400.0f;      ///< points per full roll
+  float spinScore = 300.0f;      ///< points per full spin
+  float airScore = 100.0f;       ///< points per second in the air
+  /// Degrees of turning that count as one full rotation (a little under 360
+  /// forgives a landing that is not quite level).
+  float fullTurn = 330.0f;
+
+  const std::string& stuntText() const { return text_; }
+  float score() const { return score_; }
+  /// The running stunt's counts (0 when none runs).
+  int flips() const { return flips_; }
+  int rolls() const { return rolls_; }
+  int spins() const { return spins_; }
+  float airTime() const { return airTime_; }
+  /// Points of the last stunt that was landed.
+  float lastStuntScore() const { return lastScore_; }
+
+  void fixedUpdate() override;
+
+private:
+  void land();
+  void describe();
+
+  std::string text_;
+  float score_ = 0.0f;
+  float lastScore_ = 0.0f;
+  float airTime_ = 0.0f;
+  float pitch_ = 0.0f, yaw_ = 0.0f, roll_ = 0.0f;  ///< radians turned in this jump
+  int flips_ = 0, rolls_ = 0, spins_ = 0;
+};
+
+}  // namespace vehicle

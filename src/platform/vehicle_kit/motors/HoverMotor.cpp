@@ -1,0 +1,73 @@
+#include "platform/vehicle_kit/motors/HoverMotor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace vehicle {
+
+namespace {
+
+float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
+
+}  // namespace
+
+void HoverMotor::fixedUpdate() {
+  Motor::fixedUpdate();
+  VehicleRoot* v = vp.get();
+  if (!v) return;
+  engine::Rigidbody& rb = v->body();
+  if (rb.isKinematic()) return;
+  const bool running = ignition && health > 0.0f;
+  const engine::Transform& t = v->transform();
+  const glm::vec3 forward = t.forward(), right = t.right(), up(0, 1, 0);
+  const glm::vec3 velocity = rb.velocity();
+  const float forwardSpeed = glm::dot(velocity, forward);
+  const Handling& h = v->handling;
+
+  if (running) {
+    // Lift: a damped spring toward hoverHeight over the ground.
+    engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+    const float reach = std::max(hoverHeight, 0.0f) * 2.0f;
+    if (auto hit = world.raycast(t.position(), -up, reach, &rb)) {
+      const float gap = std::max(hoverHeight, 0.0f) - hit->distance;
+      const float lift = -glm::dot(world.gravity(), up) + hoverStiffness * gap - hoverDamping * velocity.y;
+      rb.addForce(up * std::max(lift, 0.0f), engine::ForceMode::Acceleration);
+    }
+  }
+
+  actualInput = running ? clamp01(inputCurve.evaluate(v->accelInput())) : 0.0f;
+  float thrust = actualInput * power * h.engineForce * v->driveDirection();
+  if (boosting) thrust *= 1.0f + boostPowerCurve.evaluate(std::abs(forwardSpeed));
+  if (thrust > 0.0f) thrust *= clamp01((h.topSpeed - forwardSpeed) / (0.05f * h.topSpeed + 0.1f));
+  if (thrust < 0.0f) thrust *= clamp01((h.reverseTopSpeed + forwardSpeed) / (0.05f * h.reverseTopSpeed + 0.1f));
+  if (thrust != 0.0f) rb.addForce(forward * thrust);
+
+  // Turning toward the wanted yaw rate (a right turn is positive about +y), and grip against drift.
+  const float dt = engine().time().deltaTime();
+  const float wantedYaw = std::clamp(v->steerInput, -1.0f, 1.0f) * turnRate;
+  const float yaw = glm::dot(rb.angularVelocity(), up);
+  rb.addTorque(up * ((wantedYaw - yaw) * 5.0f), engine::ForceMode::Acceleration);
+  const float drift = glm::dot(velocity, right);
+  rb.addForce(-right * (drift * clamp01(sideGrip * dt)), engine::ForceMode::VelocityChange);
+  if (running && v->brakeAmount() > 0.0f) {
+    const float slow = std::min(std::abs(forwardSpeed), h.brakeForce / std::max(h.mass, 1.0f) * v->brakeAmount() * dt);
+    rb.addForce(-forward * std::copysign(slow, forwardSpeed), engine::ForceMode::VelocityChange);
+  }
+
+  pitchFactor = clamp01(std::abs(forwardSpeed) / std::max(h.topSpeed, 1.0f));
+  load_ = running ? clamp01(0.4f * actualInput + 0.6f * pitchFactor) : 0.0f;
+}
+
+void HoverMotor::update() {
+  targetPitch += (load_ - targetPitch) * clamp01(10.0f * engine().time().deltaTime());
+  Motor::update();
+}
+
+}  // namespace vehicle
