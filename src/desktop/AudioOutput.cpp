@@ -1,0 +1,69 @@
+#include "desktop/AudioOutput.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioSystem.h"
+
+namespace desktop {
+
+AudioOutput::AudioOutput() {
+  if (openDevice()) return;
+  const std::string reason = SDL_GetError();
+  // No sound card here: carry on with SDL's silent driver.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (openDevice()) {
+    spdlog::info("No sound device ({}); playing to SDL's dummy audio driver", reason);
+  } else {
+    spdlog::warn("No sound at all: {} (then {})", reason, SDL_GetError());
+  }
+}
+
+AudioOutput::~AudioOutput() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool AudioOutput::openDevice() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = nullptr;  // queued from the main thread
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (!device_) return false;
+  const char* d = SDL_GetCurrentAudioDriver();
+  driver_ = d ? d : "";
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioOutput::prepare(engine::Engine& engine) {
+  for (const engine::AudioSource* s : engine.findObjectsOfType<engine::AudioSource>(true)) {
+    if (s->clip) bank_.samplesFor(*s->clip);
+  }
+}
+
+void AudioOutput::pump(engine::Engine& engine) {
+  voices_.clear();
+  for (const auto& v : engine.service<engine::AudioSystem>().voices()) {
+    if (!v.clip) continue;
+    voices_.push_back({v.id, &bank_.samplesFor(*v.clip), v.clip, v.clip->length, v.position, v.gain, v.pitch, v.loop});
+  }
+  if (!device_) return;
+  const auto queued = static_cast<long>(SDL_GetQueuedAudioSize(device_) / sizeof(float));
+  const auto target = static_cast<long>(kAheadSeconds * kRate);
+  const long wanted = std::min(target - queued, target);
+  if (wanted <= 0) return;
+  block_.resize(static_cast<std::size_t>(wanted));
+  mixer_.mix(voices_, block_);
+  SDL_QueueAudio(device_, block_.data(), static_cast<Uint32>(block_.size() * sizeof(float)));
+}
+
+}  // namespace desktop

@@ -1,0 +1,52 @@
+#pragma once
+// The sound card: an SDL audio device fed from the main thread once a frame
+// with the mix of the engine's voices, kept a few frames ahead. When no
+// device opens (no sound card, no server), it falls back to SDL's "dummy"
+// driver with one log line, so the game runs the same.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/Mixer.h"
+#include "desktop/SoundBank.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+class AudioOutput {
+public:
+  static constexpr int kRate = 44100;
+  /// How much sound is kept queued ahead of the speaker.
+  static constexpr double kAheadSeconds = 0.06;
+
+  AudioOutput();
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  /// After each engine frame: mixes the voices and tops up the queue.
+  void pump(engine::Engine& engine);
+  /// Synthesises the clips of the scene's audio sources now, so that their
+  /// first play does not wait for it.
+  void prepare(engine::Engine& engine);
+
+  bool open() const { return device_ != 0; }
+  const std::string& driver() const { return driver_; }
+  SoundBank& bank() { return bank_; }
+
+private:
+  bool openDevice();
+
+  std::uint32_t device_ = 0;
+  std::string driver_;
+  SoundBank bank_;
+  Mixer mixer_{kRate, SoundBank::kSampleRate};
+  std::vector<float> block_;
+  std::vector<Mixer::Voice> voices_;
+};
+
+}  // namespace desktop

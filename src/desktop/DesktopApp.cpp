@@ -1,0 +1,171 @@
+#include "desktop/DesktopApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <memory>
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <spdlog/spdlog.h>
+
+#include "desktop/AudioOutput.h"
+#include "desktop/Draw2D.h"
+#include "desktop/FrameStats.h"
+#include "desktop/ImGuiLayer.h"
+#include "desktop/InputMapper.h"
+#include "desktop/KeysOverlay.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/ScreenEffectPainter.h"
+#include "desktop/Screenshot.h"
+#include "desktop/UiRenderer.h"
+#include "desktop/Window.h"
+#include "platform/engine/Engine.h"
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+/// SDL's subsystems for the length of a run.
+class SdlSession {
+public:
+  SdlSession() {
+    Window::chooseVideoDriver();
+    // Fingers arrive as finger events; SDL's mouse copies of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) spdlog::info("No game controllers: {}", SDL_GetError());
+  }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+float displayDpi(SDL_Window* window) {
+  float dpi = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f)) return 96.0f;
+  return dpi;
+}
+
+void drawStats(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen, double frameMs, const SceneRenderer::Stats& s) {
+  const float unit = screen.y / 720.0f;
+  const glm::vec2 min(10.0f * unit, 10.0f * unit), max(min + glm::vec2(260.0f, 46.0f) * unit);
+  list.AddRectFilled(draw2d::iv(min), draw2d::iv(max), draw2d::pack({0, 0, 0, 0.5f}), 6.0f * unit);
+  TextPainter::Style style;
+  style.size = 14.0f;
+  style.scale = unit;
+  style.rich = false;
+  style.color = {0.85f, 1.0f, 0.85f, 1.0f};
+  const std::string text = fmt::format("{:.1f} ms  {:.0f} fps\n{} draws  {} tris  {} particles", frameMs,
+                                       frameMs > 0 ? 1000.0 / frameMs : 0.0, s.drawCalls, s.triangles, s.particles);
+  ui.text().draw(list, text, min + glm::vec2(8.0f, 5.0f) * unit, max, style);
+}
+
+}  // namespace
+
+bool canOpenWindow() {
+  Window::chooseVideoDriver();
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  bool ok = false;
+  try {
+    Window::Options probe;
+    probe.width = 16;
+    probe.height = 16;
+    probe.vsync = false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Window window(probe);
+    SDL_HideWindow(window.sdl());
+    ok = true;
+  } catch (const std::exception& e) {
+    spdlog::info("No window can open here: {}", e.what());
+  }
+  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+int runWindowed(engine::Engine& engine, const WindowOptions& options) {
+  SdlSession sdl;
+  Window::Options wo;
+  wo.width = std::clamp(options.width, 64, 16384);
+  wo.height = std::clamp(options.height, 64, 16384);
+  wo.fullscreen = options.fullscreen;
+  // A screenshot run goes as fast as it can: no waiting for the display.
+  wo.vsync = options.screenshotPath.empty();
+  Window window(wo);
+  ImGuiLayer imgui(window);
+  SceneRenderer renderer;
+  UiRenderer ui(imgui.fonts());
+  InputMapper input(engine);
+  AudioOutput audio;
+  KeysOverlay keys;
+  FrameStats stats;
+
+  glm::ivec2 lastSize(0);
+  const engine::Scene* lastScene = nullptr;
+  auto previous = Clock::now();
+  double lastInterval = 1.0 / 60.0;
+  int exitCode = 0;
+  bool quit = false;
+
+  while (!quit) {
+    const auto start = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (input.handle(event)) {
+        case InputMapper::Command::Quit: quit = true; break;
+        case InputMapper::Command::ToggleFullscreen: window.toggleFullscreen(); break;
+        case InputMapper::Command::ToggleKeysOverlay: keys.toggle(); break;
+        case InputMapper::Command::None: break;
+      }
+    }
+    const glm::ivec2 size = window.size();
+    if (size != lastSize) {
+      engine.device().setScreenSize(size.x, size.y, displayDpi(window.sdl()));
+      input.setScreenSize(glm::vec2(size));
+      lastSize = size;
+    }
+
+    input.beginFrame(static_cast<float>(lastInterval));
+    engine.frame();
+    if (&engine.activeScene() != lastScene) {
+      lastScene = &engine.activeScene();
+      audio.prepare(engine);
+    }
+    audio.pump(engine);
+
+    const glm::ivec2 drawable = window.drawableSize();
+    renderer.render(engine, drawable);
+    imgui.begin();
+    const glm::vec2 screen(size);
+    ScreenEffectPainter::draw(imgui.background(), engine, screen);
+    ui.draw(imgui.background(), engine, screen, {input.hovered(), input.pressed()});
+    keys.draw(imgui.foreground(), ui, screen, engine.time().unscaledTime());
+    if (options.stats) drawStats(imgui.foreground(), ui, screen, lastInterval * 1000.0, renderer.stats());
+    imgui.end();
+
+    if (!options.screenshotPath.empty() && engine.time().time() >= std::max(options.screenshotAt, 0.0)) {
+      const Screenshot shot = Screenshot::capture(drawable);
+      exitCode = shot.savePng(options.screenshotPath) ? 0 : 1;
+      quit = true;
+    }
+    const double work = seconds(Clock::now() - start);
+    window.swap();
+
+    const auto now = Clock::now();
+    lastInterval = seconds(now - previous);
+    previous = now;
+    stats.add(lastInterval, work);
+    if (engine.quitRequested()) quit = true;
+  }
+
+  if (options.stats) spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+  return exitCode;
+}
+
+}  // namespace desktop

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop front end's entry point: a window that runs the engine frame
+// by frame and draws it, feeds it the keyboard, mouse, touch screen and game
+// controllers, and plays its sound. With no display it renders offscreen
+// (SDL's offscreen driver through EGL), which is what screenshots and the
+// render tests use.
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+struct WindowOptions {
+  int width = 1280;   ///< pixels
+  int height = 720;   ///< pixels
+  bool fullscreen = false;
+  /// Where to save a PNG of the frame at game time `screenshotAt`; the run
+  /// then ends with 0 (1 when the file cannot be written).
+  std::string screenshotPath;
+  double screenshotAt = -1;  ///< seconds of game time; below 0: the first frame
+  /// Logs frame time p50 / p99 on exit and shows it in a corner.
+  bool stats = false;
+};
+
+/// Runs the engine in a window until it quits. Returns the exit code.
+int runWindowed(engine::Engine& engine, const WindowOptions& options);
+
+/// True when a display (or the offscreen driver) can open a window with an
+/// OpenGL 3.3 context.
+bool canOpenWindow();
+
+}  // namespace desktop

@@ -1,0 +1,33 @@
+#pragma once
+// The UI's typeface (DejaVu Sans, regular and bold) baked into the ImGui font
+// atlas at a ladder of sizes, so text of any size is drawn from a bake at
+// least as large and stays sharp. Falls back to ImGui's built-in font, with a
+// warning, when the font files are missing.
+
+#include <array>
+#include <string>
+
+struct ImFont;
+
+namespace desktop {
+
+class FontSet {
+public:
+  static constexpr std::array<float, 7> kSizes{14, 20, 28, 40, 56, 80, 112};  ///< pixels
+  static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  /// Adds the fonts to the current ImGui context's atlas (before it is built).
+  FontSet();
+
+  /// The bake to draw text of `pixels` height from.
+  ImFont* pick(float pixels, bool bold) const;
+  bool fallback() const { return fallback_; }
+
+private:
+  std::array<ImFont*, kSizes.size()> regular_{};
+  std::array<ImFont*, kSizes.size()> bold_{};
+  bool fallback_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+#include "desktop/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace desktop {
+
+void FrameStats::add(double interval, double work) {
+  if (++seen_ <= kWarmUpFrames) return;
+  intervals_.push_back(interval * 1000.0);
+  work_.push_back(work * 1000.0);
+}
+
+double FrameStats::percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  const double rank = std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(values.size() - 1);
+  const auto k = static_cast<std::size_t>(std::llround(rank));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+std::string FrameStats::summary() const {
+  if (intervals_.empty()) return "no frames counted";
+  const double p50 = intervalPercentile(50), p99 = intervalPercentile(99);
+  return fmt::format("frame time p50 {:.2f} ms, p99 {:.2f} ms ({:.0f} fps); work before swap p50 {:.2f} ms, p99 {:.2f} ms; {} frames",
+                     p50, p99, p50 > 0 ? 1000.0 / p50 : 0.0, workPercentile(50), workPercentile(99), intervals_.size());
+}
+
+}  // namespace desktop

@@ -1,0 +1,26 @@
+#pragma once
+// A mesh uploaded to the GPU: vertex array, vertex buffer and index buffer.
+// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour, 4 paint.
+
+#include <cstddef>
+
+#include "desktop/MeshData.h"
+
+namespace desktop {
+
+class GpuMesh {
+public:
+  explicit GpuMesh(const MeshData& data);
+  ~GpuMesh();
+  GpuMesh(const GpuMesh&) = delete;
+  GpuMesh& operator=(const GpuMesh&) = delete;
+
+  void draw() const;
+  std::size_t triangleCount() const { return indexCount_ / 3; }
+
+private:
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::size_t indexCount_ = 0;
+};
+
+}  // namespace desktop

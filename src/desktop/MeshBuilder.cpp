@@ -1,0 +1,253 @@
+#include "desktop/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace desktop {
+namespace {
+
+constexpr float kTwoPi = glm::two_pi<float>();
+
+/// Appends vertices and winds triangles outwards whatever order they come in.
+class Writer {
+public:
+  explicit Writer(MeshData& out) : out_(out) {}
+
+  std::uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv, glm::vec3 color = glm::vec3(1.0f), float paint = 1.0f) {
+    out_.vertices.push_back({p, n, uv, color, paint});
+    return static_cast<std::uint32_t>(out_.vertices.size() - 1);
+  }
+
+  void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const auto& va = out_.vertices[a];
+    const auto& vb = out_.vertices[b];
+    const auto& vc = out_.vertices[c];
+    const glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
+    if (glm::dot(face, face) < 1e-14f) return;  // degenerate: a pole or a zero size
+    const glm::vec3 outward = va.normal + vb.normal + vc.normal;
+    if (glm::dot(face, outward) < 0.0f) std::swap(b, c);
+    out_.indices.insert(out_.indices.end(), {a, b, c});
+  }
+
+  /// A flat quad with corners in order around its edge.
+  void quad(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 normal, glm::vec3 color = glm::vec3(1.0f),
+            float paint = 1.0f) {
+    const std::uint32_t a = vertex(p0, normal, {0, 0}, color, paint);
+    const std::uint32_t b = vertex(p1, normal, {1, 0}, color, paint);
+    const std::uint32_t c = vertex(p2, normal, {1, 1}, color, paint);
+    const std::uint32_t d = vertex(p3, normal, {0, 1}, color, paint);
+    triangle(a, b, c);
+    triangle(a, c, d);
+  }
+
+  /// A flat disc facing `normal` (x or y axis), in rings of colour from the centre out.
+  void disc(glm::vec3 centre, glm::vec3 normal, glm::vec3 axisU, glm::vec3 axisV, float radius, int segments,
+            glm::vec3 color = glm::vec3(1.0f), float paint = 1.0f) {
+    const std::uint32_t c = vertex(centre, normal, {0.5f, 0.5f}, color, paint);
+    std::uint32_t prev = 0;
+    for (int i = 0; i <= segments; ++i) {
+      const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+      const glm::vec3 p = centre + radius * (std::cos(a) * axisU + std::sin(a) * axisV);
+      const std::uint32_t v = vertex(p, normal, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, color, paint);
+      if (i > 0) triangle(c, prev, v);
+      prev = v;
+    }
+  }
+
+private:
+  MeshData& out_;
+};
+
+/// Rings of a surface of revolution about y: profile points (radius, y) and
+/// their normals in the (r, y) plane.
+struct ProfilePoint {
+  float radius, y;
+  float normalR, normalY;
+  float v;  ///< texture coordinate down the profile
+};
+
+void revolve(Writer& w, const std::vector<ProfilePoint>& profile, int segments) {
+  std::vector<std::uint32_t> prevRing;
+  for (const ProfilePoint& pp : profile) {
+    std::vector<std::uint32_t> ring;
+    for (int i = 0; i <= segments; ++i) {
+      const float u = static_cast<float>(i) / static_cast<float>(segments);
+      const float a = kTwoPi * u;
+      const glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
+      const glm::vec3 p = dir * pp.radius + glm::vec3(0, pp.y, 0);
+      const glm::vec3 n = glm::normalize(dir * pp.normalR + glm::vec3(0, pp.normalY, 0));
+      ring.push_back(w.vertex(p, n, {u, pp.v}));
+    }
+    if (!prevRing.empty()) {
+      for (int i = 0; i < segments; ++i) {
+        w.triangle(prevRing[i], prevRing[i + 1], ring[i + 1]);
+        w.triangle(prevRing[i], ring[i + 1], ring[i]);
+      }
+    }
+    prevRing = std::move(ring);
+  }
+}
+
+}  // namespace
+
+MeshData MeshBuilder::build(const engine::Mesh& mesh) {
+  const glm::vec3 s = glm::max(mesh.size, glm::vec3(0.0f));
+  switch (mesh.kind) {
+    case engine::Mesh::Kind::Box: return box(s);
+    case engine::Mesh::Kind::RampWedge: return rampWedge(s);
+    case engine::Mesh::Kind::Cylinder: return cylinder(s.x, s.y);
+    case engine::Mesh::Kind::Sphere: return sphere(s.x);
+    case engine::Mesh::Kind::Capsule: return capsule(s.x, s.y);
+    case engine::Mesh::Kind::Plane: return plane(s.x, s.z);
+    case engine::Mesh::Kind::Wheel: return wheel(s.x, s.y);
+  }
+  return box(s);
+}
+
+MeshData MeshBuilder::box(glm::vec3 size) {
+  MeshData out;
+  Writer w(out);
+  const glm::vec3 h = size * 0.5f;
+  // Each face: normal, then its two in-plane axes.
+  const glm::vec3 faces[6][3] = {
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+  };
+  for (const auto& f : faces) {
+    const glm::vec3 c = f[0] * h, u = f[1] * h, v = f[2] * h;
+    w.quad(c - u - v, c + u - v, c + u + v, c - u + v, f[0]);
+  }
+  return out;
+}
+
+MeshData MeshBuilder::rampWedge(glm::vec3 size) {
+  MeshData out;
+  Writer w(out);
+  const glm::vec3 h = size * 0.5f;
+  // Floor at -h.y; the slope climbs from the front edge (z = -h.z) to the top
+  // of the back face (z = +h.z).
+  const glm::vec3 fl(-h.x, -h.y, -h.z), fr(h.x, -h.y, -h.z);  // front, on the floor
+  const glm::vec3 bl(-h.x, -h.y, h.z), br(h.x, -h.y, h.z);    // back, on the floor
+  const glm::vec3 tl(-h.x, h.y, h.z), tr(h.x, h.y, h.z);      // back, at the top
+  w.quad(fl, fr, br, bl, {0, -1, 0});
+  w.quad(bl, br, tr, tl, {0, 0, 1});
+  const glm::vec3 slopeNormal = glm::length(size) > 0 ? glm::normalize(glm::vec3(0.0f, size.z, -size.y)) : glm::vec3(0, 1, 0);
+  w.quad(fl, fr, tr, tl, slopeNormal);
+  for (float sx : {-1.0f, 1.0f}) {
+    const glm::vec3 n(sx, 0, 0);
+    const glm::vec3 x(sx * h.x, 0, 0);
+    const auto a = w.vertex(x + glm::vec3(0, -h.y, -h.z), n, {0, 0});
+    const auto b = w.vertex(x + glm::vec3(0, -h.y, h.z), n, {1, 0});
+    const auto c = w.vertex(x + glm::vec3(0, h.y, h.z), n, {1, 1});
+    w.triangle(a, b, c);
+  }
+  return out;
+}
+
+MeshData MeshBuilder::cylinder(float diameter, float height) {
+  MeshData out;
+  Writer w(out);
+  const float r = diameter * 0.5f, h = height * 0.5f;
+  revolve(w, {{r, -h, 1, 0, 0}, {r, h, 1, 0, 1}}, kRoundSegments);
+  w.disc({0, h, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, r, kRoundSegments);
+  w.disc({0, -h, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}, r, kRoundSegments);
+  return out;
+}
+
+MeshData MeshBuilder::sphere(float diameter) {
+  MeshData out;
+  Writer w(out);
+  const float r = diameter * 0.5f;
+  const int rings = kRoundSegments / 2;
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i <= rings; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rings);
+    const float a = glm::pi<float>() * (t - 0.5f);  // south pole to north pole
+    profile.push_back({r * std::cos(a), r * std::sin(a), std::cos(a), std::sin(a), t});
+  }
+  revolve(w, profile, kRoundSegments);
+  return out;
+}
+
+MeshData MeshBuilder::capsule(float diameter, float height) {
+  MeshData out;
+  Writer w(out);
+  const float r = diameter * 0.5f;
+  const float half = std::max(height * 0.5f - r, 0.0f);  // half the straight part
+  const int capRings = kRoundSegments / 4;
+  std::vector<ProfilePoint> profile;
+  const float total = std::max(height, 1e-6f);
+  for (int i = 0; i <= capRings; ++i) {
+    const float a = glm::half_pi<float>() * (static_cast<float>(i) / static_cast<float>(capRings) - 1.0f);
+    const float y = -half + r * std::sin(a);
+    profile.push_back({r * std::cos(a), y, std::cos(a), std::sin(a), (y + height * 0.5f) / total});
+  }
+  for (int i = 0; i <= capRings; ++i) {
+    const float a = glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(capRings);
+    const float y = half + r * std::sin(a);
+    profile.push_back({r * std::cos(a), y, std::cos(a), std::sin(a), (y + height * 0.5f) / total});
+  }
+  revolve(w, profile, kRoundSegments);
+  return out;
+}
+
+MeshData MeshBuilder::plane(float width, float depth) {
+  MeshData out;
+  Writer w(out);
+  const float x = width * 0.5f, z = depth * 0.5f;
+  w.quad({-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, {0, 1, 0});
+  return out;
+}
+
+MeshData MeshBuilder::wheel(float width, float diameter) {
+  MeshData out;
+  Writer w(out);
+  const float r = diameter * 0.5f, hw = width * 0.5f;
+  const int n = kRoundSegments;
+  // Tread: alternate darker bands so that a turning wheel shows its spin.
+  for (int i = 0; i < n; ++i) {
+    const float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
+    const float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(n);
+    const glm::vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
+    const glm::vec3 band = (i % 2 == 0) ? glm::vec3(1.0f) : glm::vec3(0.72f);
+    const float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
+    const auto a = w.vertex(glm::vec3(-hw, 0, 0) + d0 * r, d0, {u0, 0}, band);
+    const auto b = w.vertex(glm::vec3(hw, 0, 0) + d0 * r, d0, {u0, 1}, band);
+    const auto c = w.vertex(glm::vec3(hw, 0, 0) + d1 * r, d1, {u1, 1}, band);
+    const auto d = w.vertex(glm::vec3(-hw, 0, 0) + d1 * r, d1, {u1, 0}, band);
+    w.triangle(a, b, c);
+    w.triangle(a, c, d);
+  }
+  // Side walls: the tyre's rubber ring, then a silver hub with five darker
+  // spokes, so that the wheel's spin and steer read from the side.
+  const glm::vec3 silver(0.78f, 0.79f, 0.82f), spokeShade(0.42f, 0.43f, 0.46f);
+  const float hubR = r * 0.62f;
+  for (float sx : {-1.0f, 1.0f}) {
+    const glm::vec3 normal(sx, 0, 0), centre(sx * hw, 0, 0);
+    for (int i = 0; i < n; ++i) {
+      const float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
+      const float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(n);
+      const glm::vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
+      // Rubber ring.
+      const auto o0 = w.vertex(centre + d0 * r, normal, {0, 0}, glm::vec3(0.85f));
+      const auto o1 = w.vertex(centre + d1 * r, normal, {1, 0}, glm::vec3(0.85f));
+      const auto i0 = w.vertex(centre + d0 * hubR, normal, {0, 1}, glm::vec3(0.85f));
+      const auto i1 = w.vertex(centre + d1 * hubR, normal, {1, 1}, glm::vec3(0.85f));
+      w.triangle(o0, o1, i1);
+      w.triangle(o0, i1, i0);
+      // Hub: every fifth-of-a-turn wedge is a spoke.
+      const int spokeEvery = std::max(n / 5, 1);
+      const glm::vec3 shade = (i % spokeEvery == 0) ? spokeShade : silver;
+      const auto c = w.vertex(centre, normal, {0.5f, 0.5f}, shade, 0.0f);
+      const auto h0 = w.vertex(centre + d0 * hubR, normal, {0, 0}, shade, 0.0f);
+      const auto h1 = w.vertex(centre + d1 * hubR, normal, {1, 0}, shade, 0.0f);
+      w.triangle(c, h0, h1);
+    }
+  }
+  return out;
+}
+
+}  // namespace desktop

@@ -1,0 +1,16 @@
+#include "desktop/MeshCache.h"
+
+#include "desktop/MeshBuilder.h"
+
+namespace desktop {
+
+const GpuMesh& MeshCache::get(const engine::Mesh& mesh) {
+  const Key key{static_cast<int>(mesh.kind), mesh.size.x, mesh.size.y, mesh.size.z};
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return *it->second;
+  if (meshes_.size() >= kMaxEntries) meshes_.clear();
+  auto gpu = std::make_unique<GpuMesh>(MeshBuilder::build(mesh));
+  return *meshes_.emplace(key, std::move(gpu)).first->second;
+}
+
+}  // namespace desktop

@@ -1,0 +1,27 @@
+#pragma once
+// GPU meshes of the built-in solids, built once per kind and size.
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "desktop/GpuMesh.h"
+#include "platform/engine/render/Mesh.h"
+
+namespace desktop {
+
+class MeshCache {
+public:
+  /// More distinct sizes than this and the cache starts again, so a scene that
+  /// animates a mesh's size cannot grow it without bound.
+  static constexpr std::size_t kMaxEntries = 4096;
+
+  const GpuMesh& get(const engine::Mesh& mesh);
+  std::size_t size() const { return meshes_.size(); }
+
+private:
+  using Key = std::tuple<int, float, float, float>;
+  std::map<Key, std::unique_ptr<GpuMesh>> meshes_;
+};
+
+}  // namespace desktop

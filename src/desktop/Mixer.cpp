@@ -1,0 +1,105 @@
+#include "desktop/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+Mixer::Mixer(int outputRate, int clipRate) : outputRate_(std::max(outputRate, 1)), clipRate_(std::max(clipRate, 1)) {}
+
+std::size_t Mixer::sounding() const {
+  std::size_t n = 0;
+  for (const auto& [id, s] : states_) n += s.finished ? 0 : 1;
+  return n;
+}
+
+float Mixer::sample(const State& s, double at) const {
+  const std::vector<float>& x = *s.samples;
+  const auto i = static_cast<long long>(std::floor(at));
+  const float f = static_cast<float>(at - static_cast<double>(i));
+  auto get = [&](long long k) -> float {
+    if (s.loop && s.end >= 1.0) {
+      const auto period = static_cast<long long>(s.end);
+      k %= period;
+      if (k < 0) k += period;
+    }
+    return k >= 0 && k < static_cast<long long>(x.size()) ? x[static_cast<std::size_t>(k)] : 0.0f;
+  };
+  return get(i) + (get(i + 1) - get(i)) * f;
+}
+
+void Mixer::render(State& s, float gainFrom, float gainTo, float fadeStep, std::span<float> out) const {
+  const double step = static_cast<double>(s.pitch) * clipRate_ / outputRate_;
+  const float n = static_cast<float>(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (s.finished) return;
+    if (s.cursor >= s.end) {
+      if (s.loop && s.end > 0.0) {
+        s.cursor = std::fmod(s.cursor, s.end);
+      } else {
+        s.finished = true;
+        return;
+      }
+    }
+    const float g = gainFrom + (gainTo - gainFrom) * (static_cast<float>(i) / n);
+    out[i] += sample(s, s.cursor) * g * s.fade;
+    s.cursor += step;
+    if (fadeStep > 0.0f) {
+      s.fade -= fadeStep;
+      if (s.fade <= 0.0f) {
+        s.finished = true;
+        return;
+      }
+    }
+  }
+}
+
+void Mixer::mix(std::span<const Voice> voices, std::span<float> out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  for (auto& [id, s] : states_) s.listed = false;
+
+  for (const Voice& v : voices) {
+    if (!v.samples) continue;
+    const double end = std::max(v.length, 0.0) * clipRate_;
+    const double modelCursor = std::max(v.position, 0.0) * clipRate_;
+    auto [it, fresh] = states_.try_emplace(v.id);
+    State& s = it->second;
+    if (fresh) {
+      s.cursor = modelCursor;
+      s.gain = v.gain;
+    } else if (!s.finished) {
+      // Follow a seek; a loop's distance is measured the short way round.
+      double apart = std::abs(modelCursor - s.cursor);
+      if (v.loop && end > 0.0) apart = std::min(apart, end - std::fmod(apart, end));
+      if (apart > kResyncSeconds * clipRate_) s.cursor = modelCursor;
+    }
+    s.samples = v.samples;
+    s.owner = v.owner;
+    s.end = end;
+    s.loop = v.loop;
+    s.pitch = std::max(v.pitch, 0.0f);
+    s.listed = true;
+    s.fade = 1.0f;
+    const float from = s.gain;
+    s.gain = std::max(v.gain, 0.0f);
+    render(s, from, s.gain, 0.0f, out);
+  }
+
+  const float fadeStep = static_cast<float>(1.0 / (kFadeSeconds * outputRate_));
+  for (auto it = states_.begin(); it != states_.end();) {
+    State& s = it->second;
+    if (!s.listed) {
+      if (!s.finished) render(s, s.gain, s.gain, fadeStep, out);
+      // Gone from the model and silent: forget it. A voice the model still
+      // lists stays, finished, so it does not start again.
+      if (s.finished) {
+        it = states_.erase(it);
+        continue;
+      }
+    }
+    ++it;
+  }
+  for (float& x : out) x = std::clamp(x, -1.0f, 1.0f);
+}
+
+}  // namespace desktop

@@ -1,0 +1,70 @@
+#pragma once
+// Mixes the engine's playing voices into mono samples. The engine's audio
+// model says which voices play, where each is, how loud and how fast; the
+// mixer keeps its own sample-exact place in each voice from the moment it
+// first hears of it, so playback is smooth between frames:
+//   - gain changes glide across a block instead of clicking;
+//   - a non-looping voice stops at its clip's length and stays silent even
+//     while the model, a frame behind, still lists it;
+//   - a looping voice wraps at the clip's length;
+//   - a voice that leaves the list (stopped, paused, its scene gone) fades
+//     out over a few milliseconds;
+//   - a voice whose model position jumps (setTime) follows it.
+// The sum is clamped to -1..1.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace desktop {
+
+class Mixer {
+public:
+  struct Voice {
+    std::uint64_t id = 0;
+    const std::vector<float>* samples = nullptr;  ///< mono at the clip rate; may be shorter than the clip
+    std::shared_ptr<const void> owner;            ///< keeps `samples` alive while the voice fades
+    double length = 0.0;    ///< seconds: the clip's length, where playback ends or wraps
+    double position = 0.0;  ///< seconds: where the model says the voice is
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+  };
+
+  /// A voice's model position this far from the mixer's own makes it jump.
+  static constexpr double kResyncSeconds = 0.3;
+  /// How long a voice that left the list takes to fade out.
+  static constexpr double kFadeSeconds = 0.005;
+
+  Mixer(int outputRate, int clipRate);
+
+  /// Writes `out.size()` samples: the sum of the voices, advanced by as much.
+  void mix(std::span<const Voice> voices, std::span<float> out);
+  /// Voices still sounding (including ones fading out).
+  std::size_t sounding() const;
+
+private:
+  struct State {
+    const std::vector<float>* samples = nullptr;
+    std::shared_ptr<const void> owner;
+    double cursor = 0.0;  ///< in clip samples
+    double end = 0.0;     ///< clip length in clip samples
+    float gain = 0.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool finished = false;
+    bool listed = false;
+    float fade = 1.0f;    ///< 1 while listed; falls to 0 once it leaves
+  };
+
+  float sample(const State& s, double at) const;
+  void render(State& s, float gainFrom, float gainTo, float fadeStep, std::span<float> out) const;
+
+  int outputRate_;
+  int clipRate_;
+  std::unordered_map<std::uint64_t, State> states_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,440 @@
+#include "desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "desktop/GlProgram.h"
+#include "desktop/MeshCache.h"
+#include "desktop/ParticleRenderer.h"
+#include "desktop/TextureCache.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/QualitySettings.h"
+#include "platform/engine/render/RenderSettings.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
+layout(location = 4) in float aPaint;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vColor;
+out float vPaint;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uNormalMatrix) * aNormal;
+  vUv = aUv * uUvScale + uUvOffset;
+  vColor = aColor;
+  vPaint = aPaint;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vColor;
+in float vPaint;
+in vec4 vShadow;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform float uShadowBias;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uAlphaCut;
+out vec4 outColor;
+
+float shadowAt(vec3 n) {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
+  p.z -= uShadowBias * (1.0 + 4.0 * slope);
+  float lit = 0.0;
+  lit += texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * uShadowTexel);
+  lit += texture(uShadowMap, p + vec3( 0.5, -0.5, 0.0) * uShadowTexel);
+  lit += texture(uShadowMap, p + vec3(-0.5,  0.5, 0.0) * uShadowTexel);
+  lit += texture(uShadowMap, p + vec3( 0.5,  0.5, 0.0) * uShadowTexel);
+  return lit * 0.25;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec4 paint = uColor * texture(uTexture, vUv);
+  vec3 base = mix(vColor, paint.rgb * vColor, vPaint);
+  float alpha = mix(1.0, paint.a, vPaint);
+  if (alpha < uAlphaCut) discard;
+  float up = n.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vec3 color = base * (ambient + uLightColor * diffuse * shadowAt(n));
+  if (uFog != 0) {
+    float d = length(vWorld - uCameraPosition) * uFogDensity;
+    color = mix(uFogColor, color, exp(-d * d));
+  }
+  outColor = vec4(color, alpha);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
+)";
+
+// One triangle that covers the screen, drawn at the far plane behind everything.
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uSkyColor;
+uniform sampler2D uTexture;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+uniform vec3 uHorizonColor;
+uniform vec3 uBelowColor;
+out vec4 outColor;
+const float PI = 3.14159265;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  // Round the horizon in u; the texture's top row at the zenith, its bottom
+  // row at the horizon, so a top-to-bottom gradient reads as the sky.
+  vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * PI) + 0.5, clamp(1.0 - dir.y, 0.001, 0.999));
+  vec3 sky = (uSkyColor * textureLod(uTexture, uv * uUvScale + uUvOffset, 0.0)).rgb;
+  // Haze near the horizon, then the ground colour below it.
+  vec3 color = mix(uHorizonColor, sky, smoothstep(0.0, 0.12, dir.y));
+  color = mix(color, uBelowColor, smoothstep(0.0, -0.08, dir.y));
+  outColor = vec4(color, 1.0);
+}
+)";
+
+glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
+
+int shadowSizeFor(int quality) {
+  if (quality <= 0) return 0;
+  if (quality <= 2) return 1024;
+  return 2048;
+}
+
+// The shadow camera's depth range in metres, and how far in front of a
+// surface its own shadow must lie before it counts.
+constexpr float kShadowNear = 1.0f;
+constexpr float kShadowFar = 400.0f;
+constexpr float kShadowBiasMetres = 0.04f;
+
+float shadowRadiusFor(int quality) { return quality >= 4 ? 60.0f : 45.0f; }
+
+}  // namespace
+
+struct SceneRenderer::Frame {
+  glm::ivec2 viewport{0};
+  glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  glm::vec3 cameraPosition{0.0f};
+  engine::Light* light = nullptr;
+  glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+  glm::vec3 lightColor{0.0f};
+  bool shadows = false;
+  glm::mat4 shadowMatrix{1.0f};
+  std::vector<engine::MeshRenderer*> renderers;
+};
+
+SceneRenderer::SceneRenderer()
+    : lit_(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
+      depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
+      sky_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+      meshes_(std::make_unique<MeshCache>()),
+      textures_(std::make_unique<TextureCache>()),
+      particles_(std::make_unique<ParticleRenderer>()) {
+  glGenVertexArrays(1, &emptyVao_);
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void SceneRenderer::ensureShadowMap(int size) {
+  if (size == shadowSize_) return;
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  shadowFbo_ = shadowTexture_ = 0;
+  shadowSize_ = size;
+  if (size == 0) return;
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport) {
+  stats_ = {};
+  glViewport(0, 0, viewport.x, viewport.y);
+  engine::Camera* camera = engine::Camera::active(engine);
+  if (!camera) {
+    // Nothing looks at the scene: a menu made only of UI, or a scene loading.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  auto& settings = engine.service<engine::RenderSettings>();
+  const int quality = engine.service<engine::QualitySettings>().qualityLevel();
+
+  Frame f;
+  f.viewport = viewport;
+  f.view = camera->viewMatrix();
+  f.projection = camera->projectionMatrix(static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1)));
+  f.viewProjection = f.projection * f.view;
+  f.cameraPosition = camera->transform().position();
+  for (engine::Light* l : engine.findObjectsOfType<engine::Light>()) {
+    if (!l->isActiveAndEnabled() || l->type != engine::Light::Type::Directional) continue;
+    if (!f.light || l->intensity > f.light->intensity) f.light = l;
+  }
+  if (f.light) {
+    f.lightDirection = glm::normalize(f.light->transform().forward());
+    f.lightColor = rgb(f.light->color) * std::clamp(f.light->intensity, 0.0f, 8.0f);
+  }
+  for (engine::MeshRenderer* r : engine.findObjectsOfType<engine::MeshRenderer>()) {
+    if (r->isActiveAndEnabled()) f.renderers.push_back(r);
+  }
+
+  ensureShadowMap(f.light && f.light->castShadows ? shadowSizeFor(quality) : 0);
+  if (shadowSize_ > 0) drawShadows(engine, f);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport.x, viewport.y);
+  const engine::Color clear = camera->backgroundColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The camera's view mirrors z (the world is left-handed), so the outward
+  // faces of our meshes reach the screen clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  drawMeshes(engine, f, false);
+  if (settings.skybox) drawSky(engine, f);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawMeshes(engine, f, true);
+
+  ParticleRenderer::View pv;
+  pv.viewProjection = f.viewProjection;
+  pv.cameraPosition = f.cameraPosition;
+  pv.cameraRight = camera->transform().right();
+  pv.cameraUp = camera->transform().up();
+  pv.fog = settings.fog;
+  pv.fogColor = rgb(settings.fogColor);
+  pv.fogDensity = settings.fogDensity;
+  pv.quality = quality;
+  particles_->render(engine, pv);
+  stats_.particles = particles_->lastCount();
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glFrontFace(GL_CCW);
+
+  // Free the copies of textures nobody holds, now and then.
+  if (--collectCountdown_ <= 0) {
+    textures_->collect();
+    collectCountdown_ = 300;
+  }
+}
+
+void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
+  const int quality = engine.service<engine::QualitySettings>().qualityLevel();
+  const float radius = shadowRadiusFor(quality);
+  const glm::vec3 l = f.lightDirection;
+  glm::vec3 forward = glm::vec3(glm::inverse(f.view) * glm::vec4(0, 0, -1, 0));
+  forward.y = 0;
+  if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
+  glm::vec3 centre = f.cameraPosition + forward * radius * 0.6f;
+  const glm::vec3 up = std::abs(l.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(centre - l * (kShadowFar * 0.5f), centre, up);
+  // Move the centre by whole texels in light space, so that the shadows'
+  // edges do not crawl while the camera moves.
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  glm::vec4 c = lightView * glm::vec4(centre, 1.0f);
+  const glm::vec2 snap = glm::vec2(std::floor(c.x / texel), std::floor(c.y / texel)) * texel - glm::vec2(c.x, c.y);
+  lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lightView;
+  const glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, kShadowNear, kShadowFar);
+  const glm::mat4 lightViewProjection = lightProjection * lightView;
+  const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+  f.shadowMatrix = bias * lightViewProjection;
+  f.shadows = true;
+  stats_.shadows = true;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_->use();
+  depth_->set("uViewProjection", lightViewProjection);
+  for (engine::MeshRenderer* r : f.renderers) {
+    if (!r->castShadows) continue;
+    if (r->mesh.kind == engine::Mesh::Kind::Plane) continue;  // the ground receives, it does not cast
+    if (r->material && r->material->color.a < 0.99f) continue;
+    depth_->set("uModel", r->transform().localToWorld());
+    meshes_->get(r->mesh).draw();
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
+  auto& settings = engine.service<engine::RenderSettings>();
+  std::vector<std::pair<float, engine::MeshRenderer*>> list;
+  for (engine::MeshRenderer* r : f.renderers) {
+    const bool clear = r->material && r->material->color.a < 0.99f;
+    if (clear != transparent) continue;
+    const float d = glm::length(r->transform().position() - f.cameraPosition);
+    list.emplace_back(d, r);
+  }
+  if (list.empty()) return;
+  // Transparent ones back to front; opaque ones front to back, so that
+  // hidden pixels are not shaded twice.
+  if (transparent) {
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  } else {
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+
+  lit_->use();
+  lit_->set("uViewProjection", f.viewProjection);
+  lit_->set("uShadowMatrix", f.shadowMatrix);
+  lit_->set("uShadows", f.shadows ? 1 : 0);
+  lit_->set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  lit_->set("uShadowBias", kShadowBiasMetres / (kShadowFar - kShadowNear));
+  lit_->set("uLightDirection", f.lightDirection);
+  lit_->set("uLightColor", f.lightColor);
+  lit_->set("uAmbientSky", rgb(settings.ambientSkyColor));
+  lit_->set("uAmbientEquator", rgb(settings.ambientEquatorColor));
+  lit_->set("uAmbientGround", rgb(settings.ambientGroundColor));
+  lit_->set("uCameraPosition", f.cameraPosition);
+  lit_->set("uFog", settings.fog ? 1 : 0);
+  lit_->set("uFogColor", rgb(settings.fogColor));
+  lit_->set("uFogDensity", std::max(settings.fogDensity, 0.0f));
+  lit_->set("uAlphaCut", transparent ? 0.01f : 0.5f);
+  lit_->set("uTexture", 0);
+  lit_->set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  static const engine::Material kDefault{"Default", engine::Color(0.7f, 0.7f, 0.7f, 1.0f), nullptr, {0, 0}, {1, 1}};
+  for (const auto& [distance, r] : list) {
+    const engine::Material& m = r->material ? *r->material : kDefault;
+    const glm::mat4 model = r->transform().localToWorld();
+    lit_->set("uModel", model);
+    lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(model))));
+    lit_->set("uColor", m.color.toVec4());
+    lit_->set("uUvScale", m.mainTextureScale);
+    lit_->set("uUvOffset", m.mainTextureOffset);
+    glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
+    const GpuMesh& mesh = meshes_->get(r->mesh);
+    mesh.draw();
+    ++stats_.drawCalls;
+    stats_.triangles += mesh.triangleCount();
+  }
+}
+
+void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {
+  auto& settings = engine.service<engine::RenderSettings>();
+  const engine::Material& m = *settings.skybox;
+  sky_->use();
+  sky_->set("uInverseViewProjection", glm::inverse(f.viewProjection));
+  sky_->set("uCameraPosition", f.cameraPosition);
+  sky_->set("uSkyColor", m.color.toVec4());
+  sky_->set("uUvScale", m.mainTextureScale);
+  sky_->set("uUvOffset", m.mainTextureOffset);
+  sky_->set("uTexture", 0);
+  const glm::vec3 skyRgb = rgb(m.color);
+  // With fog the sky fades into it at the horizon; without, it pales a little.
+  const glm::vec3 horizon = settings.fog ? rgb(settings.fogColor) : glm::mix(skyRgb, glm::vec3(1.0f), 0.35f);
+  sky_->set("uHorizonColor", horizon);
+  sky_->set("uBelowColor", settings.fog ? rgb(settings.fogColor) : rgb(settings.ambientGroundColor));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+}  // namespace desktop

@@ -1,0 +1,68 @@
+#pragma once
+// Draws the active scene from the active camera: the sky from the render
+// settings' sky box (its texture wraps round the horizon, top row at the
+// zenith and bottom row at the horizon, so a top-to-bottom "gradient"
+// texture is a sky; its offset scrolls it), every mesh renderer with its material lit by one
+// directional light and the three ambient colours (a hemisphere light),
+// shadows from that light (above the lowest quality level), exponential
+// squared fog, then the particle systems. Needs a current GL context.
+
+#include <cstddef>
+#include <memory>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Engine;
+class Camera;
+}
+
+namespace desktop {
+
+class GlProgram;
+class MeshCache;
+class TextureCache;
+class ParticleRenderer;
+
+class SceneRenderer {
+public:
+  struct Stats {
+    std::size_t drawCalls = 0;
+    std::size_t triangles = 0;
+    std::size_t particles = 0;
+    bool shadows = false;
+  };
+
+  /// Throws std::runtime_error when a shader does not build.
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Renders into the bound framebuffer of `viewport` pixels.
+  void render(engine::Engine& engine, glm::ivec2 viewport);
+  const Stats& stats() const { return stats_; }
+
+private:
+  struct Frame;
+  void drawShadows(engine::Engine& engine, Frame& f);
+  void drawMeshes(engine::Engine& engine, const Frame& f, bool transparent);
+  void drawSky(engine::Engine& engine, const Frame& f);
+  void ensureShadowMap(int size);
+
+  std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> depth_;
+  std::unique_ptr<GlProgram> sky_;
+  std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<ParticleRenderer> particles_;
+  unsigned emptyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  int collectCountdown_ = 0;
+  Stats stats_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,541 @@
+#include "desktop/SoundBank.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+
+#include <glm/gtc/constants.hpp>
+#include <spdlog/spdlog.h>
+
+namespace desktop {
+namespace {
+
+constexpr float kRate = static_cast<float>(SoundBank::kSampleRate);
+constexpr float kTwoPi = glm::two_pi<float>();
+
+std::uint32_t fnv1a(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+class Random {
+public:
+  explicit Random(std::uint32_t seed) : s_(seed ? seed : 0x1234567u) {}
+  float uniform() {
+    s_ ^= s_ << 13;
+    s_ ^= s_ >> 17;
+    s_ ^= s_ << 5;
+    return static_cast<float>(s_ & 0xFFFFFF) / 16777215.0f;
+  }
+  float signedUnit() { return uniform() * 2.0f - 1.0f; }
+
+private:
+  std::uint32_t s_;
+};
+
+/// Samples being built. A looping buffer wraps what is written past its end
+/// onto its start, so notes ringing over the loop point join up seamlessly.
+class Buffer {
+public:
+  Buffer(float seconds, bool loop)
+      : s_(static_cast<std::size_t>(std::max(0.0f, seconds) * kRate + 0.5f), 0.0f), loop_(loop) {}
+  long size() const { return static_cast<long>(s_.size()); }
+  void add(long i, float v) {
+    if (s_.empty()) return;
+    if (loop_) {
+      i %= size();
+      if (i < 0) i += size();
+    } else if (i < 0 || i >= size()) {
+      return;
+    }
+    s_[static_cast<std::size_t>(i)] += v;
+  }
+  std::vector<float>& samples() { return s_; }
+  bool loop() const { return loop_; }
+
+private:
+  std::vector<float> s_;
+  bool loop_;
+};
+
+long at(float seconds) { return static_cast<long>(std::lround(seconds * kRate)); }
+float midi(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+
+enum class Wave { Sine, Triangle, Saw, Square };
+
+float wave(Wave w, float phase) {
+  const float p = phase - std::floor(phase);
+  switch (w) {
+    case Wave::Sine: return std::sin(kTwoPi * p);
+    case Wave::Triangle: return 4.0f * std::abs(p - 0.5f) - 1.0f;
+    case Wave::Saw: return 2.0f * p - 1.0f;
+    case Wave::Square: return p < 0.5f ? 1.0f : -1.0f;
+  }
+  return 0.0f;
+}
+
+struct Note {
+  float start = 0;       ///< seconds
+  float length = 0.2f;   ///< seconds held
+  float frequency = 440; ///< hertz
+  Wave shape = Wave::Sine;
+  float gain = 0.3f;
+  float attack = 0.005f;
+  float release = 0.1f;  ///< seconds after the hold
+  float decay = 0.0f;    ///< per second, while held (a pluck)
+  float cutoff = 0.0f;   ///< one-pole low-pass in hertz; 0: none
+  float detune = 0.0f;   ///< a second voice this much sharper (fraction)
+};
+
+void play(Buffer& b, const Note& n) {
+  const long start = at(n.start);
+  const long total = at(n.length + n.release);
+  const float alpha = n.cutoff > 0 ? 1.0f - std::exp(-kTwoPi * n.cutoff / kRate) : 1.0f;
+  float lp = 0.0f;
+  for (long i = 0; i < total; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    float env = std::min(1.0f, t / std::max(n.attack, 1e-4f));
+    if (n.decay > 0) env *= std::exp(-n.decay * t);
+    if (t > n.length) env *= std::max(0.0f, 1.0f - (t - n.length) / std::max(n.release, 1e-4f));
+    float v = wave(n.shape, n.frequency * t);
+    if (n.detune != 0.0f) v = 0.5f * (v + wave(n.shape, n.frequency * (1.0f + n.detune) * t + 0.37f));
+    lp += alpha * (v - lp);
+    b.add(start + i, lp * env * n.gain);
+  }
+}
+
+void kick(Buffer& b, float start, float gain) {
+  const long n = at(0.35f);
+  float phase = 0;
+  for (long i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float f = 45.0f + 110.0f * std::exp(-t * 28.0f);
+    phase += f / kRate;
+    b.add(at(start) + i, std::sin(kTwoPi * phase) * std::exp(-t * 9.0f) * gain);
+  }
+}
+
+void noiseHit(Buffer& b, Random& r, float start, float seconds, float decay, float gain, float highpass, float tone = 0.0f) {
+  const long n = at(seconds);
+  const float a = 1.0f - std::exp(-kTwoPi * highpass / kRate);
+  float lp = 0;
+  for (long i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float x = r.signedUnit();
+    lp += a * (x - lp);
+    float v = x - lp;  // high-passed
+    if (tone > 0) v = 0.6f * v + 0.5f * std::sin(kTwoPi * tone * t);
+    b.add(at(start) + i, v * std::exp(-t * decay) * gain);
+  }
+}
+
+/// One-pole low-pass run twice round a loop, so its output loops too.
+void circularLowpass(std::vector<float>& x, float cutoff) {
+  if (x.empty()) return;
+  const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+  float s = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (float& v : x) {
+      s += a * (v - s);
+      if (pass == 1) v = s;
+    }
+  }
+}
+
+void circularHighpass(std::vector<float>& x, float cutoff) {
+  std::vector<float> low = x;
+  circularLowpass(low, cutoff);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] -= low[i];
+}
+
+std::vector<float> whiteNoise(std::size_t n, Random& r) {
+  std::vector<float> x(n);
+  for (float& v : x) v = r.signedUnit();
+  return x;
+}
+
+/// A whole number of cycles of `hz` over the loop, so it joins up.
+float loopFrequency(float hz, float seconds) {
+  if (seconds <= 0) return hz;
+  return std::max(1.0f, std::round(hz * seconds)) / seconds;
+}
+
+void normalise(std::vector<float>& x, float peak) {
+  float m = 0;
+  for (float v : x) m = std::max(m, std::abs(v));
+  if (m < 1e-6f) return;
+  const float k = peak / m;
+  for (float& v : x) v *= k;
+}
+
+void fadeEnds(std::vector<float>& x, float seconds) {
+  const std::size_t n = std::min(x.size() / 2, static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < n; ++i) {
+    const float k = static_cast<float>(i) / static_cast<float>(n);
+    x[i] *= k;
+    x[x.size() - 1 - i] *= k;
+  }
+}
+
+// --- Music -----------------------------------------------------------------
+
+struct Song {
+  float bpm;
+  std::array<std::array<int, 3>, 4> chords;  ///< midi notes, one chord a bar
+  bool drive;                                 ///< the gameplay loop: drums and a driving bass
+};
+
+void music(Buffer& b, const Song& song, float seconds, Random& r) {
+  const float nominalBar = 4.0f * 60.0f / song.bpm;
+  const int bars = std::max(1, static_cast<int>(std::lround(seconds / nominalBar)));
+  const float bar = seconds / static_cast<float>(bars);
+  const float beat = bar / 4.0f;
+  for (int i = 0; i < bars; ++i) {
+    const auto& chord = song.chords[static_cast<std::size_t>(i) % song.chords.size()];
+    const float t0 = static_cast<float>(i) * bar;
+    // Pad: the chord, softly, across the bar.
+    for (int note : chord) {
+      play(b, {t0, bar * 0.95f, midi(static_cast<float>(note)), Wave::Saw, song.drive ? 0.035f : 0.05f, 0.25f, 0.35f, 0.0f,
+               song.drive ? 1400.0f : 900.0f, 0.004f});
+    }
+    const float root = static_cast<float>(chord[0] - 24);
+    if (song.drive) {
+      for (int e = 0; e < 8; ++e) {
+        play(b, {t0 + e * beat * 0.5f, beat * 0.4f, midi(root + (e % 4 == 3 ? 12.0f : 0.0f)), Wave::Saw, 0.16f, 0.004f, 0.05f,
+                 2.0f, 500.0f});
+      }
+      for (int q = 0; q < 4; ++q) kick(b, t0 + q * beat, 0.55f);
+      for (int q : {1, 3}) noiseHit(b, r, t0 + q * beat, 0.25f, 16.0f, 0.3f, 900.0f, 190.0f);
+      for (int e = 0; e < 8; ++e) noiseHit(b, r, t0 + e * beat * 0.5f + beat * 0.25f, 0.06f, 60.0f, 0.1f, 6000.0f);
+      static constexpr std::array<int, 8> kPattern{0, 1, 2, 1, 0, 2, 1, 2};
+      for (int s = 0; s < 16; ++s) {
+        const int tone = chord[static_cast<std::size_t>(kPattern[static_cast<std::size_t>(s % 8)])] + 12 + (s >= 8 ? 12 : 0);
+        play(b, {t0 + s * beat * 0.25f, beat * 0.18f, midi(static_cast<float>(tone)), Wave::Square, 0.05f, 0.003f, 0.06f, 6.0f,
+                 2600.0f});
+      }
+    } else {
+      play(b, {t0, bar * 0.5f, midi(root), Wave::Sine, 0.22f, 0.02f, 0.3f});
+      play(b, {t0 + bar * 0.5f, bar * 0.45f, midi(root + 7.0f), Wave::Sine, 0.16f, 0.02f, 0.3f});
+      for (int e = 0; e < 8; ++e) {
+        const int tone = chord[static_cast<std::size_t>(e % 3)] + 12;
+        play(b, {t0 + e * beat * 0.5f, beat * 0.45f, midi(static_cast<float>(tone)), Wave::Triangle, 0.09f, 0.004f, 0.25f, 4.0f});
+      }
+      kick(b, t0, 0.25f);
+      kick(b, t0 + 2.0f * beat, 0.2f);
+      for (int q = 0; q < 4; ++q) noiseHit(b, r, t0 + q * beat + beat * 0.5f, 0.05f, 70.0f, 0.05f, 7000.0f);
+    }
+  }
+}
+
+// --- Loops of noise and tone -----------------------------------------------
+
+void engineHum(Buffer& b, float seconds, Random& r) {
+  auto& x = b.samples();
+  const float f0 = loopFrequency(48.0f, seconds);
+  // A four-stroke's firing: strong even harmonics, a falling series.
+  static constexpr std::array<float, 12> kHarmonics{1.0f, 0.9f, 0.45f, 0.6f, 0.25f, 0.3f, 0.12f, 0.15f, 0.06f, 0.07f, 0.03f, 0.03f};
+  std::array<float, 12> phase{};
+  for (float& p : phase) p = r.uniform();
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    float v = 0;
+    for (std::size_t k = 0; k < kHarmonics.size(); ++k) v += kHarmonics[k] * std::sin(kTwoPi * (f0 * static_cast<float>(k + 1) * t + phase[k]));
+    x[i] = v;
+  }
+  std::vector<float> rumble = whiteNoise(x.size(), r);
+  circularLowpass(rumble, 300.0f);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] += rumble[i] * 1.5f;
+}
+
+void noiseLoop(Buffer& b, float seconds, Random& r, float low, float high, float swells) {
+  auto& x = b.samples();
+  x = whiteNoise(x.size(), r);
+  circularHighpass(x, low);
+  circularLowpass(x, high);
+  if (swells > 0) {
+    const float f1 = loopFrequency(swells, seconds), f2 = loopFrequency(swells * 2.7f, seconds);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      x[i] *= 0.65f + 0.2f * std::sin(kTwoPi * f1 * t) + 0.15f * std::sin(kTwoPi * f2 * t + 1.3f);
+    }
+  }
+}
+
+void crowd(Buffer& b, float seconds, Random& r) {
+  noiseLoop(b, seconds, r, 250.0f, 2200.0f, 0.35f);
+  auto& x = b.samples();
+  // Many voices: a fast, uneven chatter on top of the roar.
+  std::vector<float> chatter = whiteNoise(x.size(), r);
+  circularLowpass(chatter, 6.0f);
+  normalise(chatter, 1.0f);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] *= 0.75f + 0.25f * chatter[i];
+}
+
+void boostLoop(Buffer& b, float seconds, Random& r) {
+  noiseLoop(b, seconds, r, 600.0f, 5000.0f, 1.5f);
+  auto& x = b.samples();
+  const float f = loopFrequency(38.0f, seconds);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    x[i] += 0.08f * (std::sin(kTwoPi * f * t) + 0.5f * std::sin(kTwoPi * 2.0f * f * t));
+  }
+}
+
+void rain(Buffer& b, float seconds, Random& r) {
+  noiseLoop(b, seconds, r, 1200.0f, 9000.0f, 0.0f);
+  const int drops = static_cast<int>(seconds * 30.0f);
+  for (int i = 0; i < drops; ++i) noiseHit(b, r, r.uniform() * seconds, 0.02f, 200.0f, 0.6f, 3000.0f);
+}
+
+// --- One-shots --------------------------------------------------------------
+
+void voice(Buffer& b, float seconds, Random& r) {
+  // A babble of syllables through two vowel formants: a line waiting for its actor.
+  static constexpr std::array<std::array<float, 2>, 5> kVowels{{{800, 1200}, {400, 2000}, {300, 2300}, {500, 900}, {350, 800}}};
+  float t = 0.05f;
+  const float f0 = 115.0f + 50.0f * r.uniform();
+  while (t < seconds - 0.15f) {
+    const int syllables = 2 + static_cast<int>(r.uniform() * 3.0f);
+    for (int s = 0; s < syllables && t < seconds - 0.15f; ++s) {
+      const auto& vowel = kVowels[static_cast<std::size_t>(r.uniform() * 4.999f)];
+      const float len = 0.12f + 0.1f * r.uniform();
+      const float pitch = f0 * (1.0f + 0.12f * r.signedUnit());
+      const long n = at(len);
+      // Two resonators (biquad band-passes) on a buzz.
+      struct Biquad {
+        float b0, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        Biquad(float f, float q) {
+          const float w = kTwoPi * f / kRate, alpha = std::sin(w) / (2.0f * q), a0 = 1.0f + alpha;
+          b0 = alpha / a0;
+          b2 = -alpha / a0;
+          a1 = -2.0f * std::cos(w) / a0;
+          a2 = (1.0f - alpha) / a0;
+        }
+        float step(float x) {
+          const float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+          x2 = x1;
+          x1 = x;
+          y2 = y1;
+          y1 = y;
+          return y;
+        }
+      };
+      Biquad f1(vowel[0], 6.0f), f2(vowel[1], 8.0f);
+      float phase = 0;
+      for (long i = 0; i < n; ++i) {
+        const float tt = static_cast<float>(i) / kRate;
+        phase += pitch * (1.0f - 0.15f * tt / len) / kRate;
+        const float buzz = wave(Wave::Saw, phase) + 0.05f * r.signedUnit();
+        const float env = std::min(1.0f, tt / 0.02f) * std::min(1.0f, (len - tt) / 0.04f);
+        b.add(at(t) + i, (f1.step(buzz) + 0.6f * f2.step(buzz)) * env);
+      }
+      t += len + 0.02f;
+    }
+    t += 0.12f + 0.15f * r.uniform();
+  }
+}
+
+void engineStart(Buffer& b, float seconds, Random& r) {
+  // The starter cranks, then the engine catches and settles to idle.
+  const float crank = std::min(0.6f, seconds * 0.35f);
+  for (float t = 0; t < crank; t += 1.0f / 11.0f) noiseHit(b, r, t, 0.07f, 40.0f, 0.4f, 200.0f, 90.0f);
+  const long start = at(crank);
+  const long n = b.size() - start;
+  float phase = 0;
+  for (long i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float rev = 1.0f + 1.2f * std::exp(-std::pow(t - 0.35f, 2.0f) * 18.0f);
+    phase += 48.0f * rev / kRate;
+    float v = 0;
+    for (int k = 1; k <= 8; ++k) v += std::sin(kTwoPi * phase * static_cast<float>(k)) / static_cast<float>(k);
+    const float env = std::min(1.0f, t / 0.05f) * std::min(1.0f, static_cast<float>(n - i) / (0.2f * kRate));
+    b.add(start + i, v * env * 0.5f);
+  }
+}
+
+void sweep(Buffer& b, Random& r, float seconds, float from, float to, float gain) {
+  const long n = std::min(at(seconds), b.size());
+  float lp = 0, lp2 = 0;
+  for (long i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(std::max(n, 1L));
+    const float f = from + (to - from) * t;
+    const float a = 1.0f - std::exp(-kTwoPi * f / kRate);
+    const float x = r.signedUnit();
+    lp += a * (x - lp);
+    lp2 += a * 0.5f * (lp - lp2);
+    b.add(i, (lp - lp2) * std::sin(glm::pi<float>() * t) * gain);
+  }
+}
+
+void bell(Buffer& b, float start, float f, float gain, float decay) {
+  for (auto [ratio, amp] : {std::pair{1.0f, 1.0f}, {2.0f, 0.5f}, {2.76f, 0.35f}, {5.4f, 0.15f}}) {
+    play(b, {start, 1.5f, f * ratio, Wave::Sine, gain * amp, 0.002f, 0.05f, decay * ratio * 0.8f});
+  }
+}
+
+bool hasAny(const std::vector<std::string>& words, std::initializer_list<std::string_view> wanted) {
+  for (const auto& w : words) {
+    for (std::string_view x : wanted) {
+      if (w == x) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> wordsOf(std::string_view name) {
+  std::vector<std::string> words;
+  std::string now;
+  auto flush = [&] {
+    if (!now.empty()) words.push_back(now);
+    now.clear();
+  };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c)) {
+      flush();
+      continue;
+    }
+    // "MenuMusic" and "engineHum" are two words each.
+    if (std::isupper(c) && i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]))) flush();
+    if (std::isdigit(c) && !now.empty() && !std::isdigit(static_cast<unsigned char>(now.back()))) flush();
+    now += static_cast<char>(std::tolower(c));
+  }
+  flush();
+  return words;
+}
+
+}  // namespace
+
+SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
+  const auto w = wordsOf(name);
+  if (hasAny(w, {"music", "theme", "song", "bgm", "soundtrack", "track"})) {
+    return hasAny(w, {"menu", "title", "main", "garage", "shop", "showroom"}) ? Sound::MenuMusic : Sound::GameMusic;
+  }
+  if (hasAny(w, {"start", "ignition", "starter"}) && hasAny(w, {"engine", "car", "motor"})) return Sound::EngineStart;
+  if (hasAny(w, {"engine", "motor", "hum", "idle", "rpm"})) return Sound::EngineHum;
+  if (hasAny(w, {"boost", "nitro", "nitrous", "nos", "turbo"})) {
+    return hasAny(w, {"loop", "hiss"}) || length >= 1.5f ? Sound::BoostLoop : Sound::BoostShot;
+  }
+  if (hasAny(w, {"countdown", "beep", "count"})) return hasAny(w, {"go", "start", "final"}) ? Sound::BeepGo : Sound::Beep;
+  if (hasAny(w, {"go"})) return Sound::BeepGo;
+  if (hasAny(w, {"click", "button", "tap", "ui", "select"})) return Sound::Click;
+  if (hasAny(w, {"coin", "coins", "cash", "money", "reward", "collect"})) return Sound::Coins;
+  if (hasAny(w, {"unlock", "unlocked", "purchase", "buy", "bought", "upgrade"})) return Sound::Unlock;
+  if (hasAny(w, {"crowd", "cheer", "cheering", "applause", "audience"})) return Sound::Crowd;
+  if (hasAny(w, {"lose", "lost", "fail", "failed", "gameover", "over", "wrong"})) return Sound::JingleLose;
+  if (hasAny(w, {"jingle", "win", "won", "victory", "complete", "completed", "success", "finish", "level", "star", "stars"})) {
+    return Sound::Jingle;
+  }
+  if (hasAny(w, {"ring", "checkpoint", "pickup", "time", "bonus", "bell"})) return Sound::Ring;
+  if (hasAny(w, {"voice", "line", "announcer", "speech", "say", "vo", "talk", "narrator"})) return Sound::Voice;
+  if (hasAny(w, {"crash", "hit", "impact", "collision", "bump", "thud"})) return Sound::Crash;
+  if (hasAny(w, {"whoosh", "swoosh", "swipe", "transition", "wind", "air"})) return Sound::Whoosh;
+  if (hasAny(w, {"skid", "screech", "tyre", "tire", "drift"})) return Sound::Skid;
+  if (hasAny(w, {"rain", "storm", "weather"})) return Sound::Rain;
+  return Sound::Blip;
+}
+
+std::string_view SoundBank::soundName(Sound s) {
+  static constexpr std::array<std::string_view, 21> kNames{
+      "menu music", "gameplay music", "click", "beep", "go beep", "jingle", "losing jingle", "crowd", "coins", "unlock",
+      "engine start", "engine hum", "boost loop", "boost", "ring", "voice", "crash", "whoosh", "skid", "rain", "blip"};
+  return kNames[static_cast<std::size_t>(s)];
+}
+
+std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32_t seed) {
+  seconds = std::clamp(std::isnan(seconds) ? 0.0f : seconds, 0.0f, kMaxSeconds);
+  const bool loop = sound == Sound::MenuMusic || sound == Sound::GameMusic || sound == Sound::EngineHum ||
+                    sound == Sound::BoostLoop || sound == Sound::Crowd || sound == Sound::Rain;
+  Buffer b(seconds, loop);
+  if (b.size() == 0) return {};
+  Random r(seed);
+  float peak = 0.8f;
+  switch (sound) {
+    case Sound::MenuMusic:
+      music(b, {96.0f, {{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}}, false}, seconds, r);
+      peak = 0.55f;
+      break;
+    case Sound::GameMusic:
+      music(b, {128.0f, {{{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}}, true}, seconds, r);
+      peak = 0.55f;
+      break;
+    case Sound::Click:
+      noiseHit(b, r, 0.0f, 0.012f, 300.0f, 0.5f, 2000.0f);
+      play(b, {0.0f, 0.01f, 1800.0f, Wave::Sine, 0.6f, 0.001f, 0.03f, 40.0f});
+      peak = 0.6f;
+      break;
+    case Sound::Beep: play(b, {0.0f, 0.18f, 880.0f, Wave::Square, 0.5f, 0.004f, 0.08f, 2.0f, 3000.0f}); peak = 0.6f; break;
+    case Sound::BeepGo: play(b, {0.0f, 0.5f, 1320.0f, Wave::Square, 0.5f, 0.004f, 0.2f, 1.5f, 3500.0f}); peak = 0.65f; break;
+    case Sound::Jingle: {
+      const std::array<float, 5> notes{72, 76, 79, 84, 88};
+      for (std::size_t i = 0; i < notes.size(); ++i) {
+        const float t = static_cast<float>(i) * 0.11f;
+        const float hold = i + 1 == notes.size() ? 0.6f : 0.1f;
+        play(b, {t, hold, midi(notes[i]), Wave::Square, 0.2f, 0.003f, 0.25f, 1.5f, 3500.0f});
+        play(b, {t, hold, midi(notes[i] - 12), Wave::Triangle, 0.25f, 0.003f, 0.25f, 1.0f});
+      }
+      break;
+    }
+    case Sound::JingleLose: {
+      const std::array<float, 4> notes{67, 66, 65, 64};
+      for (std::size_t i = 0; i < notes.size(); ++i) {
+        const float hold = i + 1 == notes.size() ? 0.7f : 0.22f;
+        play(b, {static_cast<float>(i) * 0.26f, hold, midi(notes[i]), Wave::Triangle, 0.35f, 0.01f, 0.2f, 0.8f});
+      }
+      break;
+    }
+    case Sound::Crowd: crowd(b, seconds, r); peak = 0.5f; break;
+    case Sound::Coins:
+      bell(b, 0.0f, midi(83), 0.3f, 9.0f);
+      bell(b, 0.08f, midi(88), 0.35f, 6.0f);
+      break;
+    case Sound::Unlock:
+      for (int i = 0; i < 8; ++i) bell(b, static_cast<float>(i) * 0.06f, midi(72.0f + static_cast<float>(i * 3 % 12) + (i >= 4 ? 12.0f : 0.0f)), 0.2f, 5.0f);
+      sweep(b, r, std::min(seconds, 0.8f), 2000.0f, 8000.0f, 0.2f);
+      break;
+    case Sound::EngineStart: engineStart(b, seconds, r); break;
+    case Sound::EngineHum: engineHum(b, seconds, r); peak = 0.6f; break;
+    case Sound::BoostLoop: boostLoop(b, seconds, r); peak = 0.55f; break;
+    case Sound::BoostShot:
+      sweep(b, r, seconds, 400.0f, 5000.0f, 1.0f);
+      kick(b, 0.0f, 0.6f);
+      break;
+    case Sound::Ring: bell(b, 0.0f, midi(84), 0.4f, 3.0f); peak = 0.6f; break;
+    case Sound::Voice: voice(b, seconds, r); peak = 0.6f; break;
+    case Sound::Crash:
+      kick(b, 0.0f, 0.9f);
+      noiseHit(b, r, 0.0f, std::min(seconds, 0.9f), 5.0f, 0.8f, 300.0f);
+      break;
+    case Sound::Whoosh: sweep(b, r, seconds, 300.0f, 3000.0f, 1.0f); break;
+    case Sound::Skid: {
+      noiseLoop(b, seconds, r, 1500.0f, 3500.0f, 0.0f);
+      auto& x = b.samples();
+      for (std::size_t i = 0; i < x.size(); ++i) x[i] *= 0.7f + 0.3f * std::sin(kTwoPi * 23.0f * static_cast<float>(i) / kRate);
+      break;
+    }
+    case Sound::Rain: rain(b, seconds, r); peak = 0.4f; break;
+    case Sound::Blip: play(b, {0.0f, 0.08f, 520.0f + static_cast<float>(seed % 400), Wave::Sine, 0.5f, 0.004f, 0.08f, 6.0f}); peak = 0.5f; break;
+  }
+  auto& x = b.samples();
+  normalise(x, peak);
+  // A one-shot starts and ends at rest, so it never clicks.
+  if (!b.loop()) fadeEnds(x, 0.004f);
+  return std::move(x);
+}
+
+const std::vector<float>& SoundBank::samplesFor(const engine::AudioClip& clip) {
+  if (!clip.samples.empty()) return clip.samples;
+  const auto key = std::make_pair(clip.name, clip.length);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  const Sound sound = classify(clip.name, clip.length);
+  if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
+  if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
+  spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
+  return cache_.emplace(key, synthesise(sound, clip.length, fnv1a(clip.name))).first->second;
+}
+
+}  // namespace desktop

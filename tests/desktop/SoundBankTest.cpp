@@ -1,0 +1,69 @@
+// The synthesised sounds: what a clip's name asks for, deterministic
+// samples of the clip's length, and loops that join up.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "desktop/SoundBank.h"
+
+namespace {
+
+using Sound = desktop::SoundBank::Sound;
+
+TEST(SoundBank, NamesAskForTheirSound) {
+  const struct {
+    const char* name;
+    float length;
+    Sound sound;
+  } cases[] = {
+      {"MenuMusic", 32, Sound::MenuMusic},          {"gameplay_music", 30, Sound::GameMusic},
+      {"ButtonClick", 0.1f, Sound::Click},          {"countdown-3", 0.3f, Sound::Beep},
+      {"CountdownGo", 0.6f, Sound::BeepGo},         {"LevelComplete", 2, Sound::Jingle},
+      {"LevelFailed", 2, Sound::JingleLose},        {"CrowdCheer", 8, Sound::Crowd},
+      {"coins", 0.5f, Sound::Coins},                {"CarUnlock", 1, Sound::Unlock},
+      {"EngineStart", 1.5f, Sound::EngineStart},    {"engine_hum", 1, Sound::EngineHum},
+      {"NitroLoop", 2, Sound::BoostLoop},           {"nitro", 0.8f, Sound::BoostShot},
+      {"CheckpointRing", 1, Sound::Ring},           {"voice_intro_1", 3, Sound::Voice},
+      {"Crash", 1, Sound::Crash},                   {"Rain", 4, Sound::Rain},
+      {"mystery", 0.2f, Sound::Blip},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::SoundBank::classify(c.name, c.length), c.sound)
+        << c.name << " gave " << desktop::SoundBank::soundName(desktop::SoundBank::classify(c.name, c.length));
+  }
+}
+
+TEST(SoundBank, SamplesFitTheClipAndComeOutTheSameEachTime) {
+  desktop::SoundBank bank;
+  engine::AudioClip clip{"engine_hum", 1.25f, {}};
+  const std::vector<float>& a = bank.samplesFor(clip);
+  ASSERT_EQ(a.size(), static_cast<std::size_t>(std::lround(1.25 * desktop::SoundBank::kSampleRate)));
+  EXPECT_EQ(&bank.samplesFor(clip), &a) << "made once, then kept";
+  EXPECT_EQ(desktop::SoundBank::synthesise(Sound::EngineHum, 1.25f, 7), desktop::SoundBank::synthesise(Sound::EngineHum, 1.25f, 7));
+  float peak = 0;
+  for (float x : a) peak = std::max(peak, std::abs(x));
+  EXPECT_GT(peak, 0.3f);
+  EXPECT_LE(peak, 1.0f);
+
+  engine::AudioClip recorded{"engine_hum", 0.5f, std::vector<float>(10, 0.25f)};
+  EXPECT_EQ(&bank.samplesFor(recorded), &recorded.samples) << "a clip with samples plays its own";
+  EXPECT_TRUE(bank.samplesFor(engine::AudioClip{"Click", 0.0f, {}}).empty());
+}
+
+TEST(SoundBank, LoopsJoinWhereTheyWrapAndOneShotsEndAtRest) {
+  for (Sound s : {Sound::MenuMusic, Sound::GameMusic, Sound::EngineHum, Sound::BoostLoop, Sound::Crowd}) {
+    const auto x = desktop::SoundBank::synthesise(s, 4.0f, 3);
+    ASSERT_GT(x.size(), 100u);
+    // The jump across the loop point is no bigger than the signal's usual step.
+    double step = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) step += std::abs(x[i] - x[i - 1]);
+    step /= static_cast<double>(x.size() - 1);
+    EXPECT_LT(std::abs(x.front() - x.back()), 8.0 * step + 1e-3) << desktop::SoundBank::soundName(s);
+  }
+  const auto click = desktop::SoundBank::synthesise(Sound::Click, 0.2f, 1);
+  EXPECT_FLOAT_EQ(click.front(), 0.0f);
+  EXPECT_FLOAT_EQ(click.back(), 0.0f);
+}
+
+}  // namespace
