@@ -11,6 +11,8 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "game/state/GameConstant.h"
+#include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsError.h"
 #include "platform/analytics/AnalyticsReport.h"
@@ -34,6 +36,9 @@ struct Options {
   std::string script;
   std::string dataDir;
   std::string logLevel = "info";
+  std::optional<int> mode;
+  std::optional<int> level;
+  std::optional<int> vehicle;
   bool printAnalytics = false;
   bool adsNoFill = false;
 };
@@ -78,6 +83,11 @@ int runHeadless(engine::Engine& engine, const Options& options) {
     ++frames;
   }
   spdlog::info("Headless run ended after {} frames ({:.2f} s)", frames, engine.time().unscaledTime());
+  if (VehicleMenu::VM && VehicleMenu::VM->vp) {
+    const glm::vec3 at = VehicleMenu::VM->vp->transform().position();
+    spdlog::info("Player vehicle at ({:.1f}, {:.1f}, {:.1f}), {:.0f} MPH", at.x, at.y, at.z,
+                 VehicleMenu::VM->vp->speed() * 2.23694);
+  }
   return 0;
 }
 
@@ -95,6 +105,9 @@ int main(int argc, char** argv) {
       ->default_str(defaultDataDir().string());
   app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+  app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
+  app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
+  app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
   app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
   try {
@@ -140,7 +153,15 @@ int main(int argc, char** argv) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
     scenes::registerGameScenes(engine);
+    // The splash scene makes what lives across scenes (the large banner's
+    // owner); a run that starts in a level goes on from there at once.
     engine.loadSceneNow(scenes::kSplash);
+    if (options.mode || options.level || options.vehicle) {
+      GameConstant::selectedMode = options.mode.value_or(0);
+      engine.store().setInt("Selected_level", options.level.value_or(1));
+      if (options.vehicle) engine.store().setInt("selectedCar", *options.vehicle);
+      engine.loadSceneNow(scenes::kGameplay);
+    }
     if (script) engine.service<engine::InputScript>().play(std::move(*script));
 
     if (!options.headless) spdlog::info("No desktop front end in this build; running headless");

@@ -1,8 +1,201 @@
-#include "platform/engine/Scene.h"
+#include <spdlog/spdlog.h>
+
+#include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/vehicle/OnScreenControls.h"
+#include "game/vehicle/VehicleMenu.h"
+#include "platform/car_camera/CarCamera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/vehicle_kit/FollowCamera.h"
+#include "platform/vehicle_kit/OnScreenInput.h"
+#include "platform/vehicle_kit/TimeKeeper.h"
+#include "scenes/GameplayHud.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
+#include "scenes/vehicles/VehicleCatalog.h"
 
 namespace scenes {
+namespace {
 
-void buildGameplayScene(engine::Scene&) {}
+using engine::GameObject;
+using Object = engine::Ref<GameObject>;
+
+/// Level objects of one mode, indexed by level number; numbers with no level
+/// file stay empty.
+std::vector<Object> levelList(engine::Scene& scene, const LevelSet& set, int mode) {
+  std::vector<Object> list;
+  for (const LevelData& level : set.levels) {
+    if (level.mode != mode) continue;
+    const auto n = static_cast<std::size_t>(level.number);
+    if (list.size() <= n) list.resize(n + 1);
+    list[n] = LevelBuilder::build(scene, level);
+  }
+  return list;
+}
+
+GameObject& rain(engine::Scene& scene, GameObject& parent) {
+  GameObject& go = scene.createObject("Rain", parent);
+  go.transform().setLocalPosition({0, 8, 6});
+  auto& p = go.addComponent<engine::ParticleSystem>();
+  p.kind = "rain";
+  p.emissionRate = 400;
+  p.startColor = engine::Color(0.75f, 0.8f, 0.9f, 0.6f);
+  go.setActive(false);
+  return go;
+}
+
+}  // namespace
+
+void buildGameplayScene(engine::Scene& scene) {
+  const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
+  for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+
+  // Cameras: the main one follows the car; the air camera takes the
+  // cinematic views. The main camera is created first, so it holds the
+  // scene's first car camera.
+  GameObject& mainCamera = scene.createObject("MainCamera");
+  auto& camera = mainCamera.addComponent<engine::Camera>();
+  camera.fieldOfView = 60;
+  mainCamera.addComponent<engine::AudioListener>();
+  auto& follow = mainCamera.addComponent<vehicle::FollowCamera>();
+  auto& carCamera = mainCamera.addComponent<carcam::CarCamera>();
+  carCamera.setEnabled(false);  // the follow camera drives the main view
+  rain(scene, mainCamera);
+  mainCamera.transform().setPosition({0, 4, -8});
+  mainCamera.setActive(false);  // the controller activates it
+
+  GameObject& airCamera = scene.createObject("MainCamera_Air");
+  auto& airView = airCamera.addComponent<engine::Camera>();
+  airView.depth = 1;
+  airCamera.addComponent<carcam::CarCamera>();
+  GameObject& airRig = scene.createObject("AirRig", airCamera);
+  GameObject& airMount = scene.createObject("AirMount", airRig);
+  rain(scene, airMount);
+  airCamera.setActive(false);
+
+  GameObject& timeKeeper = scene.createObject("TimeKeeper");
+  timeKeeper.addComponent<vehicle::TimeKeeper>();
+
+  GameplayHud hud = buildGameplayHud(scene);
+
+  // The spawner, with the on-screen input the control panel writes.
+  GameObject& spawnerObject = scene.createObject("VehicleSpawner");
+  auto& input = spawnerObject.addComponent<vehicle::OnScreenInput>();
+  auto& panel = spawnerObject.addComponent<OnScreenControls>();
+  panel.input = input;
+  panel.panel = *hud.controls;
+  panel.steerLeft = {*hud.steerLeft};
+  panel.steerRight = {*hud.steerRight};
+  for (GameObject* gas : hud.gasPedals) panel.throttle.emplace_back(gas);
+  for (GameObject* brake : hud.brakePedals) panel.brake.emplace_back(brake);
+  panel.handBrake = {*hud.handBrake};
+  panel.boost = {*hud.boostButton};
+
+  const VehicleMaterials materials = VehicleCatalog::materials();
+  auto& spawner = spawnerObject.addComponent<VehicleMenu>();
+  spawner.cam = follow;
+  spawner.spawnPoint = {0, 1, -30};
+  spawner.spawnRot = {0, 0, 1};
+  spawner.vehicles = VehicleCatalog::templates(materials);
+  spawner.chaseVehicle = VehicleCatalog::chaseTemplate(false);
+  spawner.chaseVehicleDamage = VehicleCatalog::chaseTemplate(true);
+  spawner.autoShiftToggle = hud.autoShiftToggle;
+  spawner.assistToggle = hud.assistToggle;
+  spawner.stuntToggle = hud.stuntToggle;
+  spawner.speedText = hud.speedText;
+  spawner.gearText = hud.gearText;
+  spawner.rpmMeter = hud.rpmMeter;
+  spawner.boostMeter = hud.boostMeter;
+  spawner.propertySetterText = hud.propertySetterText;
+  spawner.stuntText = hud.stuntText;
+  spawner.scoreText = hud.scoreText;
+  spawner.ControlButtons = *hud.controlButtons;
+  spawner.ControlTilt = *hud.controlTilt;
+  spawner.arrowLite = *hud.arrowLite;
+  spawner.tiltLite = *hud.tiltLite;
+  engine::Ref<VehicleMenu> vm(spawner);
+  hud.arrowButton->onClick.push_back([vm] { vm->ArrowControl(); });
+  hud.tiltButton->onClick.push_back([vm] { vm->TiltControl(); });
+
+  // The controller.
+  GameObject& controllerObject = scene.createObject("GamePlayManager");
+  auto& c = controllerObject.addComponent<GamePlayScript_Handler>();
+  c.stuntLevels = levelList(scene, levels, 0);
+  c.racingLevels = levelList(scene, levels, 1);
+  c.mainCamera = mainCamera;
+  c.mainCamera_Air = airCamera;
+  c.pause_dailoug = *hud.pauseDialog;
+  c.level_fail = *hud.levelFail;
+  c.level_fail_timeOver = *hud.levelFailTimeOver;
+  c.loadingScreenObject = *hud.loadingScreen;
+  c.WatchVideoDialogue_Revive = *hud.reviveOffer.dialog;
+  c.WatchVideoDialogue_Nos = *hud.nosOffer.dialog;
+  c.WatchVideoDialogue_Time = *hud.timeOffer.dialog;
+  c.rate_us_dialoug = *hud.rateUsDialog;
+  c.gp_1 = *hud.gp_1;
+  c.gp_2 = *hud.gp_2;
+  c.gp_3 = *hud.gp_3;
+  c.gp_4 = *hud.gp_4;
+  c.boostEffect = *hud.boostEffect;
+  c.ready = *hud.ready;
+  c.controls = *hud.controls;
+  c.positionSavedText = *hud.positionSavedText;
+  c.warningText = *hud.warningText;
+  c.skipbutton = hud.skipButton->gameObject();
+  c.boostButton = *hud.boostButton;
+  c.tutorialimage = *hud.tutorialImage;
+  c.boostText = *hud.boostText;
+  c.countDown = hud.countDown;
+  c.stuntMsg = hud.stuntMsg;
+  c.stuntUI = *hud.stuntUI;
+  c.Coins = *hud.coins;
+  c.LevelCompleteCanvas = *hud.levelComplete;
+  c.starsController = *hud.starsController;
+  c.noOfAtemts = *hud.attempts;
+  c.TimeText = *hud.timeText;
+  c.totalTime = 90;
+  c.WinText = *hud.winText;
+  c.LoseText = *hud.loseText;
+  c.betterText = *hud.betterText;
+  c.timeTicker = *hud.timeTicker;
+  c.coinsAnim = *hud.coinsAnim;
+  const auto colours = VehicleCatalog::colours();
+  const auto decals = VehicleCatalog::decals();
+  c.Car1_Color = colours[0];
+  c.Car2_Color = colours[1];
+  c.Car3_Color = colours[2];
+  c.Car4_Color = colours[3];
+  c.Car5_Color = colours[4];
+  c.Car6_Color = colours[5];
+  c.Car7_Color = colours[6];
+  c.Car1_Decle = decals[0];
+  c.Car2_Decle = decals[1];
+  c.Car3_Decle = decals[2];
+  c.Car4_Decle = decals[3];
+  c.Car5_Decle = decals[4];
+  c.Car6_Decle = decals[5];
+  c.Car7_Decle = decals[6];
+  c.CarMaterials = materials.body;
+  c.Car_Decle_Materials = materials.decal;
+
+  engine::Ref<GamePlayScript_Handler> controller(c);
+  hud.skipButton->onClick.push_back([controller] { controller->SkipButtonClicked(); });
+  hud.nosOffer.skip->onClick.push_back([controller] { controller->SkipButton_NosDuialgue(); });
+  hud.nosOffer.watch->onClick.push_back([controller] { controller->WatchVideo_Nos_Clicked(); });
+  // The other offers, pause and the level end are answered by features of
+  // their own; until they land their controls stay switched off.
+  for (engine::Button* b : {hud.timeOffer.watch, hud.timeOffer.skip, hud.reviveOffer.watch, hud.reviveOffer.skip,
+                            hud.pauseButton, hud.cameraButton, hud.resetButton, hud.resumeButton, hud.pauseRestartButton,
+                            hud.pauseHomeButton, hud.failRestartButton, hud.failHomeButton, hud.nextButton,
+                            hud.completeRestartButton, hud.completeHomeButton, hud.doubleCoinsButton, hud.tutorialOk}) {
+    b->interactable = false;
+  }
+  hud.gp_1->setActive(false);
+  hud.gp_2->setActive(false);
+  hud.gp_3->setActive(false);
+}
 
 }  // namespace scenes

@@ -1,0 +1,131 @@
+#pragma once
+// The one controller of the gameplay scene. It runs a level run from the
+// scene's creation to its end: picks and lights the level, paints the car,
+// plays the opening cutscene, spawns the car, offers nitrous and counts down.
+// Every other gameplay component reaches it through `gph`.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gameplay/LevelArchitechture.h"
+#include "game/gameplay/RewardType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/Color.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Sprite.h"
+#include "platform/engine/ui/Text.h"
+
+class GamePlayScript_Handler : public engine::Component {
+public:
+  template <class T>
+  using Ref = engine::Ref<T>;
+  using Object = Ref<engine::GameObject>;
+
+  /// The current gameplay controller; set on creation and never cleared.
+  static inline engine::Ref<GamePlayScript_Handler> gph;
+
+  RewardType Videoreward = RewardType::Nos;
+  std::vector<Object> stuntLevels;   ///< mode 0 level objects, by level number
+  std::vector<Object> racingLevels;  ///< mode 1 level objects, by level number
+  Object pause_dailoug;
+  Object level_fail;
+  Object level_fail_timeOver;
+  Object loadingScreenObject;
+  Object WatchVideoDialogue_Revive;
+  Object WatchVideoDialogue_Nos;
+  Object WatchVideoDialogue_Time;
+  Object rate_us_dialoug;
+  Object gp_1, gp_2, gp_3;
+  Object gp_4;  ///< cutscene overlay controls
+  Object mainCamera;
+  Object mainCamera_Air;
+  Object boostEffect;
+  int selectedCar_Number = 0;
+  bool level_complete_or_fail_event = false;
+  bool displayAdsOnce = false;
+  bool level_complete_test = false;
+  bool level_fail_test = false;
+  bool isRewarded = false;
+  bool IsGameStarted = false;
+  int selectedLevel_Prefs = 0;
+  int unlockedLevel_Prefs = 0;
+  std::vector<Ref<engine::Transform>> spawnPoint;
+  Object glass, glass_break;
+  Ref<engine::AudioSource> glass_Sound, transistion_Sound;
+  Ref<LevelArchitechture> currentArchitecture;
+  Ref<engine::Image> ready;  ///< countdown image
+  Object controls;
+  Object positionSavedText;
+  Object warningText;
+  Object skipbutton;
+  Object boostButton;
+  Object tutorialimage;
+  Ref<engine::Text> boostText;
+  Object latestNos;
+  std::vector<std::shared_ptr<engine::Sprite>> countDown;  ///< the four countdown images
+  std::vector<std::shared_ptr<engine::Sprite>> stuntMsg;   ///< the five stunt messages
+  Object stuntUI;
+  Ref<engine::Text> Coins;
+  Object LevelCompleteCanvas;
+  Object starsController;
+  Ref<engine::Text> noOfAtemts;
+  Ref<engine::Text> TimeText;
+  float totalTime = 90;  ///< seconds left on the clock
+  std::vector<float> allowaedTime;
+  Object WinText;
+  Object LoseText, betterText;
+  Object timeTicker;
+  Object glass_Image;
+  std::vector<engine::Color> Car1_Color, Car2_Color, Car3_Color, Car4_Color, Car5_Color, Car6_Color, Car7_Color;
+  std::vector<std::shared_ptr<engine::Material>> CarMaterials;
+  std::vector<std::shared_ptr<engine::Material>> Car_Decle_Materials;
+  std::vector<std::shared_ptr<engine::Texture>> Car1_Decle, Car2_Decle, Car3_Decle, Car4_Decle, Car5_Decle, Car6_Decle,
+      Car7_Decle;
+  Object coinsAnim;
+  bool isCutSceneSkipped = false;
+  Object Endscene;
+
+  // Engine callbacks.
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+  void onDisable() override;
+
+  // Level start.
+  void LightingModified();
+  void SetTexture();
+  void SetDecle();
+  void Set_RandomTexture();
+  void VehicleIntialize();
+  void SkipButtonClicked();
+  void SkipButton_NosDuialgue();
+  engine::Sequence loadScreenDisplay();
+  engine::Sequence audioSchedular();
+  engine::Sequence ReadyOneTwoThreeGo();
+
+  // Rewarded-video offers.
+  void WatchVideo_Nos_Clicked();
+  void RewardedVideoComplete1();
+  void After_WatchVideoNos();
+
+  /// The colour list of vehicle 0..6 (Car1_Color .. Car7_Color), or nullptr.
+  const std::vector<engine::Color>* colorsOf(int vehicle) const;
+  /// The decal list of vehicle 0..6 (Car1_Decle .. Car7_Decle), or nullptr.
+  const std::vector<std::shared_ptr<engine::Texture>>* declesOf(int vehicle) const;
+
+  /// True once the level run could not be set up and the menu was asked for.
+  bool setupFailed() const { return setupFailed_; }
+
+private:
+  bool spawnonce = false;
+  int coins = 0;
+  int delay = 0;
+  bool setupFailed_ = false;
+  std::uint64_t rewardToken_ = 0;  ///< subscription to the rewarded-video-shown event
+};

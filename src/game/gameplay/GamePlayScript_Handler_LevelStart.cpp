@@ -1,0 +1,227 @@
+// Level start: creation, the first frame, lighting, paint and decal, the
+// opening cutscene, the vehicle's arrival and the countdown.
+
+#include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/state/GameConstant.h"
+#include "game/vehicle/VehicleMenu.h"
+#include "platform/car_camera/CarCamera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/QualitySettings.h"
+#include "platform/engine/render/RenderSettings.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr int kMenuScene = 1;
+constexpr int kVehicleCount = 7;
+/// Devices with at most this much memory get the fast quality preset.
+constexpr int kLowMemoryMB = 2048;
+/// Each countdown picture stays this long, in real seconds: 4 x 1.2 = 4.8 s.
+constexpr double kCountdownStep = 1.2;
+
+}  // namespace
+
+void GamePlayScript_Handler::awake() {
+  gph = this;
+  // The sound steps (gameplay music, the manager's listener off, its music
+  // looping) join here with the sound manager.
+
+  engine::Store& store = engine().store();
+  selectedLevel_Prefs = store.getInt("Selected_level", 1);
+  const int mode = GameConstant::selectedMode;
+  if (mode == 0 || mode == 1) {
+    CustomAnalytics::logDesignEvent("User_Started_" + std::to_string(selectedLevel_Prefs) +
+                                    GameConstant::modeSuffix(mode));
+  }
+
+  spdlog::info("Hide Banner and Log Screen Event Call Sent");
+  AdsUtility::showBanner();
+  AdsUtility::hideBigBanner();
+  spdlog::info("{}", selectedLevel_Prefs);
+
+  engine().time().setTimeScale(1);
+  store.setInt("ChartBoastPart", 1);
+
+  // Pick the level. A saved level or mode the scene has no level for would
+  // leave the run without a level to drive: go back to the menu instead.
+  const std::vector<Object>* levels = mode == 0 ? &stuntLevels : mode == 1 ? &racingLevels : nullptr;
+  const int n = selectedLevel_Prefs;
+  if (!levels) {
+    spdlog::error("Saved mode {} is neither 0 nor 1; going back to the menu", mode);
+  } else if (n < 0 || n >= static_cast<int>(levels->size())) {
+    spdlog::error("Saved level {} is not a level of mode {} (it has 0..{}); going back to the menu", n, mode,
+                  static_cast<int>(levels->size()) - 1);
+  } else if (GameObject* level = (*levels)[static_cast<std::size_t>(n)].get(); !level) {
+    spdlog::error("Level {} of mode {} is missing from the scene; going back to the menu", n, mode);
+  } else {
+    level->setActive(true);
+    currentArchitecture = level->getComponent<LevelArchitechture>();
+    if (!currentArchitecture) spdlog::error("Level {} of mode {} has no level description; going back to the menu", n, mode);
+  }
+  if (!currentArchitecture) {
+    setupFailed_ = true;
+    engine().loadScene(kMenuScene);
+    return;
+  }
+
+  mainCamera->setActive(true);
+  startSequence(loadScreenDisplay());
+  LightingModified();
+
+  const bool lowMemory = engine().device().systemMemoryMB() <= kLowMemoryMB;
+  engine().service<engine::QualitySettings>().setQualityLevel(lowMemory ? 0 : 2);
+  mainCamera->getComponent<engine::Camera>()->farClipPlane = lowMemory ? 600.0f : 800.0f;
+
+  GameConstant::respawnCount = 1;
+  GameConstant::nosCount = 0;
+}
+
+void GamePlayScript_Handler::start() {
+  if (setupFailed_) return;
+  int car = engine().store().getInt("selectedCar", 0);
+  if (car < 0 || car >= kVehicleCount) {
+    spdlog::error("Saved vehicle {} is not one of 0..{}; driving vehicle 0", car, kVehicleCount - 1);
+    car = 0;
+  }
+  GameConstant::vehicleNo = car;
+  SetTexture();
+  SetDecle();
+  if (currentArchitecture->containsCutScene) {
+    startSequence(currentArchitecture->cutSceneInitilized(*this));
+  } else {
+    invoke([this] { VehicleIntialize(); }, 1.0, "VehicleIntialize");
+  }
+  currentArchitecture->directional_light->setActive(true);
+  startSequence(audioSchedular());
+}
+
+void GamePlayScript_Handler::LightingModified() {
+  auto& render = engine().service<engine::RenderSettings>();
+  const LevelArchitechture& level = *currentArchitecture;
+  render.skybox = level.skyBox;
+  render.fogColor = level.fog_Color;
+  render.ambientSkyColor = level.skycolor;
+  render.ambientEquatorColor = level.equatorcolr;
+  render.ambientGroundColor = level.groundcolor;
+  if (level.isRain) mainCamera->transform().child(0).gameObject().setActive(true);
+}
+
+const std::vector<engine::Color>* GamePlayScript_Handler::colorsOf(int vehicle) const {
+  const std::vector<engine::Color>* lists[] = {&Car1_Color, &Car2_Color, &Car3_Color, &Car4_Color,
+                                               &Car5_Color, &Car6_Color, &Car7_Color};
+  return vehicle >= 0 && vehicle < kVehicleCount ? lists[vehicle] : nullptr;
+}
+
+const std::vector<std::shared_ptr<engine::Texture>>* GamePlayScript_Handler::declesOf(int vehicle) const {
+  const std::vector<std::shared_ptr<engine::Texture>>* lists[] = {&Car1_Decle, &Car2_Decle, &Car3_Decle, &Car4_Decle,
+                                                                  &Car5_Decle, &Car6_Decle, &Car7_Decle};
+  return vehicle >= 0 && vehicle < kVehicleCount ? lists[vehicle] : nullptr;
+}
+
+void GamePlayScript_Handler::SetTexture() {
+  const int v = GameConstant::vehicleNo;
+  const auto* colors = colorsOf(v);
+  if (!colors) return;
+  const int index = GameConstant::GetColorStatus(v, GameConstant::Color_No) == 1 ? GameConstant::Color_No : 0;
+  CarMaterials.at(static_cast<std::size_t>(v))->color = colors->at(static_cast<std::size_t>(index));
+}
+
+void GamePlayScript_Handler::SetDecle() {
+  const int v = GameConstant::vehicleNo;
+  const auto* decles = declesOf(v);
+  if (!decles) return;
+  const int index = GameConstant::GetDecleStatus(v, GameConstant::Decle_No) == 1 ? GameConstant::Decle_No : 0;
+  Car_Decle_Materials.at(static_cast<std::size_t>(v))->mainTexture = decles->at(static_cast<std::size_t>(index));
+}
+
+void GamePlayScript_Handler::Set_RandomTexture() {
+  static std::mt19937 random{std::random_device{}()};
+  const int k = std::uniform_int_distribution<int>(0, 2)(random);
+  const int v = GameConstant::vehicleNo;
+  const auto* colors = colorsOf(v);
+  if (!colors) return;
+  CarMaterials.at(static_cast<std::size_t>(v))->color = colors->at(static_cast<std::size_t>(k));
+}
+
+void GamePlayScript_Handler::VehicleIntialize() {
+  skipbutton->setActive(false);
+  WatchVideoDialogue_Nos->setActive(true);
+  spdlog::info("Nitrous offer shown");
+  if (!spawnonce) {
+    VehicleMenu::VM->SpawnVehicle(GameConstant::vehicleNo);
+    spawnonce = true;
+  }
+}
+
+void GamePlayScript_Handler::SkipButton_NosDuialgue() {
+  WatchVideoDialogue_Nos->setActive(false);
+  startSequence(ReadyOneTwoThreeGo());
+}
+
+void GamePlayScript_Handler::SkipButtonClicked() {
+  isCutSceneSkipped = true;
+  VehicleIntialize();
+  currentArchitecture->cutscene->setActive(false);
+  gp_4->setActive(false);
+  skipbutton->setActive(false);
+}
+
+engine::Sequence GamePlayScript_Handler::loadScreenDisplay() {
+  loadingScreenObject->setActive(true);
+  co_await engine::WaitForSeconds{2};
+  loadingScreenObject->setActive(false);
+}
+
+engine::Sequence GamePlayScript_Handler::audioSchedular() {
+  auto* listener = mainCamera->getComponent<engine::AudioListener>();
+  engine::Ref<engine::AudioListener> ref(listener);
+  ref->setEnabled(false);
+  co_await engine::WaitForSeconds{1};
+  ref->setEnabled(true);
+}
+
+engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
+  auto showPicture = [this](std::size_t i) {
+    ready->sprite = countDown.at(i);
+    ready->setNativeSize();
+  };
+
+  spdlog::info("Countdown started");
+  gp_4->setActive(false);
+  mainCamera_Air->setActive(true);
+  auto* airCamera = mainCamera_Air->getComponent<carcam::CarCamera>();
+  airCamera->target = VehicleMenu::VM->vp->transform();
+  // "The scene's car camera" is the first one found; both cameras carry one.
+  carcam::CarCamera* sceneCamera = carcam::findFirstCarCamera(engine());
+  if (sceneCamera) sceneCamera->setMode(carcam::CarCamera::kCinematic);
+  // The countdown beeps join here with the sound manager.
+  showPicture(0);
+  ready->gameObject().setActive(true);
+  co_await engine::WaitForSecondsRealtime{kCountdownStep};
+
+  showPicture(1);
+  co_await engine::WaitForSecondsRealtime{kCountdownStep};
+
+  showPicture(2);
+  if (sceneCamera = carcam::findFirstCarCamera(engine()); sceneCamera) sceneCamera->setMode(carcam::CarCamera::kChase);
+  co_await engine::WaitForSecondsRealtime{kCountdownStep};
+
+  showPicture(3);
+  co_await engine::WaitForSecondsRealtime{kCountdownStep};
+
+  ready->gameObject().setActive(false);
+  controls->setActive(true);
+  gp_1->setActive(true);
+  gp_3->setActive(true);
+  mainCamera_Air->setActive(false);
+  spdlog::info("Countdown over: controls shown");
+}

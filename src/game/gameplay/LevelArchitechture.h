@@ -1,0 +1,40 @@
+#pragma once
+// The description of one level, on the level's root object: where the car
+// starts, its lighting and its opening cutscene.
+
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/render/Color.h"
+#include "platform/engine/render/Material.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+class GamePlayScript_Handler;
+
+class LevelArchitechture : public engine::Component {
+public:
+  engine::Ref<engine::Transform> spawnPoint;  ///< its local position and rotation place the car
+  bool containsCutScene = false;
+  bool isFirstLevel = false;  ///< the cutscene is the four-shot opening
+  float delay = 0;            ///< seconds a single timed cutscene runs
+  engine::Ref<engine::GameObject> cutscene;  ///< for a first level, children 0..3 are the shots
+  engine::Ref<engine::GameObject> endCamera1;
+  engine::Color skycolor;
+  engine::Color equatorcolr;
+  engine::Color groundcolor;
+  engine::Color fog_Color;
+  std::shared_ptr<engine::Material> skyBox;
+  engine::Ref<engine::GameObject> directional_light;
+  bool isNosAvailable = true;
+  bool isRain = false;
+  engine::Ref<engine::GameObject> CutsceneCanvas;  ///< may be empty
+
+  /// The opening cutscene, run as a sequence of the gameplay controller;
+  /// ends by initialising the vehicle unless the player skipped it.
+  engine::Sequence cutSceneInitilized(GamePlayScript_Handler& controller);
+};
