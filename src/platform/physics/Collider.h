@@ -31,6 +31,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -81,6 +82,8 @@ private:
   /// Own collision object of a static or trigger collider (not of one that
   /// is part of a rigid body's compound shape).
   std::unique_ptr<btCollisionObject> object_;
+  /// A static trigger's place in the world's trigger tree (it is not in Bullet's world).
+  btDbvtNode* leaf_ = nullptr;
   PhysicsLink link_;
 };
 

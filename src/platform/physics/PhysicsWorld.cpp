@@ -12,6 +12,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerTree.h"
 
 namespace engine {
 
@@ -20,29 +21,19 @@ using bullet::toGlm;
 
 namespace {
 
-// Broadphase groups. Static colliders and static triggers never pair with
-// each other, so a level's volumes cost nothing until something moves
-// through them.
+// Broadphase groups of what is in Bullet's world. Static colliders never pair
+// with each other; static trigger volumes are not in Bullet's world at all
+// (see TriggerTree).
 constexpr int kBody = 1;           // dynamic rigid bodies
-constexpr int kKinematic = 4;      // kinematic rigid bodies
 constexpr int kStatic = 2;         // static solid colliders
-constexpr int kTrigger = 16;       // static triggers
+constexpr int kKinematic = 4;      // kinematic rigid bodies
 constexpr int kBodyTrigger = 64;   // triggers that ride on a rigid body
-constexpr int kMovers = kBody | kKinematic | kBodyTrigger;
-constexpr int kAll = kBody | kKinematic | kStatic | kTrigger | kBodyTrigger;
-
-int groupOf(const Collider& c, bool onBody) {
-  if (c.isTrigger()) return onBody ? kBodyTrigger : kTrigger;
-  return kStatic;
-}
+constexpr int kAll = kBody | kKinematic | kStatic | kBodyTrigger;
 
 int maskOf(int group) {
   switch (group) {
-    case kBody: return kAll;
-    case kKinematic: return kBody | kTrigger | kBodyTrigger;  // kinematic bodies push nothing static
+    case kKinematic: return kBody | kBodyTrigger;  // kinematic bodies push nothing static
     case kStatic: return kBody | kBodyTrigger;
-    case kTrigger: return kMovers;
-    case kBodyTrigger: return kAll;
     default: return kAll;
   }
 }
@@ -62,6 +53,13 @@ btTransform bodyPose(const Rigidbody& rb) {
   const Transform& t = rb.transform();
   const glm::quat r = t.rotation();
   return toBt(t.position() + r * rb.centerOfMass(), r);
+}
+
+void boundsOf(const btCollisionObject& o, glm::vec3& min, glm::vec3& max) {
+  btVector3 a, b;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), a, b);
+  min = toGlm(a);
+  max = toGlm(b);
 }
 
 /// The nearest live rigid body on the object or its ancestors.
@@ -90,7 +88,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        config_.get())) {
+                                                        config_.get())),
+      triggers_(std::make_unique<TriggerTree>()) {
   world_->setGravity(toBt(gravity_));
   // Static colliders and triggers are asleep; their bounds are updated when
   // their objects move, not every step.
@@ -112,13 +111,19 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& r : pendingBodies_) {
     if (Rigidbody* rb = r.get(); rb && rb->world_ == this) rb->world_ = nullptr, rb->pending_ = false;
   }
-  for (Collider* c : standalone_) {
-    world_->removeCollisionObject(c->object_.get());
+  for (const Watch& w : statics_) {
+    Collider* c = w.collider;
+    if (c->leaf_) {
+      c->leaf_ = nullptr;  // the tree goes with the world
+    } else {
+      world_->removeCollisionObject(c->object_.get());
+    }
     release(*c);
   }
   for (Rigidbody* rb : bodies_) {
     world_->removeRigidBody(rb->body_.get());
     for (Collider* c : rb->solids_) release(*c), c->inCompound_ = false;
+    for (Collider* c : rb->triggers_) world_->removeCollisionObject(c->object_.get()), release(*c);
     rb->solids_.clear();
     rb->triggers_.clear();
     rb->world_ = nullptr;
@@ -255,11 +260,20 @@ void PhysicsWorld::join(Collider& c) {
   o.setCollisionFlags(flags);
   o.setWorldTransform(colliderPose(c));
   o.forceActivationState(ISLAND_SLEEPING);
-  const int group = groupOf(c, rb != nullptr);
-  world_->addCollisionObject(&o, group, maskOf(group));
-  c.slot_ = standalone_.size();
-  standalone_.push_back(&c);
-  if (rb) rb->triggers_.push_back(&c);
+  if (c.isTrigger() && !rb) {
+    glm::vec3 min, max;
+    boundsOf(o, min, max);
+    c.leaf_ = triggers_->insert(c, min, max);
+  } else {
+    const int group = c.isTrigger() ? kBodyTrigger : kStatic;
+    world_->addCollisionObject(&o, group, maskOf(group));
+  }
+  if (rb) {
+    rb->triggers_.push_back(&c);
+  } else {
+    c.slot_ = statics_.size();
+    statics_.push_back({&c.transform(), c.stamp_, &c});
+  }
 }
 
 void PhysicsWorld::detach(Collider& c) {
@@ -273,9 +287,19 @@ void PhysicsWorld::detach(Collider& c) {
     for (std::size_t i = 0; i < rb->solids_.size(); ++i) rb->solids_[i]->slot_ = i;
     rebuildShape(*rb);
   } else {
-    if (c.object_->getBroadphaseHandle()) world_->removeCollisionObject(c.object_.get());
-    swapRemove(standalone_, c);
-    if (rb) std::erase(rb->triggers_, &c);
+    if (c.leaf_) {
+      triggers_->remove(c.leaf_);
+      c.leaf_ = nullptr;
+    } else if (c.object_->getBroadphaseHandle()) {
+      world_->removeCollisionObject(c.object_.get());
+    }
+    if (rb) {
+      std::erase(rb->triggers_, &c);
+    } else if (c.slot_ < statics_.size() && statics_[c.slot_].collider == &c) {
+      statics_[c.slot_] = statics_.back();
+      statics_[c.slot_].collider->slot_ = c.slot_;
+      statics_.pop_back();
+    }
   }
   c.inCompound_ = false;
   c.body_ = nullptr;
@@ -360,13 +384,20 @@ void PhysicsWorld::moveMovedObjects() {
     }
     followBody(*rb);
   }
-  for (Collider* c : standalone_) {
-    if (c->body_) continue;
-    const std::uint64_t stamp = c->transform().changeStamp();
-    if (stamp == c->stamp_) continue;
+  for (Watch& w : statics_) {
+    const std::uint64_t stamp = w.transform->changeStamp();
+    if (stamp == w.stamp) continue;
+    w.stamp = stamp;
+    Collider* c = w.collider;
     c->stamp_ = stamp;
     c->object_->setWorldTransform(colliderPose(*c));
-    world_->updateSingleAabb(c->object_.get());
+    if (c->leaf_) {
+      glm::vec3 min, max;
+      boundsOf(*c->object_, min, max);
+      triggers_->move(c->leaf_, min, max);
+    } else {
+      world_->updateSingleAabb(c->object_.get());
+    }
   }
 }
 

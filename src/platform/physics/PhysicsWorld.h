@@ -10,15 +10,16 @@
 //      as the vehicle kit's wheels);
 //   4. dynamic bodies write their pose back to their objects; triggers that
 //      ride on a body follow it;
-//   5. trigger overlaps are compared with the last step's and the enter and
+//   5. trigger overlaps (found at the bodies' new places) are compared with
+//      the last step's and the enter and
 //      exit events are delivered (see Collider.h). Events are collected
 //      first: a callback may deactivate, disable or destroy anything, and an
 //      event whose collider has left the world meanwhile is not delivered.
 //
 // The cost of a step grows with the bodies that move and the overlaps they
-// have, not with the number of static colliders and trigger volumes: those
-// sit asleep in Bullet's broadphase tree and are only looked at when their
-// object is moved.
+// have. Static trigger volumes are kept out of Bullet's world, in a tree of
+// their own that only the moving bodies' bounds are looked up in; per step a
+// static collider or volume costs one look at its transform's change stamp.
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class TriggerTree;
 
 class PhysicsWorld : public SceneSystem {
 public:
@@ -115,6 +117,8 @@ private:
   void findOverlaps();
   void deliver();
   void forget(Collider& c);
+  /// Overlaps of a moving collision object with the static trigger volumes.
+  void touchTriggers(const btCollisionObject& mover);
   static Collider* colliderOf(const btCollisionObject* object, int child);
   template <class T>
   static void swapRemove(std::vector<T*>& list, T& item);
@@ -130,8 +134,16 @@ private:
   std::vector<Ref<Rigidbody>> pendingBodies_;
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Rigidbody*> bodies_;
-  /// Colliders with a collision object of their own: static ones and triggers.
-  std::vector<Collider*> standalone_;
+  /// A static collider (solid or trigger volume) and the change stamp of its
+  /// transform when it was last placed. Polled every step, so kept together.
+  struct Watch {
+    const Transform* transform;
+    std::uint64_t stamp;
+    Collider* collider;
+  };
+  std::vector<Watch> statics_;
+  std::unique_ptr<TriggerTree> triggers_;
+  std::vector<Collider*> candidates_;  ///< scratch for trigger tree queries
   std::size_t joinedColliders_ = 0;
   std::uint32_t nextId_ = 1;
 

@@ -8,9 +8,13 @@
 #include "platform/engine/Guard.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerTree.h"
 
 namespace engine {
+
+using bullet::toGlm;
 
 namespace {
 
@@ -66,6 +70,12 @@ void PhysicsWorld::findOverlaps() {
       current_.push_back({pairKey(a->id_, b->id_), a, b});
     }
   }
+  if (!triggers_->empty()) {
+    for (Rigidbody* rb : bodies_) {
+      if (!rb->solids_.empty()) touchTriggers(*rb->body_);
+      for (Collider* c : rb->triggers_) touchTriggers(*c->object_);
+    }
+  }
   auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
   std::sort(current_.begin(), current_.end(), byKey);
   current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
@@ -86,6 +96,38 @@ void PhysicsWorld::findOverlaps() {
     }
   }
   pairs_.swap(current_);
+}
+
+void PhysicsWorld::touchTriggers(const btCollisionObject& mover) {
+  btVector3 min, max;
+  mover.getCollisionShape()->getAabb(mover.getWorldTransform(), min, max);
+  candidates_.clear();
+  triggers_->query(toGlm(min), toGlm(max), candidates_);
+  for (Collider* volume : candidates_) {
+    // An exact test of the two shapes; a compound body reports which of its
+    // colliders touched.
+    struct Touch : btCollisionWorld::ContactResultCallback {
+      const btCollisionObject* mover = nullptr;
+      Collider* volume = nullptr;
+      PhysicsWorld* world = nullptr;
+      btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* w0, int, int index0,
+                               const btCollisionObjectWrapper*, int, int index1) override {
+        if (pt.getDistance() > 0.0f) return 0;
+        const int child = w0->getCollisionObject() == mover ? index0 : index1;
+        Collider* a = colliderOf(mover, child);
+        if (a && a->joined_ && a != volume) {
+          Collider* lo = a->id_ < volume->id_ ? a : volume;
+          Collider* hi = lo == a ? volume : a;
+          world->current_.push_back({pairKey(lo->id_, hi->id_), lo, hi});
+        }
+        return 0;
+      }
+    } touch;
+    touch.mover = &mover;
+    touch.volume = volume;
+    touch.world = this;
+    world_->contactPairTest(const_cast<btCollisionObject*>(&mover), volume->object_.get(), touch);
+  }
 }
 
 void PhysicsWorld::forget(Collider& c) {
