@@ -23,6 +23,9 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
+#ifdef STUNT_HAVE_DESKTOP
+#include "desktop/DesktopApp.h"
+#endif
 #include "scenes/SceneIndex.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +42,10 @@ struct Options {
   std::optional<int> mode;
   std::optional<int> level;
   std::optional<int> vehicle;
+  bool fullscreen = false;
+  std::string screenshot;
+  double screenshotAt = -1;
+  bool stats = false;
   bool printAnalytics = false;
   bool adsNoFill = false;
 };
@@ -108,6 +115,10 @@ int main(int argc, char** argv) {
   app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
   app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
   app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
+  app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
+  app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit");
+  app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+  app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
   app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
   try {
@@ -141,8 +152,22 @@ int main(int argc, char** argv) {
 
     auto store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
     auto device = std::make_unique<engine::DesktopDevice>();
-    std::unique_ptr<engine::Clock> clock = options.headless ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
-                                                            : std::make_unique<engine::SystemClock>();
+    // A screenshot needs the renderer: without a display it draws offscreen.
+    bool windowed = !options.headless || !options.screenshot.empty();
+#ifdef STUNT_HAVE_DESKTOP
+    if (windowed && !desktop::canOpenWindow()) {
+      spdlog::warn("No display to open a window on; running headless");
+      windowed = false;
+    }
+#else
+    if (windowed) spdlog::info("No desktop front end in this build; running headless");
+    windowed = false;
+#endif
+    // Screenshots are taken at a game moment, so they step a simulated clock
+    // and come out the same every time.
+    const bool simulated = !windowed || !options.screenshot.empty();
+    std::unique_ptr<engine::Clock> clock = simulated ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
+                                                     : std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
     engine.service<ads::AdMediationService>().settings().rewardedVideoFill = !options.adsNoFill;
     auto& analyticsService = engine.service<analytics::AnalyticsService>();
@@ -164,8 +189,21 @@ int main(int argc, char** argv) {
     }
     if (script) engine.service<engine::InputScript>().play(std::move(*script));
 
-    if (!options.headless) spdlog::info("No desktop front end in this build; running headless");
-    const int code = runHeadless(engine, options);
+    int code = 0;
+#ifdef STUNT_HAVE_DESKTOP
+    if (windowed) {
+      desktop::WindowOptions window;
+      window.fullscreen = options.fullscreen;
+      window.screenshotPath = options.screenshot;
+      window.screenshotAt = options.screenshotAt;
+      window.stats = options.stats;
+      code = desktop::runWindowed(engine, window);
+    } else {
+      code = runHeadless(engine, options);
+    }
+#else
+    code = runHeadless(engine, options);
+#endif
     if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
     return code;
   } catch (const std::exception& e) {

@@ -97,11 +97,11 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
 
   // Bottom centre: speed, gear, load meter and boost gauge.
   engine::Image& dash = ui.panel(*h.controls, "Dashboard", Place::at({0.5f, 0.0f}, {360, 120}, {0, 70}), kPanel);
-  h.speedText = &ui.text(dash.gameObject(), "SpeedText", Place::at({0.5f, 1.0f}, {200, 56}, {-30, -34}), "0 MPH", 40, Color::white());
+  h.speedText = &ui.text(dash.gameObject(), "SpeedText", Place::at({0.5f, 1.0f}, {220, 50}, {-40, -8}), "0 MPH", 40, Color::white());
   h.speedText->bold = true;
-  h.gearText = &ui.text(dash.gameObject(), "GearText", Place::at({0.5f, 0.0f}, {200, 30}, {-30, 52}), "Gear: N", 20,
+  h.gearText = &ui.text(dash.gameObject(), "GearText", Place::at({0.5f, 0.0f}, {220, 26}, {-40, 32}), "Gear: N", 20,
                         Color::rgb8(200, 210, 225));
-  h.rpmMeter = &ui.slider(dash.gameObject(), "RpmMeter", Place::at({0.5f, 0.0f}, {240, 18}, {-30, 20}), 0);
+  h.rpmMeter = &ui.slider(dash.gameObject(), "RpmMeter", Place::at({0.5f, 0.0f}, {230, 14}, {-40, 10}), 0);
   h.rpmMeter->interactable = false;
   engine::Image& gaugeBack = ui.image(dash.gameObject(), "BoostGaugeBack", Place::at({1, 0.5f}, {84, 84}, {-50, 0}),
                                       sprite("ring"), Color(1, 1, 1, 0.15f));
@@ -110,11 +110,11 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.boostMeter->fillMethod = engine::Image::FillMethod::Radial360;
   h.boostMeter->setFillAmount(0);
   ui.text(gaugeBack.gameObject(), "BoostLabel", Place::fill(), "NOS", 18, Color::white());
-  h.propertySetterText = &ui.text(*h.controls, "SteeringText", Place::at({0.5f, 0.0f}, {300, 28}, {0, 148}),
+  h.propertySetterText = &ui.text(*h.controls, "SteeringText", Place::at({0.5f, 0.0f}, {300, 28}, {0, 196}),
                                   "Normal Steering", 18, Color::rgb8(200, 210, 225));
-  h.stuntText = &ui.text(canvas, "StuntText", Place::at({1, 1}, {420, 40}, {-230, -150}), "", 30, kOrange, Align::MiddleRight);
+  h.stuntText = &ui.text(*h.controls, "StuntText", Place::at({1, 1}, {420, 40}, {-230, -150}), "", 30, kOrange, Align::MiddleRight);
   h.stuntText->bold = true;
-  h.scoreText = &ui.text(canvas, "ScoreText", Place::at({1, 1}, {420, 34}, {-230, -190}), "Score: 0", 24, Color::white(),
+  h.scoreText = &ui.text(*h.controls, "ScoreText", Place::at({1, 1}, {420, 34}, {-230, -190}), "Score: 0", 24, Color::white(),
                          Align::MiddleRight);
   h.controls->setActive(false);  // shown when the countdown ends
 

@@ -238,12 +238,12 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
   arch.fog_Color = toColor(level.lighting.fog);
   arch.skyBox = std::make_shared<engine::Material>();
   arch.skyBox->name = "Sky_" + level.name;
-  arch.skyBox->color = toColor(level.lighting.skyTop);
+  arch.skyBox->color = Color::white();  // the gradient texture carries the colours
   auto skyTexture = std::make_shared<engine::Texture>();
   skyTexture->name = "SkyGradient";
-  skyTexture->pattern = "sky-gradient";
-  skyTexture->colorA = toColor(level.lighting.skyTop);
-  skyTexture->colorB = toColor(level.lighting.skyHorizon);
+  skyTexture->pattern = "gradient";
+  skyTexture->colorA = toColor(level.lighting.skyHorizon);
+  skyTexture->colorB = toColor(level.lighting.skyTop);
   arch.skyBox->mainTexture = skyTexture;
   arch.directional_light = sun;
   arch.isRain = level.isRain;

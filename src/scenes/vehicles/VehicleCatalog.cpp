@@ -236,7 +236,7 @@ std::vector<std::vector<std::shared_ptr<engine::Texture>>> VehicleCatalog::decal
   for (int v = 0; v < kVehicleCount; ++v) {
     const Color base = palette()[static_cast<std::size_t>(v)][0];
     out.push_back({decal("stripes", Color::white(), base), decal("flames", Color::rgb8(255, 140, 0), Color::rgb8(255, 230, 60)),
-                   decal("checker", Color::black(), Color::white()), decal("number", Color::white(), Color::black())});
+                   decal("checker", Color::black(), Color::white()), decal("chevrons", Color::white(), Color::black())});
   }
   return out;
 }
