@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,27 @@ TEST(CommandLine, ScriptCanQuitTheGame) {
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("Headless run ended after 30 frames"), std::string::npos) << text;
   fs::remove(file);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, PrintAnalyticsListsTheEventsOfThisRun) {
+  const fs::path dir = freshDir("analytics");
+  for (int run = 0; run < 2; ++run) {
+    auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", "1", "--level", "2", "--seconds", "1",
+                                             "--print-analytics", "--data-dir", dir.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // "<run>  <time>  <name>" lines; the second run lists only its own start.
+    const std::regex line(R"((^|\n)(\d+)  \S+  (\S+))");
+    std::vector<std::string> listed;
+    for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), line); it != std::sregex_iterator(); ++it) {
+      listed.push_back((*it)[2].str() + " " + (*it)[3].str());
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{std::to_string(run + 1) + " User_Started_2_MegaRamp"}) << r.output;
+  }
   fs::remove_all(dir);
 }
 
