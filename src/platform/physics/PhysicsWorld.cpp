@@ -184,12 +184,13 @@ void PhysicsWorld::leave(Rigidbody& rb) {
 }
 
 void PhysicsWorld::shapeChanged(Collider& c) {
-  if (!c.joined_) return;  // a waiting collider builds its shape when it joins
+  // Rejoins with the new shape (a collider left out for a shape that made no
+  // volume gets another chance; a waiting one builds it when it joins).
   detach(c);
-  requestJoin(c);
+  if (c.isActiveAndEnabled()) requestJoin(c);
 }
 
-void PhysicsWorld::kinematicChanged(Rigidbody& rb) {
+void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
   if (!rb.joined_) return;
   removeBody(rb);
   addBody(rb);

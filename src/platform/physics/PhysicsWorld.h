@@ -100,7 +100,7 @@ private:
   void requestJoin(Rigidbody& rb);
   void leave(Rigidbody& rb);
   void shapeChanged(Collider& c);
-  void kinematicChanged(Rigidbody& rb);
+  void bodySettingsChanged(Rigidbody& rb);
 
   void joinPending();
   void join(Rigidbody& rb);

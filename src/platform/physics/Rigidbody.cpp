@@ -53,7 +53,7 @@ void Rigidbody::setKinematic(bool kinematic) {
     body_->clearForces();
   }
   if (world_ && joined_) {
-    world_->kinematicChanged(*this);
+    world_->bodySettingsChanged(*this);
   } else {
     applyMassProperties();
   }
@@ -63,7 +63,7 @@ void Rigidbody::setUseGravity(bool on) {
   if (useGravity_ == on) return;
   useGravity_ = on;
   if (world_ && joined_) {
-    world_->kinematicChanged(*this);  // re-adding takes the world's gravity again
+    world_->bodySettingsChanged(*this);  // re-adding takes the world's gravity again
   }
 }
 

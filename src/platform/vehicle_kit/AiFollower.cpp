@@ -13,7 +13,7 @@
 namespace vehicle {
 
 void AiFollower::fixedUpdate() {
-  VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  VehicleRoot* v = vehicle();
   if (!v) return;
   const engine::Transform* t = target.get();
   const engine::Transform& self = v->transform();

@@ -4,7 +4,7 @@
 // target is far off its nose, and brakes to a stop within stopDistance. With
 // no target it stops.
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ class Transform;
 
 namespace vehicle {
 
-class AiFollower : public engine::Component {
+class AiFollower : public VehiclePart {
 public:
   engine::Ref<engine::Transform> target;
   float maxThrottle = 1.0f;   ///< 0..1

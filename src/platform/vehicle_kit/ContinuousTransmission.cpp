@@ -19,7 +19,7 @@ float ContinuousTransmission::rpm(const VehicleRoot& vehicle) const {
 }
 
 void ContinuousTransmission::fixedUpdate() {
-  const VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  const VehicleRoot* v = vehicle();
   if (!v) return;
   const float share = std::clamp(std::abs(v->forwardSpeed()) / std::max(v->handling.topSpeed, 1.0f), 0.0f, 1.0f);
   ratio_ = maxRatio + (minRatio - maxRatio) * share;

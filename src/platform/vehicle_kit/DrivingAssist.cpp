@@ -14,7 +14,7 @@
 namespace vehicle {
 
 void DrivingAssist::fixedUpdate() {
-  VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  VehicleRoot* v = vehicle();
   if (!v || v->groundedWheelCount() == 0) return;
   engine::Rigidbody& rb = v->body();
   if (rb.isKinematic()) return;

@@ -4,11 +4,11 @@
 // the steering does not ask for, and traction control eases the drive while
 // the driven wheels slide. Acts only while a wheel touches the ground.
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 
 namespace vehicle {
 
-class DrivingAssist : public engine::Component {
+class DrivingAssist : public VehiclePart {
 public:
   /// How fast an unasked-for yaw rate is taken away, per second.
   float stability = 3.0f;

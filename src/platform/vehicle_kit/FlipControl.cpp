@@ -18,7 +18,7 @@ constexpr float kInputDead = 0.1f;
 }
 
 void FlipControl::fixedUpdate() {
-  VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  VehicleRoot* v = vehicle();
   if (!v || !v->airborne()) return;
   engine::Rigidbody& rb = v->body();
   if (rb.isKinematic()) return;

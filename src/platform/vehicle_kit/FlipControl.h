@@ -10,11 +10,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 
 namespace vehicle {
 
-class FlipControl : public engine::Component {
+class FlipControl : public VehiclePart {
 public:
   glm::vec3 flipPower{0.0f};
   glm::vec3 rotationCorrection{0.0f};

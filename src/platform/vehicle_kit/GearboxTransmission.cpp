@@ -32,8 +32,6 @@ void GearboxTransmission::start() {
   setGear(gear_);
 }
 
-VehicleRoot* GearboxTransmission::vehicle() const { return VehicleRoot::findTopmost(gameObject()); }
-
 void GearboxTransmission::setGear(int index) { gear_ = std::clamp(index, 0, std::max(0, gearCount() - 1)); }
 
 float GearboxTransmission::rangeOf(int index, const VehicleRoot& v) const {

@@ -39,7 +39,6 @@ public:
 private:
   /// Forward (or backward) speed at which gear `index` reaches the red line, m/s.
   float rangeOf(int index, const VehicleRoot& vehicle) const;
-  VehicleRoot* vehicle() const;
 
   int gear_ = 1;
 };

@@ -17,7 +17,7 @@ void SteeringPresetSwitcher::setPreset(int preset) {
 }
 
 void SteeringPresetSwitcher::fixedUpdate() {
-  if (VehicleRoot* v = VehicleRoot::findTopmost(gameObject())) v->steeringMode = static_cast<SteeringMode>(preset_);
+  if (VehicleRoot* v = vehicle()) v->steeringMode = static_cast<SteeringMode>(preset_);
 }
 
 }  // namespace vehicle

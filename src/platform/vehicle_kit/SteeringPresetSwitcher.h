@@ -2,12 +2,12 @@
 // Switches a vehicle between the steering presets of SteeringMode: 0 normal,
 // 1 skid, 2 crab. The preset is applied to the vehicle every physics step.
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 #include "platform/vehicle_kit/SteeringMode.h"
 
 namespace vehicle {
 
-class SteeringPresetSwitcher : public engine::Component {
+class SteeringPresetSwitcher : public VehiclePart {
 public:
   static constexpr int kPresetCount = 3;
 

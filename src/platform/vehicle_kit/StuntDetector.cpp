@@ -26,7 +26,7 @@ std::string counted(int n, const char* name) { return n == 1 ? std::string(name)
 }  // namespace
 
 void StuntDetector::fixedUpdate() {
-  VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  VehicleRoot* v = vehicle();
   if (!v) return;
   if (!v->airborne()) {
     if (airTime_ > 0.0f) land();
@@ -56,7 +56,7 @@ void StuntDetector::describe() {
 }
 
 void StuntDetector::land() {
-  const VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  const VehicleRoot* v = vehicle();
   const bool onWheels = v && glm::dot(v->transform().up(), glm::vec3(0, 1, 0)) > 0.5f;
   if (airTime_ >= minAirTime && onWheels) {
     lastScore_ = static_cast<float>(flips_) * flipScore + static_cast<float>(rolls_) * rollScore +

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 
 namespace vehicle {
 
-class StuntDetector : public engine::Component {
+class StuntDetector : public VehiclePart {
 public:
   float minAirTime = 0.4f;       ///< seconds off the ground before a jump counts
   float flipScore = 500.0f;      ///< points per full flip

@@ -15,8 +15,10 @@ constexpr float kDefaultStep = 0.02f;
 constexpr float kReferenceStep = 0.01f;
 }  // namespace
 
+TimeKeeper* TimeKeeper::find(const engine::Engine& engine) { return engine.findObjectOfType<TimeKeeper>(); }
+
 float TimeKeeper::inverseFixedTimeFactor(const engine::Engine& engine) {
-  const TimeKeeper* k = engine.findObjectOfType<TimeKeeper>();
+  const TimeKeeper* k = find(engine);
   return k ? k->factor_ : 0.0f;
 }
 

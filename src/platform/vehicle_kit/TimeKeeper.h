@@ -22,7 +22,10 @@ public:
 
   /// 0 until the first physics step.
   float invFixedTimeFactor() const { return factor_; }
-  /// The factor of the first active time keeper, or 0 when there is none.
+  /// The first active time keeper, or nullptr. A scene search: code that
+  /// runs every step holds on to the result.
+  static TimeKeeper* find(const engine::Engine& engine);
+  /// The factor of find()'s keeper, or 0 when there is none.
   static float inverseFixedTimeFactor(const engine::Engine& engine);
 
   void fixedUpdate() override;

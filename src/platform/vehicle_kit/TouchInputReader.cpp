@@ -12,9 +12,12 @@
 namespace vehicle {
 
 void TouchInputReader::fixedUpdate() {
-  if (!source) source = engine().findObjectOfType<OnScreenInput>();
+  if (!source && engine().time().unscaledTime() >= nextSearch_) {
+    source = engine().findObjectOfType<OnScreenInput>();
+    nextSearch_ = engine().time().unscaledTime() + 1.0;  // a scene walk is too dear for every step
+  }
   const OnScreenInput* in = source.get();
-  VehicleRoot* v = VehicleRoot::findTopmost(gameObject());
+  VehicleRoot* v = vehicle();
   if (!in || !v) return;
   v->throttleInput = in->throttle;
   v->brakeInput = in->brake;

@@ -5,22 +5,26 @@
 // (tilting to the right steers right). With no OnScreenInput in the scene
 // the vehicle's inputs are left alone.
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 #include "platform/engine/Ref.h"
 
 namespace vehicle {
 
 class OnScreenInput;
 
-class TouchInputReader : public engine::Component {
+class TouchInputReader : public VehiclePart {
 public:
   bool useAccelerometer = false;
   float tiltSteering = 2.5f;  ///< steering per g of sideways tilt
   float tiltDeadZone = 0.05f; ///< g of sideways tilt that steer nothing
-  /// Found in the scene (first active one) when not set.
+  /// Found in the scene (first active one) when not set; while there is
+  /// none, looked for again once a second.
   engine::Ref<OnScreenInput> source;
 
   void fixedUpdate() override;
+
+private:
+  double nextSearch_ = 0.0;  ///< real time of the next search
 };
 
 }  // namespace vehicle

@@ -3,13 +3,13 @@
 // vehicle's object or below it. The motor asks it every physics step what
 // force reaches the wheels (output) and how fast the engine turns (rpm).
 
-#include "platform/engine/Component.h"
+#include "platform/vehicle_kit/VehiclePart.h"
 
 namespace vehicle {
 
 class VehicleRoot;
 
-class Transmission : public engine::Component {
+class Transmission : public VehiclePart {
 public:
   /// Changes ratio by itself. With it off a stepped gearbox stays in the
   /// gear it was put in.

@@ -12,13 +12,16 @@
 
 #include "TestCar.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/input/Input.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/ConvexMeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle_kit/AiFollower.h"
 #include "platform/vehicle_kit/ContinuousTransmission.h"
 #include "platform/vehicle_kit/GearboxTransmission.h"
+#include "platform/vehicle_kit/OnScreenInput.h"
 #include "platform/vehicle_kit/SteeringPresetSwitcher.h"
+#include "platform/vehicle_kit/TouchInputReader.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -186,6 +189,28 @@ TEST_F(Driving, KinematicCarStaysWhereItIsUntilMadeDynamicAgain) {
   EXPECT_TRUE(std::isfinite(pos().z));
 }
 
+TEST_F(Driving, HittingAWallIsACrashAndDrivingIsNot) {
+  GameObject& wall = object("Wall");
+  wall.transform().setPosition({0, 1.5f, 40});
+  wall.addComponent<BoxCollider>().setSize({20, 3, 1});
+  pedals(1, 0, 0.2f);
+  bool crashed = false;
+  for (int i = 0; i < 120; ++i) {  // weaving up to speed: no crash
+    pedals(1, 0, i % 60 < 30 ? 0.2f : -0.2f);
+    frames(1);
+    crashed = crashed || v().crashing();
+  }
+  EXPECT_FALSE(crashed);
+  pedals(0, 0);
+  v().body().setVelocity({0, 0, 15});
+  car.root->transform().setPositionAndRotation({0, pos().y, 30}, glm::quat(1, 0, 0, 0));
+  run(1.0);
+  EXPECT_TRUE(v().crashing());
+  EXPECT_LT(v().speed(), 5.0f);
+  run(1.5);
+  EXPECT_FALSE(v().crashing());  // the crash state lasts handling.crashTime
+}
+
 TEST_F(Driving, ConstantForceFloatsTheCar) {
   auto& lift = car.root->addComponent<ConstantForce>();
   lift.force = {0, 1.2f * v().handling.mass * 9.81f, 0};
@@ -195,6 +220,27 @@ TEST_F(Driving, ConstantForceFloatsTheCar) {
   run(2.0);
   EXPECT_GT(pos().y, 2.0f);
   EXPECT_TRUE(v().airborne());
+}
+
+TEST_F(Driving, TouchReaderCopiesTheOnScreenControlsAndSteersByTiltWhenAsked) {
+  auto& controls = object("Controls").addComponent<vehicle::OnScreenInput>();
+  controls.throttle = 0.7f;
+  controls.brake = 0.2f;
+  controls.steering = -0.5f;
+  controls.ebrake = 1.0f;
+  controls.boost = true;
+  auto& reader = car.root->addComponent<vehicle::TouchInputReader>();
+  frames(2);
+  EXPECT_EQ(v().throttleInput, 0.7f);
+  EXPECT_EQ(v().brakeInput, 0.2f);
+  EXPECT_EQ(v().steerInput, -0.5f);
+  EXPECT_EQ(v().ebrakeInput, 1.0f);
+  EXPECT_TRUE(v().boostButton);
+
+  reader.useAccelerometer = true;
+  engine().service<Input>().setAcceleration({0.3f, 0.0f, -1.0f});  // tilted to the right
+  frames(2);
+  EXPECT_FLOAT_EQ(v().steerInput, (0.3f - reader.tiltDeadZone) * reader.tiltSteering);
 }
 
 TEST_F(Driving, AiFollowerDrivesToItsTargetAndStopsThere) {

@@ -16,7 +16,7 @@ float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.
 
 void GasMotor::start() {
   Motor::start();
-  targetPitch = 0.0f;
+  if (vp) trans_ = vp->transmission();
 }
 
 void GasMotor::fixedUpdate() {
@@ -28,7 +28,7 @@ void GasMotor::fixedUpdate() {
 
   float force = actualInput * power * v->handling.engineForce;
   if (boosting) force *= 1.0f + boostPowerCurve.evaluate(std::abs(v->forwardSpeed()));
-  const Transmission* trans = v->transmission();
+  const Transmission* trans = trans_.get();
   const float wheelForce = trans ? trans->output(force, *v) : force * v->driveDirection();
   const float braking = running ? clamp01(strength) * v->handling.engineBraking * (1.0f - actualInput) : 0.0f;
   v->setDrive(wheelForce, braking);

@@ -11,8 +11,11 @@
 // ground; in the air the engine revs freely with the throttle.
 
 #include "game/vehicle/Motor.h"
+#include "platform/engine/Ref.h"
 
 namespace vehicle {
+
+class Transmission;
 
 class GasMotor : public Motor {
 public:
@@ -24,6 +27,7 @@ public:
   float load() const { return load_; }
 
 private:
+  engine::Ref<Transmission> trans_;  ///< the vehicle's, found at start
   float load_ = 0.0f;
 };
 
