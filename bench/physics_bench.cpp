@@ -57,7 +57,8 @@ Level buildLevel(int volumes) {
   engine::GameObject& ground = s.createObject("Ground");
   ground.transform().setPosition({0, -0.5f, 0});
   ground.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
-  // Static props kept off the car's circle (about 20 m across, near the origin).
+  // With the ground, 200 static colliders; the props are kept off the car's
+  // circle (about 40 m across, near the origin).
   for (int i = 1; i < 200; ++i) {
     engine::GameObject& prop = s.createObject("Prop");
     glm::vec3 p(across(rng), 1.0f, across(rng));
@@ -103,7 +104,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     world.fixedStep(0.02);
   }
   state.counters["colliders"] = static_cast<double>(world.colliderCount());
-  state.counters["trigger_events_per_s"] = benchmark::Counter(
+  // Enter and exit events per simulated second (50 steps).
+  state.counters["trigger_events_per_sim_s"] = benchmark::Counter(
       static_cast<double>(level.counter->events - before) / static_cast<double>(state.iterations()) * 50.0);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
