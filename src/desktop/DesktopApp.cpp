@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
 #include <spdlog/spdlog.h>
@@ -154,6 +155,9 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
       exitCode = shot.savePng(options.screenshotPath) ? 0 : 1;
       quit = true;
     }
+    // Measuring: wait for the GL to finish the frame, or a software GL
+    // (llvmpipe) would count the work in whichever later frame flushes it.
+    if (options.stats) glFinish();
     const double work = seconds(Clock::now() - start);
     window.swap();
 

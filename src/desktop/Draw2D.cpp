@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -34,14 +35,62 @@ void gradientBox(ImDrawList& list, glm::vec2 min, glm::vec2 max, float radius, g
   verticalGradient(list, first, min.y, max.y, top, bottom);
 }
 
+namespace {
+
+/// Points round a rounded box, clockwise from the top-left corner's arc.
+void roundedOutline(std::vector<ImVec2>& out, glm::vec2 min, glm::vec2 max, float radius) {
+  constexpr int kArc = 6;
+  radius = std::max(0.0f, std::min(radius, 0.5f * std::min(max.x - min.x, max.y - min.y)));
+  const glm::vec2 centres[4] = {{min.x + radius, min.y + radius}, {max.x - radius, min.y + radius},
+                                {max.x - radius, max.y - radius}, {min.x + radius, max.y - radius}};
+  out.clear();
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = glm::pi<float>() * (1.0f + 0.5f * static_cast<float>(corner));
+    for (int i = 0; i <= kArc; ++i) {
+      const float a = start + glm::half_pi<float>() * static_cast<float>(i) / kArc;
+      out.emplace_back(centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a));
+    }
+  }
+}
+
+}  // namespace
+
+void feather(ImDrawList& list, glm::vec2 min, glm::vec2 max, float radius, float spread, glm::vec4 color) {
+  if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+  // One layer: the box in the colour, then a ring fading to nothing, so the
+  // soft edge costs no more fill than the shadow itself.
+  std::vector<ImVec2> inner, outer;
+  roundedOutline(inner, min, max, radius);
+  roundedOutline(outer, min - glm::vec2(spread), max + glm::vec2(spread), radius + spread);
+  const int n = static_cast<int>(inner.size());
+  const ImU32 solid = pack(color), none = pack(glm::vec4(glm::vec3(color), 0.0f));
+  const ImVec2 uv = list._Data->TexUvWhitePixel;
+  const glm::vec2 c = (min + max) * 0.5f;
+  list.PrimReserve(n * 3 + n * 6, 1 + 2 * n);
+  const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+  list.PrimWriteVtx(iv(c), uv, solid);
+  for (int i = 0; i < n; ++i) list.PrimWriteVtx(inner[static_cast<std::size_t>(i)], uv, solid);
+  for (int i = 0; i < n; ++i) list.PrimWriteVtx(outer[static_cast<std::size_t>(i)], uv, none);
+  for (int i = 0; i < n; ++i) {
+    const auto a = static_cast<ImDrawIdx>(base + 1 + i), b = static_cast<ImDrawIdx>(base + 1 + (i + 1) % n);
+    const auto oa = static_cast<ImDrawIdx>(a + n), ob = static_cast<ImDrawIdx>(b + n);
+    list.PrimWriteIdx(base);
+    list.PrimWriteIdx(a);
+    list.PrimWriteIdx(b);
+    list.PrimWriteIdx(a);
+    list.PrimWriteIdx(oa);
+    list.PrimWriteIdx(ob);
+    list.PrimWriteIdx(a);
+    list.PrimWriteIdx(ob);
+    list.PrimWriteIdx(b);
+  }
+}
+
 void softShadow(ImDrawList& list, glm::vec2 min, glm::vec2 max, float radius, float spread, float alpha) {
   if (alpha <= 0.0f || spread <= 0.0f) return;
-  constexpr int kSteps = 4;
-  for (int i = kSteps; i >= 1; --i) {
-    const float s = spread * static_cast<float>(i) / kSteps;
-    list.AddRectFilled(iv(min - glm::vec2(s * 0.5f, 0) + glm::vec2(0, s * 0.6f)),
-                       iv(max + glm::vec2(s * 0.5f, s)), pack({0, 0, 0, alpha / kSteps}), radius + s);
-  }
+  // Dropped a little below the box, as light from above casts it.
+  const glm::vec2 drop(0.0f, spread * 0.5f);
+  feather(list, min + drop + glm::vec2(spread * 0.3f), max + drop - glm::vec2(spread * 0.3f), radius, spread, {0, 0, 0, alpha});
 }
 
 void star(ImDrawList& list, glm::vec2 centre, float radius, glm::vec4 top, glm::vec4 bottom, bool fill,
@@ -95,10 +144,26 @@ void pie(ImDrawList& list, glm::vec2 min, glm::vec2 max, float fraction, bool ro
 }
 
 void glow(ImDrawList& list, glm::vec2 centre, float radius, glm::vec4 color) {
-  constexpr int kRings = 10;
-  for (int i = kRings; i >= 1; --i) {
-    const float t = static_cast<float>(i) / kRings;
-    list.AddCircleFilled(iv(centre), radius * t, pack(glm::vec4(glm::vec3(color), color.a * 0.16f * (1.0f - t * 0.7f))), 48);
+  if (color.a <= 0.0f || radius <= 0.0f) return;
+  // A fan from the bright centre to a clear rim: a radial gradient in one layer.
+  constexpr int kSegments = 40;
+  const ImU32 bright = pack(glm::vec4(glm::vec3(color), color.a * 0.55f)), none = pack(glm::vec4(glm::vec3(color), 0.0f));
+  const ImU32 mid = pack(glm::vec4(glm::vec3(color), color.a * 0.32f));
+  const ImVec2 uv = list._Data->TexUvWhitePixel;
+  list.PrimReserve(kSegments * 9, 1 + 2 * kSegments);
+  const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+  list.PrimWriteVtx(iv(centre), uv, bright);
+  for (int ring = 0; ring < 2; ++ring) {
+    const float r = ring == 0 ? radius * 0.62f : radius;
+    for (int i = 0; i < kSegments; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+      list.PrimWriteVtx(ImVec2(centre.x + r * std::cos(a), centre.y + r * std::sin(a)), uv, ring == 0 ? mid : none);
+    }
+  }
+  for (int i = 0; i < kSegments; ++i) {
+    const auto a = static_cast<ImDrawIdx>(base + 1 + i), b = static_cast<ImDrawIdx>(base + 1 + (i + 1) % kSegments);
+    const auto oa = static_cast<ImDrawIdx>(a + kSegments), ob = static_cast<ImDrawIdx>(b + kSegments);
+    for (ImDrawIdx k : {base, a, b, a, oa, ob, a, ob, b}) list.PrimWriteIdx(k);
   }
 }
 

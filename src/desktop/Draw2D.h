@@ -25,7 +25,9 @@ void verticalGradient(ImDrawList& list, int firstVertex, float y0, float y1, glm
 /// A filled rounded box with a vertical gradient.
 void gradientBox(ImDrawList& list, glm::vec2 min, glm::vec2 max, float radius, glm::vec4 top, glm::vec4 bottom,
                  ImDrawFlags flags = 0);
-/// A soft shadow: a few widening, fading boxes.
+/// A rounded box in `color` whose edge fades out over `spread` pixels.
+void feather(ImDrawList& list, glm::vec2 min, glm::vec2 max, float radius, float spread, glm::vec4 color);
+/// A soft shadow under a box: a feathered dark box dropped a little.
 void softShadow(ImDrawList& list, glm::vec2 min, glm::vec2 max, float radius, float spread, float alpha);
 /// A five-pointed star; filled with a vertical gradient when `fill`, outlined when outlineWidth > 0.
 void star(ImDrawList& list, glm::vec2 centre, float radius, glm::vec4 top, glm::vec4 bottom, bool fill,
@@ -35,7 +37,7 @@ void arc(ImDrawList& list, glm::vec2 centre, float radius, float a0, float a1, g
 /// A filled pie wedge from the top, clockwise, covering `fraction` of a turn,
 /// inside the circle (round) or the box.
 void pie(ImDrawList& list, glm::vec2 min, glm::vec2 max, float fraction, bool round, glm::vec4 color);
-/// A radial glow: rings fading out from the centre.
+/// A radial glow fading out from the centre.
 void glow(ImDrawList& list, glm::vec2 centre, float radius, glm::vec4 color);
 /// The number of vertices in the list now (the start of what comes next).
 int vertexCount(const ImDrawList& list);

@@ -24,8 +24,12 @@ double FrameStats::percentile(std::vector<double> values, double p) {
 std::string FrameStats::summary() const {
   if (intervals_.empty()) return "no frames counted";
   const double p50 = intervalPercentile(50), p99 = intervalPercentile(99);
-  return fmt::format("frame time p50 {:.2f} ms, p99 {:.2f} ms ({:.0f} fps); work before swap p50 {:.2f} ms, p99 {:.2f} ms; {} frames",
-                     p50, p99, p50 > 0 ? 1000.0 / p50 : 0.0, workPercentile(50), workPercentile(99), intervals_.size());
+  double total = 0;
+  for (double ms : intervals_) total += ms;
+  const double mean = total / static_cast<double>(intervals_.size());
+  return fmt::format("frame time p50 {:.2f} ms, p99 {:.2f} ms, mean {:.2f} ms ({:.0f} fps); work before swap p50 {:.2f} ms, "
+                     "p99 {:.2f} ms; {} frames",
+                     p50, p99, mean, mean > 0 ? 1000.0 / mean : 0.0, workPercentile(50), workPercentile(99), intervals_.size());
 }
 
 }  // namespace desktop

@@ -22,7 +22,7 @@ public:
   static double percentile(std::vector<double> values, double p);
   double intervalPercentile(double p) const { return percentile(intervals_, p); }
   double workPercentile(double p) const { return percentile(work_, p); }
-  /// "frame time p50 4.1 ms, p99 6.3 ms (244 fps); work p50 3.0 ms, p99 4.8 ms; 1200 frames"
+  /// "frame time p50 4.1 ms, p99 6.3 ms, mean 4.2 ms (238 fps); work before swap p50 3.0 ms, p99 4.8 ms; 1200 frames"
   std::string summary() const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace desktop {
 namespace {
@@ -245,6 +246,38 @@ MeshData MeshBuilder::wheel(float width, float diameter) {
       const auto h0 = w.vertex(centre + d0 * hubR, normal, {0, 0}, shade, 0.0f);
       const auto h1 = w.vertex(centre + d1 * hubR, normal, {1, 0}, shade, 0.0f);
       w.triangle(c, h0, h1);
+    }
+  }
+  return out;
+}
+
+MeshData MeshBuilder::skyDome() {
+  MeshData out;
+  // Rings close together near the horizon, where the haze changes fastest.
+  static constexpr float kElevations[] = {-20, -8, -3, 0, 1.5f, 3, 5, 7.5f, 10, 14, 20, 28, 38, 50, 64, 78, 90};
+  constexpr int kAround = 48;
+  auto smooth = [](float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+  };
+  for (float e : kElevations) {
+    const float elevation = glm::radians(e);
+    const float y = std::sin(elevation), r = std::cos(elevation);
+    for (int i = 0; i <= kAround; ++i) {
+      const float u = static_cast<float>(i) / kAround;
+      const float a = kTwoPi * u;
+      const glm::vec3 dir(r * std::sin(a), y, r * std::cos(a));
+      // The square root keeps the zenith's colour well down the sky, as
+      // a real sky's gradient gathers near the horizon.
+      const float v = std::clamp(1.0f - std::sqrt(std::max(y, 0.0f)), 0.001f, 0.999f);
+      out.vertices.push_back({dir, -dir, {u, v}, {smooth(y / 0.12f), smooth(-y / 0.08f), 0.0f}, 1.0f});
+    }
+  }
+  const std::uint32_t ring = kAround + 1;
+  for (std::uint32_t k = 0; k + 1 < std::size(kElevations); ++k) {
+    for (std::uint32_t i = 0; i < kAround; ++i) {
+      const std::uint32_t a = k * ring + i, b = a + 1, c = a + ring, d = c + 1;
+      out.indices.insert(out.indices.end(), {a, c, b, b, c, d});
     }
   }
   return out;

@@ -9,6 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "desktop/GlProgram.h"
+#include "desktop/GpuMesh.h"
+#include "desktop/MeshBuilder.h"
 #include "desktop/MeshCache.h"
 #include "desktop/ParticleRenderer.h"
 #include "desktop/TextureCache.h"
@@ -62,7 +64,6 @@ in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
-uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;  // the way the light travels
@@ -74,7 +75,6 @@ uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform float uAlphaCut;
 out vec4 outColor;
 
 float shadowAt(vec3 n) {
@@ -83,12 +83,8 @@ float shadowAt(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
   p.z -= uShadowBias * (1.0 + 4.0 * slope);
-  float lit = 0.0;
-  lit += texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * uShadowTexel);
-  lit += texture(uShadowMap, p + vec3( 0.5, -0.5, 0.0) * uShadowTexel);
-  lit += texture(uShadowMap, p + vec3(-0.5,  0.5, 0.0) * uShadowTexel);
-  lit += texture(uShadowMap, p + vec3( 0.5,  0.5, 0.0) * uShadowTexel);
-  return lit * 0.25;
+  // One lookup: the linear-filtered compare blends the four nearest texels.
+  return texture(uShadowMap, p);
 }
 
 void main() {
@@ -96,7 +92,11 @@ void main() {
   vec4 paint = uColor * texture(uTexture, vUv);
   vec3 base = mix(vColor, paint.rgb * vColor, vPaint);
   float alpha = mix(1.0, paint.a, vPaint);
-  if (alpha < uAlphaCut) discard;
+#ifdef CUTOUT
+  // Only cut-out materials discard: a shader that can discard loses the
+  // early depth test, which a software GL leans on.
+  if (alpha < 0.5) discard;
+#endif
   float up = n.y;
   vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -121,39 +121,39 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
-// One triangle that covers the screen, drawn at the far plane behind everything.
+// The sky dome, centred on the camera and pinned to the far plane
+// (z = w), drawn after the opaque meshes so that only the sky that shows
+// is shaded. Everything per pixel is one texture lookup and two blends.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec2 vUv;
+out vec2 vMix;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vUv = aUv * uUvScale + uUvOffset;
+  vMix = aColor.xy;
+  vec4 p = uViewProjection * vec4(uCameraPosition + aPosition * 10.0, 1.0);
+  gl_Position = p.xyww;
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec2 vUv;
+in vec2 vMix;
 uniform vec4 uSkyColor;
 uniform sampler2D uTexture;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
 uniform vec3 uHorizonColor;
 uniform vec3 uBelowColor;
 out vec4 outColor;
-const float PI = 3.14159265;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-  // Round the horizon in u; the texture's top row at the zenith, its bottom
-  // row at the horizon, so a top-to-bottom gradient reads as the sky.
-  vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * PI) + 0.5, clamp(1.0 - dir.y, 0.001, 0.999));
-  vec3 sky = (uSkyColor * textureLod(uTexture, uv * uUvScale + uUvOffset, 0.0)).rgb;
-  // Haze near the horizon, then the ground colour below it.
-  vec3 color = mix(uHorizonColor, sky, smoothstep(0.0, 0.12, dir.y));
-  color = mix(color, uBelowColor, smoothstep(0.0, -0.08, dir.y));
-  outColor = vec4(color, 1.0);
+  vec3 sky = (uSkyColor * texture(uTexture, vUv)).rgb;
+  vec3 color = mix(uHorizonColor, sky, vMix.x);
+  outColor = vec4(mix(color, uBelowColor, vMix.y), 1.0);
 }
 )";
 
@@ -161,7 +161,7 @@ glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
 int shadowSizeFor(int quality) {
   if (quality <= 0) return 0;
-  if (quality <= 2) return 1024;
+  if (quality <= 3) return 1024;
   return 2048;
 }
 
@@ -189,18 +189,18 @@ struct SceneRenderer::Frame {
 
 SceneRenderer::SceneRenderer()
     : lit_(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
+      cutout_(std::make_unique<GlProgram>("lit cut-out", kLitVertex, std::string("#define CUTOUT\n") + kLitFragment)),
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
       sky_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
       textures_(std::make_unique<TextureCache>()),
-      particles_(std::make_unique<ParticleRenderer>()) {
-  glGenVertexArrays(1, &emptyVao_);
+      particles_(std::make_unique<ParticleRenderer>()),
+      skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())) {
 }
 
 SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  glDeleteVertexArrays(1, &emptyVao_);
 }
 
 void SceneRenderer::ensureShadowMap(int size) {
@@ -354,55 +354,77 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
-  auto& settings = engine.service<engine::RenderSettings>();
-  std::vector<std::pair<float, engine::MeshRenderer*>> list;
-  for (engine::MeshRenderer* r : f.renderers) {
-    const bool clear = r->material && r->material->color.a < 0.99f;
-    if (clear != transparent) continue;
-    const float d = glm::length(r->transform().position() - f.cameraPosition);
-    list.emplace_back(d, r);
-  }
-  if (list.empty()) return;
-  // Transparent ones back to front; opaque ones front to back, so that
-  // hidden pixels are not shaded twice.
-  if (transparent) {
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  } else {
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
+namespace {
 
-  lit_->use();
-  lit_->set("uViewProjection", f.viewProjection);
-  lit_->set("uShadowMatrix", f.shadowMatrix);
-  lit_->set("uShadows", f.shadows ? 1 : 0);
-  lit_->set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  lit_->set("uShadowBias", kShadowBiasMetres / (kShadowFar - kShadowNear));
-  lit_->set("uLightDirection", f.lightDirection);
-  lit_->set("uLightColor", f.lightColor);
-  lit_->set("uAmbientSky", rgb(settings.ambientSkyColor));
-  lit_->set("uAmbientEquator", rgb(settings.ambientEquatorColor));
-  lit_->set("uAmbientGround", rgb(settings.ambientGroundColor));
-  lit_->set("uCameraPosition", f.cameraPosition);
-  lit_->set("uFog", settings.fog ? 1 : 0);
-  lit_->set("uFogColor", rgb(settings.fogColor));
-  lit_->set("uFogDensity", std::max(settings.fogDensity, 0.0f));
-  lit_->set("uAlphaCut", transparent ? 0.01f : 0.5f);
-  lit_->set("uTexture", 0);
-  lit_->set("uShadowMap", 1);
+/// A texture that may hold see-through pixels needs the cut-out shader.
+bool cutsOut(const engine::Material* m) {
+  return m && m->mainTexture && (m->mainTexture->colorA.a < 0.99f || m->mainTexture->colorB.a < 0.99f);
+}
+
+}  // namespace
+
+void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, const Frame& f) {
+  auto& settings = engine.service<engine::RenderSettings>();
+  program.use();
+  program.set("uViewProjection", f.viewProjection);
+  program.set("uShadowMatrix", f.shadowMatrix);
+  program.set("uShadows", f.shadows ? 1 : 0);
+  program.set("uShadowBias", kShadowBiasMetres / (kShadowFar - kShadowNear));
+  program.set("uLightDirection", f.lightDirection);
+  program.set("uLightColor", f.lightColor);
+  program.set("uAmbientSky", rgb(settings.ambientSkyColor));
+  program.set("uAmbientEquator", rgb(settings.ambientEquatorColor));
+  program.set("uAmbientGround", rgb(settings.ambientGroundColor));
+  program.set("uCameraPosition", f.cameraPosition);
+  program.set("uFog", settings.fog ? 1 : 0);
+  program.set("uFogColor", rgb(settings.fogColor));
+  program.set("uFogDensity", std::max(settings.fogDensity, 0.0f));
+  program.set("uTexture", 0);
+  program.set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
+  struct Item {
+    float order;
+    bool cutout;
+    engine::MeshRenderer* renderer;
+  };
+  std::vector<Item> list;
+  for (engine::MeshRenderer* r : f.renderers) {
+    const bool clear = r->material && r->material->color.a < 0.99f;
+    if (clear != transparent) continue;
+    float d = glm::length(r->transform().position() - f.cameraPosition);
+    // Ground planes are the backdrop: drawn last, they shade only what shows.
+    if (!transparent && r->mesh.kind == engine::Mesh::Kind::Plane) d += 1e6f;
+    list.push_back({d, !transparent && cutsOut(r->material.get()), r});
+  }
+  if (list.empty()) return;
+  // Transparent ones back to front; opaque ones front to back, so that
+  // hidden pixels are not shaded twice; cut-outs after the rest.
+  std::sort(list.begin(), list.end(), [transparent](const Item& a, const Item& b) {
+    if (a.cutout != b.cutout) return b.cutout;
+    return transparent ? a.order > b.order : a.order < b.order;
+  });
 
   static const engine::Material kDefault{"Default", engine::Color(0.7f, 0.7f, 0.7f, 1.0f), nullptr, {0, 0}, {1, 1}};
-  for (const auto& [distance, r] : list) {
+  const GlProgram* current = nullptr;
+  for (const Item& item : list) {
+    const GlProgram& program = item.cutout ? *cutout_ : *lit_;
+    if (&program != current) {
+      useLit(program, engine, f);
+      current = &program;
+    }
+    const engine::MeshRenderer* r = item.renderer;
     const engine::Material& m = r->material ? *r->material : kDefault;
     const glm::mat4 model = r->transform().localToWorld();
-    lit_->set("uModel", model);
-    lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(model))));
-    lit_->set("uColor", m.color.toVec4());
-    lit_->set("uUvScale", m.mainTextureScale);
-    lit_->set("uUvOffset", m.mainTextureOffset);
+    program.set("uModel", model);
+    program.set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(model))));
+    program.set("uColor", m.color.toVec4());
+    program.set("uUvScale", m.mainTextureScale);
+    program.set("uUvOffset", m.mainTextureOffset);
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
     const GpuMesh& mesh = meshes_->get(r->mesh);
     mesh.draw();
@@ -415,7 +437,7 @@ void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {
   auto& settings = engine.service<engine::RenderSettings>();
   const engine::Material& m = *settings.skybox;
   sky_->use();
-  sky_->set("uInverseViewProjection", glm::inverse(f.viewProjection));
+  sky_->set("uViewProjection", f.viewProjection);
   sky_->set("uCameraPosition", f.cameraPosition);
   sky_->set("uSkyColor", m.color.toVec4());
   sky_->set("uUvScale", m.mainTextureScale);
@@ -430,8 +452,7 @@ void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {
   glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  skyDome_->draw();
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;

@@ -2,7 +2,8 @@
 // Draws the active scene from the active camera: the sky from the render
 // settings' sky box (its texture wraps round the horizon, top row at the
 // zenith and bottom row at the horizon, so a top-to-bottom "gradient"
-// texture is a sky; its offset scrolls it), every mesh renderer with its material lit by one
+// texture is a sky; its offset scrolls it; near the horizon it fades into
+// the fog colour), every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
 // shadows from that light (above the lowest quality level), exponential
 // squared fog, then the particle systems. Needs a current GL context.
@@ -22,6 +23,7 @@ class Camera;
 namespace desktop {
 
 class GlProgram;
+class GpuMesh;
 class MeshCache;
 class TextureCache;
 class ParticleRenderer;
@@ -49,16 +51,18 @@ private:
   struct Frame;
   void drawShadows(engine::Engine& engine, Frame& f);
   void drawMeshes(engine::Engine& engine, const Frame& f, bool transparent);
+  void useLit(const GlProgram& program, engine::Engine& engine, const Frame& f);
   void drawSky(engine::Engine& engine, const Frame& f);
   void ensureShadowMap(int size);
 
   std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> cutout_;
   std::unique_ptr<GlProgram> depth_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
-  unsigned emptyVao_ = 0;
+  std::unique_ptr<GpuMesh> skyDome_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   int collectCountdown_ = 0;

@@ -345,9 +345,12 @@ void SpritePainter::draw(ImDrawList& l, std::string_view kind, const Target& t) 
 }
 
 void SpritePainter::banner(ImDrawList& l, std::string_view words, const Target& t, glm::vec4 top, glm::vec4 bottom) const {
-  std::string text;
-  for (char ch : words) text += ch == '-' || ch == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (words != "stunt drive" && !text.empty() && text.back() != '!') text += '!';
+  std::string text(words);
+  std::transform(text.begin(), text.end(), text.begin(), [](char ch) {
+    return ch == '-' || ch == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  });
+  // A stunt is shouted; the logo is not.
+  if (words != "stunt drive" && !text.empty() && text.back() != '!') text.push_back('!');
   const glm::vec2 s = sizeOf(t);
   // As big as the height allows, then shrunk until it fits the width.
   TextPainter::Style style;
@@ -377,12 +380,22 @@ void SpritePainter::banner(ImDrawList& l, std::string_view words, const Target& 
 }
 
 void SpritePainter::countdown(ImDrawList& l, std::string_view which, const Target& t) const {
-  glm::vec4 color(0.35f, 0.9f, 0.35f, 1.0f);
-  std::string text = "GO!";
-  if (which == "3") color = {0.95f, 0.28f, 0.22f, 1.0f}, text = "3";
-  if (which == "2") color = {1.0f, 0.6f, 0.12f, 1.0f}, text = "2";
-  if (which == "1") color = {1.0f, 0.86f, 0.15f, 1.0f}, text = "1";
-  if (which == "0") color = {0.35f, 0.9f, 0.35f, 1.0f}, text = "0";
+  struct Step {
+    std::string_view kind;
+    std::string_view text;
+    glm::vec4 color;
+  };
+  // Red, amber, yellow, then green for go.
+  static constexpr std::array<Step, 5> kSteps{{
+      {"3", "3", {0.95f, 0.28f, 0.22f, 1.0f}}, {"2", "2", {1.0f, 0.6f, 0.12f, 1.0f}}, {"1", "1", {1.0f, 0.86f, 0.15f, 1.0f}},
+      {"0", "0", {0.35f, 0.9f, 0.35f, 1.0f}}, {"go", "GO!", {0.35f, 0.9f, 0.35f, 1.0f}},
+  }};
+  const Step* step = &kSteps.back();
+  for (const Step& s : kSteps) {
+    if (s.kind == which) step = &s;
+  }
+  const std::string_view text = step->text;
+  glm::vec4 color = step->color;
   color *= t.color;
   const glm::vec2 c = centreOf(t);
   const float m = minSide(t);
