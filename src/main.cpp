@@ -11,7 +11,6 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
-#include "game/state/GameConstant.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsError.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
 #endif
@@ -178,14 +178,11 @@ int main(int argc, char** argv) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
     scenes::registerGameScenes(engine);
-    // The splash scene makes what lives across scenes (the large banner's
-    // owner); a run that starts in a level goes on from there at once.
-    engine.loadSceneNow(scenes::kSplash);
     if (options.mode || options.level || options.vehicle) {
-      GameConstant::selectedMode = options.mode.value_or(0);
-      engine.store().setInt("Selected_level", options.level.value_or(1));
-      if (options.vehicle) engine.store().setInt("selectedCar", *options.vehicle);
-      engine.loadSceneNow(scenes::kGameplay);
+      scenes::startInLevel(engine, options.mode.value_or(0), options.level.value_or(1),
+                           options.vehicle.value_or(engine.store().getInt("selectedCar", 0)));
+    } else {
+      engine.loadSceneNow(scenes::kSplash);
     }
     if (script) engine.service<engine::InputScript>().play(std::move(*script));
 

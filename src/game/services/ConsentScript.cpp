@@ -2,6 +2,8 @@
 
 #include "game/services/BigBannerAd.h"
 #include "platform/ads/AdMediationService.h"
+#include <functional>
+
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -12,15 +14,43 @@ constexpr const char* kAnswered = "ConsentAccepted";
 constexpr const char* kAnswer = "ConsentGiven";
 }  // namespace
 
+namespace {
+
+bool savedAnswer(engine::Store& store, bool& consent) {
+  if (store.getInt(kAnswered) == 0) return false;
+  consent = store.getInt(kAnswer, 0) == 1;
+  return true;
+}
+
+/// Subscribes the start handler, starts the service and tells the large
+/// banner's owner the answer. Returns the handler's subscription.
+ads::AdEvent<>::Token startService(engine::Engine& engine, bool consent, std::function<void()> onInitialized) {
+  auto& service = engine.service<ads::AdMediationService>();
+  const auto token = service.onInitialized().subscribe(std::move(onInitialized));
+  service.initialize(consent);
+  BigBannerAd::Instance().m_consent = consent;
+  return token;
+}
+
+}  // namespace
+
 void ConsentScript::start() {
   dilog = transform().child(0).gameObject();
-  engine::Store& store = engine().store();
-  if (store.getInt(kAnswered) != 0) {
-    InitilizedSDKs(store.getInt(kAnswer, 0) == 1);
+  bool consent = false;
+  if (savedAnswer(engine().store(), consent)) {
+    InitilizedSDKs(consent);
     dilog->setActive(false);
   } else {
     dilog->setActive(true);
   }
+}
+
+bool ConsentScript::startWithSavedAnswer(engine::Engine& engine) {
+  bool consent = false;
+  if (!savedAnswer(engine.store(), consent)) return false;
+  startService(engine, consent,
+               [&engine] { engine.service<ads::AdMediationService>().loadRewardedVideo(kRewardedPlacement); });
+  return true;
 }
 
 void ConsentScript::onDestroy() {
@@ -45,11 +75,9 @@ void ConsentScript::InitilizedSDKs(bool consent) {
   auto& service = engine().service<ads::AdMediationService>();
   if (initializedToken_) service.onInitialized().unsubscribe(initializedToken_);
   engine::Ref<ConsentScript> self(this);
-  initializedToken_ = service.onInitialized().subscribe([self] {
+  initializedToken_ = startService(engine(), consent, [self] {
     if (self) self->OnAdsInitialized();
   });
-  service.initialize(consent);
-  BigBannerAd::Instance().m_consent = consent;
 }
 
 void ConsentScript::OnAdsInitialized() {

@@ -10,6 +10,7 @@
 #include "platform/engine/Ref.h"
 
 namespace engine {
+class Engine;
 class GameObject;
 }
 
@@ -29,6 +30,12 @@ public:
   void openTermPolicy();
   void InitilizedSDKs(bool consent);
   void OnAdsInitialized();
+
+  /// Starts the advertising service with the answer given on an earlier
+  /// launch, as the prompt does before its first frame; returns false (and
+  /// starts nothing) when the question was never answered. For runs that
+  /// begin past the menu.
+  static bool startWithSavedAnswer(engine::Engine& engine);
 
 private:
   void answer(bool consent);

@@ -10,6 +10,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Log.h"
@@ -23,13 +24,7 @@ protected:
     GameConstant::resetStatics();
     scenes::registerGameScenes(engine());
   }
-  void startLevel(int mode, int level, int vehicle) {
-    GameConstant::selectedMode = mode;
-    store().setInt("Selected_level", level);
-    store().setInt("selectedCar", vehicle);
-    engine().loadSceneNow(scenes::kSplash);
-    engine().loadSceneNow(scenes::kGameplay);
-  }
+  void startLevel(int mode, int level, int vehicle) { scenes::startInLevel(engine(), mode, level, vehicle); }
   GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
   engine::GameObject* car() { return VehicleMenu::VM->spawnedVehicle(); }
   std::vector<std::string> events() {
@@ -187,6 +182,34 @@ TEST_F(LevelStartFlow, CountdownTakesItsTimeEvenWhileTheGameIsFrozen) {
   EXPECT_TRUE(controller().gp_3->activeSelf());
   EXPECT_FALSE(controller().gp_2->activeSelf());
   EXPECT_FALSE(controller().mainCamera_Air->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelStartFlow, WatchingTheNitrousVideoGivesThreeChargesThenTheCountdown) {
+  store().setInt("ConsentAccepted", 1);  // answered on an earlier launch
+  startLevel(1, 2, 0);
+  run(1.1);
+  GameConstant::nosCount = 1;
+  controller().WatchVideo_Nos_Clicked();
+  EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf()) << "no reward before the video has run";
+  run(6);  // the video plays its five seconds of real time
+  EXPECT_FALSE(controller().WatchVideoDialogue_Nos->activeSelf());
+  EXPECT_EQ(GameConstant::nosCount, 3);
+  EXPECT_EQ(controller().boostText->text, "3");
+  EXPECT_TRUE(controller().ready->gameObject().activeSelf()) << "the countdown runs";
+  EXPECT_EQ(events().back(), "WatchVideo_Nos_Clicked");
+}
+
+TEST_F(LevelStartFlow, WithoutAnAnswerToTheConsentQuestionNoVideoIsShown) {
+  startLevel(1, 2, 0);
+  run(1.1);
+  controller().WatchVideo_Nos_Clicked();
+  run(6);
+  EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf());
+  EXPECT_EQ(GameConstant::nosCount, 0);
 }
 
 }  // namespace

@@ -71,6 +71,15 @@ TEST_F(VehicleMenuTest, ContinuousTransmissionWithoutAutoShiftStillReverses) {
   EXPECT_FALSE(buggy.getComponent<vehicle::Transmission>()->automatic);
   engine::GameObject& hatch = spawn(0, false, false, false);  // gearbox
   EXPECT_FALSE(hatch.getComponent<vehicle::VehicleRoot>()->brakeIsReverse);
+  hatch.destroy();
+
+  // Holding the brake backs the buggy up.
+  GamePlayScript_Handler::gph->controls->setActive(true);
+  run(1);
+  const float z0 = buggy.transform().position().z;
+  engine().service<engine::Input>().pressKey(engine::Key::Down);
+  run(3);
+  EXPECT_LT(buggy.transform().position().z, z0 - 2) << "backing up";
 }
 
 TEST_F(VehicleMenuTest, GearTextShowsReverseNeutralAndGears) {
