@@ -155,9 +155,10 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
       exitCode = shot.savePng(options.screenshotPath) ? 0 : 1;
       quit = true;
     }
-    // Measuring: wait for the GL to finish the frame, or a software GL
-    // (llvmpipe) would count the work in whichever later frame flushes it.
-    if (options.stats) glFinish();
+    // Wait for the GL to finish the frame when measuring, or a software GL
+    // (llvmpipe) counts the work in whichever later frame flushes it; and
+    // offscreen, where no display paces the swaps and frames would pile up.
+    if (options.stats || window.offscreen()) glFinish();
     const double work = seconds(Clock::now() - start);
     window.swap();
 

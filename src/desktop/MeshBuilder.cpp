@@ -267,9 +267,9 @@ MeshData MeshBuilder::skyDome() {
       const float u = static_cast<float>(i) / kAround;
       const float a = kTwoPi * u;
       const glm::vec3 dir(r * std::sin(a), y, r * std::cos(a));
-      // The square root keeps the zenith's colour well down the sky, as
-      // a real sky's gradient gathers near the horizon.
-      const float v = std::clamp(1.0f - std::sqrt(std::max(y, 0.0f)), 0.001f, 0.999f);
+      // The horizon's colour gathers in the lowest ten degrees or so, as in
+      // a real sky; the zenith's colour fills the rest.
+      const float v = std::clamp(1.0f - std::pow(1.0f - std::max(y, 0.0f), 5.0f), 0.001f, 0.999f);
       out.vertices.push_back({dir, -dir, {u, v}, {smooth(y / 0.12f), smooth(-y / 0.08f), 0.0f}, 1.0f});
     }
   }

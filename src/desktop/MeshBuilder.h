@@ -23,9 +23,9 @@ public:
   static MeshData wheel(float width, float diameter);
   /// The inside of a unit sphere for the sky, from a little below the
   /// horizon to the zenith. uv: u round the horizon (0..1, the seam
-  /// duplicated so textures wrap cleanly), v from 0 at the zenith to 1 at
-  /// the horizon (by the square root of the height, so most of the sky
-  /// takes the zenith's colour). color.x: how much sky shows over the horizon haze (0 at
+  /// duplicated so textures wrap cleanly), v from 0 at the horizon to 1 at
+  /// the zenith (1 - (1 - height)^5, so the horizon's colour gathers in the
+  /// lowest ten degrees or so). color.x: how much sky shows over the horizon haze (0 at
   /// the horizon .. 1 from 7 degrees up); color.y: how much of the ground
   /// colour shows below the horizon.
   static MeshData skyDome();

@@ -149,11 +149,13 @@ uniform vec4 uSkyColor;
 uniform sampler2D uTexture;
 uniform vec3 uHorizonColor;
 uniform vec3 uBelowColor;
+uniform float uHaze;
 out vec4 outColor;
 void main() {
   vec3 sky = (uSkyColor * texture(uTexture, vUv)).rgb;
-  vec3 color = mix(uHorizonColor, sky, vMix.x);
-  outColor = vec4(mix(color, uBelowColor, vMix.y), 1.0);
+  vec3 color = mix(uHorizonColor, sky, mix(1.0, vMix.x, uHaze));
+  // Below the horizon: the fog's colour, or else the sky's own horizon.
+  outColor = vec4(mix(color, uBelowColor, vMix.y * uHaze), 1.0);
 }
 )";
 
@@ -443,11 +445,10 @@ void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {
   sky_->set("uUvScale", m.mainTextureScale);
   sky_->set("uUvOffset", m.mainTextureOffset);
   sky_->set("uTexture", 0);
-  const glm::vec3 skyRgb = rgb(m.color);
-  // With fog the sky fades into it at the horizon; without, it pales a little.
-  const glm::vec3 horizon = settings.fog ? rgb(settings.fogColor) : glm::mix(skyRgb, glm::vec3(1.0f), 0.35f);
-  sky_->set("uHorizonColor", horizon);
-  sky_->set("uBelowColor", settings.fog ? rgb(settings.fogColor) : rgb(settings.ambientGroundColor));
+  // With fog the sky fades into it at the horizon, as the ground does.
+  sky_->set("uHaze", settings.fog ? 1.0f : 0.0f);
+  sky_->set("uHorizonColor", rgb(settings.fogColor));
+  sky_->set("uBelowColor", rgb(settings.fogColor));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
   glDepthMask(GL_FALSE);

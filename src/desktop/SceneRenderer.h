@@ -1,9 +1,9 @@
 #pragma once
 // Draws the active scene from the active camera: the sky from the render
-// settings' sky box (its texture wraps round the horizon, top row at the
-// zenith and bottom row at the horizon, so a top-to-bottom "gradient"
-// texture is a sky; its offset scrolls it; near the horizon it fades into
-// the fog colour), every mesh renderer with its material lit by one
+// settings' sky box (its texture wraps round the horizon, its top row at
+// the horizon and its bottom row at the zenith, so a "gradient" texture
+// from the horizon's colour to the zenith's is a sky; its offset scrolls
+// it; near the horizon it fades into the fog colour), every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
 // shadows from that light (above the lowest quality level), exponential
 // squared fog, then the particle systems. Needs a current GL context.

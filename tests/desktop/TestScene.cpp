@@ -85,8 +85,8 @@ TestScene buildTestScene(engine::Engine& engine, const scenes::LevelData& level,
   settings.skybox->mainTexture->pattern = "gradient";
   settings.skybox->mainTexture->width = 4;
   settings.skybox->mainTexture->height = 128;
-  settings.skybox->mainTexture->colorA = color(light.skyTop);
-  settings.skybox->mainTexture->colorB = color(light.skyHorizon);
+  settings.skybox->mainTexture->colorA = color(light.skyHorizon);
+  settings.skybox->mainTexture->colorB = color(light.skyTop);
 
   engine::GameObject& sun = scene.createObject("Sun");
   sun.transform().setRotation(glm::quatLookAtLH(glm::normalize(light.sunDirection), glm::vec3(0, 1, 0)));
