@@ -269,7 +269,9 @@ MeshData MeshBuilder::skyDome() {
       const glm::vec3 dir(r * std::sin(a), y, r * std::cos(a));
       // The horizon's colour gathers in the lowest ten degrees or so, as in
       // a real sky; the zenith's colour fills the rest.
-      const float v = std::clamp(1.0f - std::pow(1.0f - std::max(y, 0.0f), 5.0f), 0.001f, 0.999f);
+      // Kept off the very edges: a repeating texture filters the first row
+      // with the last.
+      const float v = std::clamp(1.0f - std::pow(1.0f - std::max(y, 0.0f), 5.0f), 0.02f, 0.98f);
       out.vertices.push_back({dir, -dir, {u, v}, {smooth(y / 0.12f), smooth(-y / 0.08f), 0.0f}, 1.0f});
     }
   }

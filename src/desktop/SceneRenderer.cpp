@@ -152,7 +152,9 @@ uniform vec3 uBelowColor;
 uniform float uHaze;
 out vec4 outColor;
 void main() {
-  vec3 sky = (uSkyColor * texture(uTexture, vUv)).rgb;
+  // The full-size image only: the dome's thin rings near the horizon would
+  // pick small mip levels that average the whole sky into grey.
+  vec3 sky = (uSkyColor * textureLod(uTexture, vUv, 0.0)).rgb;
   vec3 color = mix(uHorizonColor, sky, mix(1.0, vMix.x, uHaze));
   // Below the horizon: the fog's colour, or else the sky's own horizon.
   outColor = vec4(mix(color, uBelowColor, vMix.y * uHaze), 1.0);

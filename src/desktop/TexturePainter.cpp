@@ -113,11 +113,13 @@ glm::vec4 chevrons(float u, float v, glm::vec4 a, glm::vec4 b) {
 }
 
 glm::vec4 rock(float u, float v, glm::vec4 a, glm::vec4 b) {
-  // Strata with cracks: layered noise, darker seams.
+  // Blotchy stone with dark cracks where a ridged noise crosses zero, and
+  // faint horizontal bedding.
   const float n = fractal(u, v, 4, 5, 83);
-  const float strata = 0.5f + 0.5f * std::sin((v * 10.0f + n * 3.0f) * 3.14159265f);
-  const float crack = std::abs(fractal(u, v, 8, 2, 89) - 0.5f) < 0.02f ? 0.35f : 0.0f;
-  return glm::mix(a, b, glm::clamp(0.6f * strata * n + 0.3f * n + crack, 0.0f, 1.0f));
+  const float ridge = std::abs(fractal(u, v, 6, 3, 89) * 2.0f - 1.0f);
+  const float crack = ridge < 0.045f ? 0.5f : 0.0f;
+  const float bedding = 0.08f * std::sin((v * 6.0f + n * 1.5f) * 6.2831853f);
+  return glm::mix(a, b, glm::clamp(n * 0.85f + bedding + crack, 0.0f, 1.0f));
 }
 glm::vec4 sand(float u, float v, glm::vec4 a, glm::vec4 b) {
   // Wind ripples and grain.
