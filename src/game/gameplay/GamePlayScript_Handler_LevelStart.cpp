@@ -170,7 +170,9 @@ void GamePlayScript_Handler::SkipButton_NosDuialgue() {
 void GamePlayScript_Handler::SkipButtonClicked() {
   isCutSceneSkipped = true;
   VehicleIntialize();
-  currentArchitecture->cutscene->setActive(false);
+  // The skip control shows for the first second of a level with no opening
+  // too; there is no cutscene to stop then.
+  if (currentArchitecture->cutscene) currentArchitecture->cutscene->setActive(false);
   gp_4->setActive(false);
   skipbutton->setActive(false);
 }
