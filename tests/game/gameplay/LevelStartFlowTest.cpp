@@ -213,3 +213,18 @@ TEST_F(LevelStartFlow, WithoutAnAnswerToTheConsentQuestionNoVideoIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelStartFlow, SkipOnALevelWithoutAnOpeningJustSpawns) {
+  startLevel(1, 2, 0);
+  run(0.5);
+  engine::log::clearRecentLines();
+  controller().SkipButtonClicked();
+  EXPECT_NE(car(), nullptr);
+  EXPECT_TRUE(engine::log::recentLines().empty());
+  run(1);
+  EXPECT_EQ(engine().findAllWithTag("Player").size(), 1u) << "the one-second spawn does not spawn again";
+}
+
+}  // namespace
