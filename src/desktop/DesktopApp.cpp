@@ -17,12 +17,14 @@
 #include "desktop/ImGuiLayer.h"
 #include "desktop/InputMapper.h"
 #include "desktop/KeysOverlay.h"
+#include "desktop/RenderScale.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/ScreenEffectPainter.h"
 #include "desktop/Screenshot.h"
 #include "desktop/UiRenderer.h"
 #include "desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/render/QualitySettings.h"
 
 namespace desktop {
 namespace {
@@ -62,8 +64,8 @@ void drawStats(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen, double 
   style.scale = unit;
   style.rich = false;
   style.color = {0.85f, 1.0f, 0.85f, 1.0f};
-  const std::string text = fmt::format("{:.1f} ms  {:.0f} fps\n{} draws  {} tris  {} particles", frameMs,
-                                       frameMs > 0 ? 1000.0 / frameMs : 0.0, s.drawCalls, s.triangles, s.particles);
+  const std::string text = fmt::format("{:.1f} ms  {:.0f} fps  3D at {:.0f}%\n{} draws  {} tris  {} particles", frameMs,
+                                       frameMs > 0 ? 1000.0 / frameMs : 0.0, s.scale * 100.0f, s.drawCalls, s.triangles, s.particles);
   ui.text().draw(list, text, min + glm::vec2(8.0f, 5.0f) * unit, max, style);
 }
 
@@ -106,6 +108,9 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
   AudioOutput audio;
   KeysOverlay keys;
   FrameStats stats;
+  auto& quality = engine.service<engine::QualitySettings>();
+  // A screenshot shows the scene at its quality's resolution, however busy the machine.
+  RenderScale renderScale(quality.qualityLevel(), options.screenshotPath.empty());
 
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;
@@ -141,7 +146,8 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     audio.pump(engine);
 
     const glm::ivec2 drawable = window.drawableSize();
-    renderer.render(engine, drawable);
+    renderScale.setQuality(quality.qualityLevel());
+    renderer.render(engine, drawable, renderScale.scale());
     imgui.begin();
     const glm::vec2 screen(size);
     ScreenEffectPainter::draw(imgui.background(), engine, screen);
@@ -166,6 +172,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     lastInterval = seconds(now - previous);
     previous = now;
     stats.add(lastInterval, work);
+    renderScale.frame(lastInterval);
     if (engine.quitRequested()) quit = true;
   }
 

@@ -203,6 +203,11 @@ SceneRenderer::SceneRenderer()
 }
 
 SceneRenderer::~SceneRenderer() {
+  if (targetFbo_) {
+    glDeleteFramebuffers(1, &targetFbo_);
+    glDeleteRenderbuffers(1, &targetColor_);
+    glDeleteRenderbuffers(1, &targetDepth_);
+  }
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
@@ -232,8 +237,44 @@ void SceneRenderer::ensureShadowMap(int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport) {
+void SceneRenderer::ensureTarget(glm::ivec2 size) {
+  if (size == targetSize_ && targetFbo_) return;
+  if (!targetFbo_) {
+    glGenFramebuffers(1, &targetFbo_);
+    glGenRenderbuffers(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  targetSize_ = size;
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float scale) {
   stats_ = {};
+  scale = std::clamp(scale, 0.25f, 1.0f);
+  const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(viewport) * scale + 0.5f), glm::ivec2(1));
+  if (scale > 0.999f || scaled == viewport) {
+    renderScene(engine, viewport, 0);
+    return;
+  }
+  ensureTarget(scaled);
+  renderScene(engine, scaled, targetFbo_);
+  stats_.scale = scale;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport.x, viewport.y);
+}
+
+void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
   engine::Camera* camera = engine::Camera::active(engine);
   if (!camera) {
@@ -266,7 +307,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport) {
   ensureShadowMap(f.light && f.light->castShadows ? shadowSizeFor(quality) : 0);
   if (shadowSize_ > 0) drawShadows(engine, f);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
   const engine::Color clear = camera->backgroundColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);

@@ -35,6 +35,7 @@ public:
     std::size_t triangles = 0;
     std::size_t particles = 0;
     bool shadows = false;
+    float scale = 1.0f;  ///< of the window's resolution the scene was drawn at
   };
 
   /// Throws std::runtime_error when a shader does not build.
@@ -43,8 +44,9 @@ public:
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  /// Renders into the bound framebuffer of `viewport` pixels.
-  void render(engine::Engine& engine, glm::ivec2 viewport);
+  /// Renders into the default framebuffer of `viewport` pixels; below a
+  /// `scale` of 1 the scene is drawn smaller offscreen and stretched up.
+  void render(engine::Engine& engine, glm::ivec2 viewport, float scale = 1.0f);
   const Stats& stats() const { return stats_; }
 
 private:
@@ -54,6 +56,8 @@ private:
   void useLit(const GlProgram& program, engine::Engine& engine, const Frame& f);
   void drawSky(engine::Engine& engine, const Frame& f);
   void ensureShadowMap(int size);
+  void renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer);
+  void ensureTarget(glm::ivec2 size);
 
   std::unique_ptr<GlProgram> lit_;
   std::unique_ptr<GlProgram> cutout_;
@@ -65,6 +69,8 @@ private:
   std::unique_ptr<GpuMesh> skyDome_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
+  unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  glm::ivec2 targetSize_{0};
   int collectCountdown_ = 0;
   Stats stats_;
 };
