@@ -46,15 +46,18 @@ bool AudioOutput::openDevice() {
 
 void AudioOutput::prepare(engine::Engine& engine) {
   for (const engine::AudioSource* s : engine.findObjectsOfType<engine::AudioSource>(true)) {
-    if (s->clip) bank_.samplesFor(*s->clip);
+    if (s->clip) bank_.prepare(*s->clip);
   }
 }
 
 void AudioOutput::pump(engine::Engine& engine) {
   voices_.clear();
   for (const auto& v : engine.service<engine::AudioSystem>().voices()) {
-    if (!v.clip) continue;
-    voices_.push_back({v.id, &bank_.samplesFor(*v.clip), v.clip, v.clip->length, v.position, v.gain, v.pitch, v.loop});
+    // A clip still being made is silent for now; it joins at the model's
+    // place in it once it is ready.
+    auto samples = bank_.samplesFor(v.clip);
+    if (!samples) continue;
+    voices_.push_back({v.id, samples.get(), samples, v.clip->length, v.position, v.gain, v.pitch, v.loop});
   }
   if (!device_) return;
   const auto queued = static_cast<long>(SDL_GetQueuedAudioSize(device_) / sizeof(float));

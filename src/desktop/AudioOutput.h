@@ -30,8 +30,8 @@ public:
 
   /// After each engine frame: mixes the voices and tops up the queue.
   void pump(engine::Engine& engine);
-  /// Synthesises the clips of the scene's audio sources now, so that their
-  /// first play does not wait for it.
+  /// Starts synthesising the clips of the scene's audio sources, so that
+  /// they are ready when they first play.
   void prepare(engine::Engine& engine);
 
   bool open() const { return device_ != 0; }

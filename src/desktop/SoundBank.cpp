@@ -526,16 +526,65 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
   return std::move(x);
 }
 
-const std::vector<float>& SoundBank::samplesFor(const engine::AudioClip& clip) {
-  if (!clip.samples.empty()) return clip.samples;
-  const auto key = std::make_pair(clip.name, clip.length);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
+SoundBank::SoundBank() : worker_([this](std::stop_token stop) { work(stop); }) {}
+
+SoundBank::~SoundBank() {
+  worker_.request_stop();
+  wake_.notify_all();
+}
+
+std::size_t SoundBank::size() const {
+  std::lock_guard lock(mutex_);
+  return cache_.size();
+}
+
+SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock) {
+  const Key key{clip.name, clip.length};
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  Entry& entry = cache_[key];
   const Sound sound = classify(clip.name, clip.length);
   if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
   if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
   spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
-  return cache_.emplace(key, synthesise(sound, clip.length, fnv1a(clip.name))).first->second;
+  if (clip.length <= kAtOnceSeconds) {
+    // Quick enough to make here: a click is ready for the frame that plays it.
+    lock.unlock();
+    auto samples = std::make_shared<const std::vector<float>>(synthesise(sound, clip.length, fnv1a(clip.name)));
+    lock.lock();
+    entry.samples = std::move(samples);
+  } else {
+    jobs_.push_back({key, sound, fnv1a(clip.name)});
+    wake_.notify_one();
+  }
+  return entry;
+}
+
+void SoundBank::prepare(const engine::AudioClip& clip) {
+  if (!clip.samples.empty()) return;
+  std::unique_lock lock(mutex_);
+  entryFor(clip, lock);
+}
+
+std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (!clip) return nullptr;
+  // A clip that brings its samples plays them, kept alive by the clip.
+  if (!clip->samples.empty()) return {clip, &clip->samples};
+  std::unique_lock lock(mutex_);
+  return entryFor(*clip, lock).samples;
+}
+
+void SoundBank::work(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+    if (stop.stop_requested()) return;
+    const Job job = jobs_.front();
+    jobs_.pop_front();
+    lock.unlock();
+    auto samples = std::make_shared<const std::vector<float>>(synthesise(job.sound, job.key.second, job.seed));
+    lock.lock();
+    cache_[job.key].samples = std::move(samples);
+  }
 }
 
 }  // namespace desktop

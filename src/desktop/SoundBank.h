@@ -6,11 +6,21 @@
 // one-shots, ring tones, voice-line placeholders, crashes, whooshes, skids).
 // The same name and length always give the same samples. Loops (music, hum,
 // crowd, boost, rain) join seamlessly at their length.
+//
+// Short clips are made at once, when first asked for. Long ones (music takes
+// a few hundred milliseconds) are made on the bank's own worker thread, so no
+// frame waits for them: until they are ready the bank answers null and the
+// voice is silent.
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,13 +45,42 @@ public:
   /// `seconds` of the sound at kSampleRate, -1..1, deterministic for a seed.
   static std::vector<float> synthesise(Sound sound, float seconds, std::uint32_t seed);
 
+  /// Clips up to this long (seconds) are made on the spot.
+  static constexpr float kAtOnceSeconds = 1.5f;
+
+  SoundBank();
+  ~SoundBank();
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+
   /// The clip's own samples when it has them; otherwise the bank's, made on
-  /// first use and kept.
-  const std::vector<float>& samplesFor(const engine::AudioClip& clip);
-  std::size_t size() const { return cache_.size(); }
+  /// first use and kept; null while a long clip is still being made (or for
+  /// no clip).
+  std::shared_ptr<const std::vector<float>> samplesFor(const std::shared_ptr<const engine::AudioClip>& clip);
+  /// Starts making a clip's samples, so they are ready when it first plays.
+  void prepare(const engine::AudioClip& clip);
+  /// Clips made or being made.
+  std::size_t size() const;
 
 private:
-  std::map<std::pair<std::string, float>, std::vector<float>> cache_;
+  using Key = std::pair<std::string, float>;
+  struct Entry {
+    std::shared_ptr<const std::vector<float>> samples;  ///< null until made
+  };
+  struct Job {
+    Key key;
+    Sound sound;
+    std::uint32_t seed;
+  };
+  /// The entry for a clip, queueing or making it first if it is new.
+  Entry& entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock);
+  void work(std::stop_token stop);
+
+  mutable std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::map<Key, Entry> cache_;
+  std::deque<Job> jobs_;
+  std::jthread worker_;  ///< last: it starts once the rest is ready, and stops first
 };
 
 }  // namespace desktop

@@ -1,7 +1,10 @@
 // The synthesised sounds: what a clip's name asks for, deterministic
 // samples of the clip's length, and loops that join up.
 
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -36,19 +39,36 @@ TEST(SoundBank, NamesAskForTheirSound) {
 
 TEST(SoundBank, SamplesFitTheClipAndComeOutTheSameEachTime) {
   desktop::SoundBank bank;
-  engine::AudioClip clip{"engine_hum", 1.25f, {}};
-  const std::vector<float>& a = bank.samplesFor(clip);
-  ASSERT_EQ(a.size(), static_cast<std::size_t>(std::lround(1.25 * desktop::SoundBank::kSampleRate)));
-  EXPECT_EQ(&bank.samplesFor(clip), &a) << "made once, then kept";
-  EXPECT_EQ(desktop::SoundBank::synthesise(Sound::EngineHum, 1.25f, 7), desktop::SoundBank::synthesise(Sound::EngineHum, 1.25f, 7));
+  const auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 1.25f, {}});
+  const auto a = bank.samplesFor(clip);
+  ASSERT_TRUE(a) << "a short clip is made at once";
+  ASSERT_EQ(a->size(), static_cast<std::size_t>(std::lround(1.25 * desktop::SoundBank::kSampleRate)));
+  EXPECT_EQ(bank.samplesFor(clip), a) << "made once, then kept";
+  desktop::SoundBank another;
+  EXPECT_EQ(*another.samplesFor(clip), *a) << "the same name and length give the same samples";
   float peak = 0;
-  for (float x : a) peak = std::max(peak, std::abs(x));
+  for (float x : *a) peak = std::max(peak, std::abs(x));
   EXPECT_GT(peak, 0.3f);
   EXPECT_LE(peak, 1.0f);
 
-  engine::AudioClip recorded{"engine_hum", 0.5f, std::vector<float>(10, 0.25f)};
-  EXPECT_EQ(&bank.samplesFor(recorded), &recorded.samples) << "a clip with samples plays its own";
-  EXPECT_TRUE(bank.samplesFor(engine::AudioClip{"Click", 0.0f, {}}).empty());
+  const auto recorded = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 0.5f, std::vector<float>(10, 0.25f)});
+  EXPECT_EQ(bank.samplesFor(recorded).get(), &recorded->samples) << "a clip with samples plays its own";
+  EXPECT_TRUE(bank.samplesFor(std::make_shared<const engine::AudioClip>(engine::AudioClip{"Click", 0.0f, {}}))->empty());
+  EXPECT_EQ(bank.samplesFor(nullptr), nullptr);
+}
+
+TEST(SoundBank, LongClipsAreMadeOffTheCallersThread) {
+  desktop::SoundBank bank;
+  const auto music = std::make_shared<const engine::AudioClip>(engine::AudioClip{"MenuMusic", 8.0f, {}});
+  bank.prepare(*music);
+  std::shared_ptr<const std::vector<float>> samples;
+  for (int i = 0; i < 500 && !samples; ++i) {
+    samples = bank.samplesFor(music);
+    if (!samples) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(samples) << "ready within ten seconds";
+  EXPECT_EQ(samples->size(), static_cast<std::size_t>(8 * desktop::SoundBank::kSampleRate));
+  EXPECT_EQ(bank.size(), 1u);
 }
 
 TEST(SoundBank, LoopsJoinWhereTheyWrapAndOneShotsEndAtRest) {

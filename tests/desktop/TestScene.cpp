@@ -5,6 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -147,7 +149,19 @@ TestScene buildTestScene(engine::Engine& engine, const scenes::LevelData& level,
   auto& cam = camera.addComponent<engine::Camera>();
   cam.fieldOfView = 60;
   cam.farClipPlane = 800;
+  camera.addComponent<engine::AudioListener>();
   out.camera = &camera;
+
+  // Sound: the engine's hum on the car, music on the camera.
+  auto& hum = car.addComponent<engine::AudioSource>();
+  hum.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 1.0f, {}});
+  hum.loop = true;
+  hum.pitch = 1.4f;
+  hum.volume = 0.6f;
+  auto& music = camera.addComponent<engine::AudioSource>();
+  music.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"GameplayMusic", 16.0f, {}});
+  music.loop = true;
+  music.volume = 0.5f;
 
   if (!ui) return out;
   engine::GameObject& canvasObject = scene.createObject("Canvas");
