@@ -28,6 +28,13 @@ constexpr std::array<std::string_view, 48> kShapes{
     "coin-burst", "boost-streaks",
 };
 
+/// A sprite's own colour when it is drawn untinted (white), else the tint:
+/// a coin is gold unless the game paints it.
+glm::vec4 own(glm::vec4 tint, glm::vec3 intrinsic) {
+  const bool white = tint.r > 0.95f && tint.g > 0.95f && tint.b > 0.95f;
+  return white ? glm::vec4(intrinsic, tint.a) : tint;
+}
+
 glm::vec2 centreOf(const SpritePainter::Target& t) { return (t.min + t.max) * 0.5f; }
 glm::vec2 sizeOf(const SpritePainter::Target& t) { return t.max - t.min; }
 float minSide(const SpritePainter::Target& t) { return std::min(t.max.x - t.min.x, t.max.y - t.min.y); }
@@ -73,7 +80,7 @@ void roundButton(ImDrawList& l, const SpritePainter::Target& t) {
 }
 
 void coin(ImDrawList& l, glm::vec2 c, float r, glm::vec4 tint, float unit) {
-  const glm::vec4 gold = glm::vec4(1.0f, 0.8f, 0.2f, 1.0f) * tint;
+  const glm::vec4 gold = own(tint, {1.0f, 0.8f, 0.2f});
   l.AddCircleFilled(iv(c + glm::vec2(0, r * 0.08f)), r, pack(shade(gold, 0.55f)), 40);
   int first = vertexCount(l);
   l.AddCircleFilled(iv(c), r, pack(glm::vec4(1, 1, 1, gold.a)), 40);
@@ -102,7 +109,7 @@ void padlock(ImDrawList& l, glm::vec2 c, float size, glm::vec4 color) {
 
 void pedal(ImDrawList& l, const SpritePainter::Target& t, bool gas) {
   const glm::vec2 s = sizeOf(t);
-  const glm::vec4 base = gas ? t.color * glm::vec4(0.32f, 0.8f, 0.38f, 1.0f) : t.color * glm::vec4(0.9f, 0.28f, 0.24f, 1.0f);
+  const glm::vec4 base = own(t.color, gas ? glm::vec3(0.32f, 0.8f, 0.38f) : glm::vec3(0.9f, 0.28f, 0.24f));
   const float r = std::min(s.x, s.y) * 0.18f;
   softShadow(l, t.min, t.max, r, 5.0f * t.unit, 0.25f * t.color.a);
   gradientBox(l, t.min, t.max, r, lighten(base, 0.15f), shade(base, 0.75f));
@@ -244,7 +251,7 @@ void SpritePainter::draw(ImDrawList& l, std::string_view kind, const Target& t) 
   if (kind == "star" || kind == "star-empty") {
     const float r = m * 0.5f;
     if (kind == "star") {
-      const glm::vec4 gold = glm::vec4(1.0f, 0.82f, 0.18f, 1.0f) * t.color;
+      const glm::vec4 gold = own(t.color, {1.0f, 0.82f, 0.18f});
       star(l, c + glm::vec2(0, r * 0.06f), r, shade(gold, 0.4f), shade(gold, 0.4f), true, {0, 0, 0, 0}, 0);
       star(l, c, r * 0.96f, lighten(gold, 0.45f), shade(gold, 0.88f), true, shade(gold, 0.55f), std::max(1.0f, r * 0.06f));
     } else {
@@ -396,7 +403,7 @@ void SpritePainter::countdown(ImDrawList& l, std::string_view which, const Targe
   }
   const std::string_view text = step->text;
   glm::vec4 color = step->color;
-  color *= t.color;
+  color = own(t.color, glm::vec3(color));
   const glm::vec2 c = centreOf(t);
   const float m = minSide(t);
   glow(l, c, m * 0.62f, color);

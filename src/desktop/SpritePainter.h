@@ -19,8 +19,8 @@
 //   coin car flag info share rate more handbrake camera arrows tilt.
 //
 // An unknown kind (or none) draws a plain rectangle in the colour, as the
-// engine's model promises. Kinds of their own colour (coins, stars, the
-// countdown) multiply it by the colour given.
+// engine's model promises. Kinds of their own colour (coins, stars, pedals,
+// the countdown) take it when drawn in white, and the colour given otherwise.
 
 #include <string_view>
 
