@@ -7,36 +7,16 @@
 #include <sqlite3.h>
 
 #include "platform/analytics/AnalyticsError.h"
+#include "platform/engine/store/SqliteHandles.h"
 
 namespace analytics {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// Resets a kept statement however the call that used it ends, so no read
-// transaction stays open and pins the write-ahead log.
-class ResetOnExit {
-public:
-  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
-  ~ResetOnExit() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
-  ResetOnExit(const ResetOnExit&) = delete;
-  ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-private:
-  sqlite3_stmt* statement_;
-};
+using engine::sqlite::DbHandle;
+using engine::sqlite::ResetOnExit;
+using engine::sqlite::StatementHandle;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS analytics_events ("

@@ -1,5 +1,7 @@
 #include "platform/engine/store/SqliteStore.h"
 
+#include "platform/engine/store/SqliteHandles.h"
+
 #include <algorithm>
 
 #include <cerrno>
@@ -26,30 +28,9 @@ namespace fs = std::filesystem;
 // The type tag kept beside each value. Stored on disk: never renumber.
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// Resets a kept statement when the call that used it ends, so that an early
-// return never leaves a read transaction open (it would pin the WAL).
-class ResetOnExit {
-public:
-  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
-  ~ResetOnExit() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
-  ResetOnExit(const ResetOnExit&) = delete;
-  ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-private:
-  sqlite3_stmt* statement_;
-};
+using sqlite::DbHandle;
+using sqlite::ResetOnExit;
+using sqlite::StatementHandle;
 
 // SQLite binds a null data pointer as SQL NULL; an empty key or value must
 // stay an empty string.
