@@ -175,7 +175,8 @@ constexpr float kShadowNear = 1.0f;
 constexpr float kShadowFar = 400.0f;
 constexpr float kShadowBiasMetres = 0.04f;
 
-float shadowRadiusFor(int quality) { return quality >= 4 ? 60.0f : 45.0f; }
+/// Half the side of the square the shadow map covers, in metres.
+float shadowRadiusFor(int quality) { return quality >= 4 ? 50.0f : 32.0f; }
 
 }  // namespace
 
