@@ -81,9 +81,8 @@ bool canOpenWindow() {
     probe.width = 16;
     probe.height = 16;
     probe.vsync = false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    Window window(probe);
-    SDL_HideWindow(window.sdl());
+    probe.hidden = true;
+    const Window window(probe);
     ok = true;
   } catch (const std::exception& e) {
     spdlog::info("No window can open here: {}", e.what());

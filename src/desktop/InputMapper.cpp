@@ -79,6 +79,8 @@ InputMapper::Command InputMapper::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // Keys let go while another window has the focus never reach us.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
+      // A pointer that left the window hovers over nothing.
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.reset();
       return Command::None;
     case SDL_KEYDOWN: {
       if (e.key.repeat) return Command::None;

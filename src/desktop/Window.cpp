@@ -42,6 +42,7 @@ Window::Window(const Options& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
@@ -57,6 +58,7 @@ Window::Window(const Options& options) {
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
     spdlog::debug("No vsync: {}", SDL_GetError());
   }
+  if (options.hidden) return;
   spdlog::info("Window {}x{} on {} ({}; {})", options.width, options.height, driver ? driver : "?",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

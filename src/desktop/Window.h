@@ -19,6 +19,7 @@ public:
     int height = 720;   ///< pixels
     bool fullscreen = false;
     bool vsync = true;
+    bool hidden = false;  ///< never shown: a probe of what the machine can open
     std::string title = "Stunt Drive";
   };
 
