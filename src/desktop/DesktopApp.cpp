@@ -113,7 +113,8 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
 
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;
-  auto previous = Clock::now();
+  const auto runStart = Clock::now();
+  auto previous = runStart;
   double lastInterval = 1.0 / 60.0;
   int exitCode = 0;
   bool quit = false;
@@ -173,6 +174,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     stats.add(lastInterval, work);
     renderScale.frame(lastInterval);
     if (engine.quitRequested()) quit = true;
+    if (options.runSeconds >= 0 && seconds(now - runStart) >= options.runSeconds) quit = true;
   }
 
   if (options.stats) spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());

@@ -23,6 +23,9 @@ struct WindowOptions {
   double screenshotAt = -1;  ///< seconds of game time; below 0: the first frame
   /// Logs frame time p50 / p99 on exit and shows it in a corner.
   bool stats = false;
+  /// Ends the run (with 0) after this many seconds of real time; below 0:
+  /// runs until the game or the player quits.
+  double runSeconds = -1;
 };
 
 /// Runs the engine in a window until it quits. Returns the exit code.

@@ -40,6 +40,10 @@ glm::vec2 sizeOf(const SpritePainter::Target& t) { return t.max - t.min; }
 float minSide(const SpritePainter::Target& t) { return std::min(t.max.x - t.min.x, t.max.y - t.min.y); }
 
 void panel(ImDrawList& l, const SpritePainter::Target& t, bool flat) {
+  if (t.fillsScreen) {
+    gradientBox(l, t.min, t.max, 0.0f, lighten(t.color, 0.04f), shade(t.color, 0.92f));
+    return;
+  }
   const float r = std::min(14.0f * t.unit, minSide(t) * 0.3f);
   if (!flat) softShadow(l, t.min, t.max, r, 6.0f * t.unit, 0.22f * t.color.a);
   gradientBox(l, t.min, t.max, r, lighten(t.color, 0.06f), shade(t.color, 0.88f));

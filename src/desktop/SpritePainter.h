@@ -40,6 +40,8 @@ public:
     glm::vec4 color{1.0f};           ///< sprite tint x image colour
     float unit = 1.0f;               ///< pixels per canvas unit
     float time = 0.0f;               ///< seconds, for sprites that pulse or turn
+    /// Covers the whole screen: a panel drawn as a backdrop, with no corners or rim.
+    bool fillsScreen = false;
   };
 
   explicit SpritePainter(const TextPainter& text) : text_(text) {}

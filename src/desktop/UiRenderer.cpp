@@ -36,6 +36,7 @@ struct UiRenderer::Context {
   float screenHeight; ///< to flip y
   Pointer pointer;
   float time;         ///< game seconds, for sprites that move
+  glm::vec2 screen;   ///< pixels
 };
 
 UiRenderer::UiRenderer(const FontSet& fonts) : text_(fonts), sprites_(text_) {}
@@ -44,7 +45,7 @@ void UiRenderer::draw(ImDrawList& list, const engine::Engine& engine, glm::vec2 
   if (screenSize.x <= 0 || screenSize.y <= 0) return;
   for (const engine::Canvas* canvas : engine::Canvas::drawOrder(engine)) {
     Context c{canvas->canvasSize(screenSize), canvas->scaleFactor(screenSize), screenSize.y, pointer,
-              static_cast<float>(engine.time().time())};
+              static_cast<float>(engine.time().time()), screenSize};
     walk(list, canvas->gameObject(), c, glm::vec4(1.0f));
   }
 }
@@ -100,7 +101,8 @@ void UiRenderer::drawImage(ImDrawList& list, const engine::Image& image, glm::ve
   }
 
   const std::string kind = sprite ? sprite->kind : std::string();
-  const SpritePainter::Target target{min, max, color, c.scale, c.time};
+  const bool fills = min.x <= 0.5f && min.y <= 0.5f && max.x >= c.screen.x - 0.5f && max.y >= c.screen.y - 0.5f;
+  const SpritePainter::Target target{min, max, color, c.scale, c.time, fills};
   if (image.type != engine::Image::Type::Filled || image.fillAmount() >= 0.999f) {
     sprites_.draw(list, kind, target);
     return;
