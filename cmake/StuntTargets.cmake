@@ -22,10 +22,11 @@ function(stunt_layer target)
   endif()
 endfunction()
 
-# stunt_tests(<target> FOLDERS <folder>... [LINKS ...]): one test program of
-# every .cpp under tests/<folder>, registered with CTest test by test.
+# stunt_tests(<target> FOLDERS <folder>... [LINKS ...] [ENVIRONMENT VAR=value...]):
+# one test program of every .cpp under tests/<folder>, registered with CTest
+# test by test.
 function(stunt_tests target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;ENVIRONMENT" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
@@ -37,5 +38,10 @@ function(stunt_tests target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} test_support GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+  if(ARG_ENVIRONMENT)
+    gtest_discover_tests(${target} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${target} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
