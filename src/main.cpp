@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
       window.screenshotPath = options.screenshot;
       window.screenshotAt = options.screenshotAt;
       window.stats = options.stats;
+      if (options.seconds) window.runSeconds = *options.seconds;
       code = desktop::runWindowed(engine, window);
     } else {
       code = runHeadless(engine, options);

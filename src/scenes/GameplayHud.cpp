@@ -35,13 +35,13 @@ GameObject& root(GameObject& box) { return box.transform().parent()->gameObject(
 
 DialogButtons offer(UiBuilder& ui, GameObject& canvas, const std::string& name, const std::string& title,
                     const std::string& body, const std::string& watchCaption) {
-  GameObject& box = dialog(ui, canvas, name, title, {620, 360});
-  ui.text(box, name + "Body", Place::center({560, 110}, {0, 25}), body, 24, Color::rgb8(215, 222, 235));
-  ui.image(box, name + "Icon", Place::at({0.5f, 1.0f}, {64, 64}, {0, -110}), sprite("icon-video", 64, 64), kOrange);
+  GameObject& box = dialog(ui, canvas, name, title, {620, 400});
+  ui.image(box, name + "Icon", Place::at({0.5f, 1.0f}, {64, 64}, {0, -115}), sprite("icon-video", 64, 64), kOrange);
+  ui.text(box, name + "Body", Place::center({560, 80}, {0, -30}), body, 24, Color::rgb8(215, 222, 235));
   DialogButtons d;
   d.dialog = &root(box);
-  d.watch = &ui.button(box, name + "Watch", Place::at({0.7f, 0.0f}, {250, 70}, {0, 60}), watchCaption, nullptr, kGreen);
-  d.skip = &ui.button(box, name + "Skip", Place::at({0.3f, 0.0f}, {200, 70}, {0, 60}), "No thanks", nullptr, kGrey);
+  d.watch = &ui.button(box, name + "Watch", Place::row(0.7f, 60, {250, 70}), watchCaption, nullptr, kGreen);
+  d.skip = &ui.button(box, name + "Skip", Place::row(0.3f, 60, {200, 70}), "No thanks", nullptr, kGrey);
   return d;
 }
 
@@ -159,8 +159,8 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   GameObject& pause = dialog(ui, canvas, "PauseDialog", "Paused", {760, 560});
   h.pauseDialog = &root(pause);
   h.resumeButton = &ui.button(pause, "ResumeButton", Place::at({0.5f, 0.0f}, {240, 70}, {0, 60}), "Resume", nullptr, kGreen);
-  h.pauseRestartButton = &ui.button(pause, "PauseRestartButton", Place::at({0.2f, 0.0f}, {180, 70}, {0, 60}), "Restart", nullptr, kOrange);
-  h.pauseHomeButton = &ui.button(pause, "PauseHomeButton", Place::at({0.8f, 0.0f}, {180, 70}, {0, 60}), "Home", nullptr, kGrey);
+  h.pauseRestartButton = &ui.button(pause, "PauseRestartButton", Place::row(0.2f, 60, {180, 70}), "Restart", nullptr, kOrange);
+  h.pauseHomeButton = &ui.button(pause, "PauseHomeButton", Place::row(0.8f, 60, {180, 70}), "Home", nullptr, kGrey);
   h.autoShiftToggle = &ui.toggle(pause, "AutoShiftToggle", Place::at({0, 1}, {300, 44}, {200, -130}), "Automatic gears", true);
   h.assistToggle = &ui.toggle(pause, "AssistToggle", Place::at({0, 1}, {300, 44}, {200, -190}), "Driving assist", true);
   h.stuntToggle = &ui.toggle(pause, "StuntToggle", Place::at({0, 1}, {300, 44}, {200, -250}), "Stunt mode", true);
@@ -185,8 +185,8 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   GameObject& fail = dialog(ui, canvas, "LevelFail", "Level failed", {620, 340});
   h.levelFail = &root(fail);
   ui.text(fail, "LevelFailBody", Place::center({560, 80}, {0, 25}), "Better luck next time!", 26, Color::rgb8(215, 222, 235));
-  h.failRestartButton = &ui.button(fail, "FailRestartButton", Place::at({0.7f, 0.0f}, {220, 70}, {0, 60}), "Restart", nullptr, kOrange);
-  h.failHomeButton = &ui.button(fail, "FailHomeButton", Place::at({0.3f, 0.0f}, {180, 70}, {0, 60}), "Home", nullptr, kGrey);
+  h.failRestartButton = &ui.button(fail, "FailRestartButton", Place::row(0.7f, 60, {220, 70}), "Restart", nullptr, kOrange);
+  h.failHomeButton = &ui.button(fail, "FailHomeButton", Place::row(0.3f, 60, {180, 70}), "Home", nullptr, kGrey);
   GameObject& timeOver = dialog(ui, canvas, "LevelFailTimeOver", "Time over", {620, 300});
   h.levelFailTimeOver = &root(timeOver);
 
@@ -209,9 +209,9 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.coins = &ui.text(coinRow.gameObject(), "Coins", Place::fill(), "0", 34, Color::rgb8(255, 205, 40));
   h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({120, 120}, {0, -70}), sprite("coin-burst", 120, 120)).gameObject();
   h.coinsAnim->setActive(false);
-  h.nextButton = &ui.button(complete, "NextButton", Place::at({0.8f, 0.0f}, {200, 70}, {0, 60}), "Next", nullptr, kGreen);
+  h.nextButton = &ui.button(complete, "NextButton", Place::row(0.8f, 60, {200, 70}), "Next", nullptr, kGreen);
   h.completeRestartButton = &ui.button(complete, "CompleteRestartButton", Place::at({0.5f, 0.0f}, {200, 70}, {0, 60}), "Restart", nullptr, kOrange);
-  h.completeHomeButton = &ui.button(complete, "CompleteHomeButton", Place::at({0.2f, 0.0f}, {200, 70}, {0, 60}), "Home", nullptr, kGrey);
+  h.completeHomeButton = &ui.button(complete, "CompleteHomeButton", Place::row(0.2f, 60, {200, 70}), "Home", nullptr, kGrey);
   h.doubleCoinsButton = &ui.button(complete, "DoubleCoinsButton", Place::at({1.0f, 0.5f}, {150, 64}, {-100, -70}), "2x", nullptr, kBlue);
 
   // The rating prompt: five stars and a submit control, wired with the prompt.

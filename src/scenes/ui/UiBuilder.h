@@ -40,6 +40,9 @@ struct Place {
     return {anchor, anchor, offset, size, false, 0};
   }
   static Place center(glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f)) { return at({0.5f, 0.5f}, size, offset); }
+  /// Centred on the fraction `x` of the parent's width, its bottom edge `y`
+  /// above the parent's bottom: for rows of buttons.
+  static Place row(float x, float y, glm::vec2 size) { return {{x, 0.0f}, {0.5f, 0.0f}, {0.0f, y}, size, false, 0}; }
   static Place fill(float inset = 0) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, true, inset}; }
 };
 

@@ -165,6 +165,8 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
 
   GameObject& engineObject = s.createObject("Engine", root);
   auto& engineSound = engineObject.addComponent<engine::AudioSource>();
+  // The front end synthesises the hum from the clip's name; its pitch follows the motor.
+  engineSound.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 1.0f, {}});
   engineSound.loop = true;
   engineSound.volume = 0.6f;
   Motor* motor = nullptr;
