@@ -1,5 +1,5 @@
 #pragma once
-// An icon placeholder that gives way to the real icon (the first child of
+// A stand-in icon that gives way to the real icon (the first child of
 // this object) after three seconds.
 
 #include <string>

@@ -18,7 +18,7 @@ class Engine;
 class Scene;
 
 /// Per-scene machinery the frame loop drives (physics world, tweens, ...).
-/// Created on first use with scene.system<T>(); destroyed after the scene's objects.
+/// Created on first use with scene.sceneSystem<T>(); destroyed after the scene's objects.
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
@@ -48,7 +48,7 @@ public:
   GameObject* findByName(std::string_view name) const;
 
   template <class S>
-  S& system() {
+  S& sceneSystem() {
     auto it = systemIndex_.find(std::type_index(typeid(S)));
     if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
     systems_.push_back(std::make_unique<S>(*this));

@@ -1,5 +1,5 @@
 #pragma once
-// The Bullet world of one scene, created on first use (scene.system<PhysicsWorld>()
+// The Bullet world of one scene, created on first use (scene.sceneSystem<PhysicsWorld>()
 // or PhysicsWorld::of(scene)) and stepped in the engine's fixed-step phase.
 //
 // One step (fixedStep), after the components' fixedUpdate:
@@ -53,7 +53,7 @@ public:
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  static PhysicsWorld& of(Scene& scene) { return scene.system<PhysicsWorld>(); }
+  static PhysicsWorld& of(Scene& scene) { return scene.sceneSystem<PhysicsWorld>(); }
 
   Scene& scene() const { return scene_; }
 

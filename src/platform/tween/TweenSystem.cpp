@@ -122,10 +122,10 @@ TweenSystem::TweenSystem(engine::Scene& scene) : scene_(scene), pool_(std::make_
 
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem& TweenSystem::of(engine::Scene& scene) { return scene.system<TweenSystem>(); }
+TweenSystem& TweenSystem::of(engine::Scene& scene) { return scene.sceneSystem<TweenSystem>(); }
 
 TweenSystem& TweenSystem::of(const engine::Component& component) {
-  return component.gameObject().scene().system<TweenSystem>();
+  return component.gameObject().scene().sceneSystem<TweenSystem>();
 }
 
 Tween TweenSystem::move(engine::Transform& transform, glm::vec3 to, float seconds) {
