@@ -80,6 +80,15 @@ bool prepareDataDir(const fs::path& dir, std::string& error) {
   return true;
 }
 
+/// Where the run left the player's car, for scripted runs to check.
+void logPlayerVehicle() {
+  if (VehicleMenu::VM && VehicleMenu::VM->vp) {
+    const glm::vec3 at = VehicleMenu::VM->vp->transform().position();
+    spdlog::info("Player vehicle at ({:.1f}, {:.1f}, {:.1f}), {:.0f} MPH", at.x, at.y, at.z,
+                 VehicleMenu::VM->vp->speed() * 2.23694);
+  }
+}
+
 int runHeadless(engine::Engine& engine, const Options& options) {
   const double limit = options.seconds.value_or(options.frames ? 0.0 : kDefaultHeadlessSeconds);
   std::uint64_t frames = 0;
@@ -90,11 +99,7 @@ int runHeadless(engine::Engine& engine, const Options& options) {
     ++frames;
   }
   spdlog::info("Headless run ended after {} frames ({:.2f} s)", frames, engine.time().unscaledTime());
-  if (VehicleMenu::VM && VehicleMenu::VM->vp) {
-    const glm::vec3 at = VehicleMenu::VM->vp->transform().position();
-    spdlog::info("Player vehicle at ({:.1f}, {:.1f}, {:.1f}), {:.0f} MPH", at.x, at.y, at.z,
-                 VehicleMenu::VM->vp->speed() * 2.23694);
-  }
+
   return 0;
 }
 
@@ -202,6 +207,7 @@ int main(int argc, char** argv) {
 #else
     code = runHeadless(engine, options);
 #endif
+    logPlayerVehicle();
     if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
     return code;
   } catch (const std::exception& e) {
