@@ -29,10 +29,13 @@ class PositionTrack final : public TweenTrack {
 public:
   PositionTrack(engine::Transform& t, glm::vec3 to, bool local) : transform_(t), to_(to), local_(local) {}
   bool begin() override {
+    // The tween may be tied to another object than the transform it moves.
+    if (!transform_) return false;
     from_ = local_ ? transform_->localPosition() : transform_->position();
     return true;
   }
   bool write(float eased, bool atEnd) override {
+    if (!transform_) return false;
     const glm::vec3 p = atEnd ? to_ : from_ + (to_ - from_) * eased;
     if (local_) transform_->setLocalPosition(p);
     else transform_->setPosition(p);
@@ -51,10 +54,12 @@ public:
   RotationTrack(engine::Transform& t, glm::quat to, bool local)
       : transform_(t), to_(glm::normalize(to)), local_(local) {}
   bool begin() override {
+    if (!transform_) return false;
     from_ = local_ ? transform_->localRotation() : transform_->rotation();
     return true;
   }
   bool write(float eased, bool atEnd) override {
+    if (!transform_) return false;
     // glm::slerp flips the sign of one end when needed, so it takes the short way.
     const glm::quat q = atEnd ? to_ : glm::slerp(from_, to_, eased);
     if (local_) transform_->setLocalRotation(q);

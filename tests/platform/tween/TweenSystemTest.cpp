@@ -122,6 +122,23 @@ TEST_F(Tweens, DestroyedTargetEndsTheTweenQuietly) {
   EXPECT_TRUE(log::recentLines().empty());
 }
 
+TEST_F(Tweens, TransformTweenTiedToAnotherObjectEndsWhenItsTransformGoes) {
+  auto& owner = object("owner");
+  auto& child = object("child", &owner);
+  auto& other = object("other");
+  bool completed = false;
+  // Tied to the owner so that killTarget(owner) ends it; the child it moves goes first.
+  tweens().move(child.transform(), {5, 0, 0}, 1.0f).setTarget(owner).setOnComplete([&] { completed = true; });
+  auto survivor = tweens().move(other.transform(), {1, 0, 0}, 1.0f);
+  frames(10);
+  child.destroy();
+  frames(1);
+  EXPECT_NO_THROW(frames(60));
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(other.transform().position(), glm::vec3(1, 0, 0));
+  EXPECT_EQ(tweens().runningCount(), 0u);
+}
+
 TEST_F(Tweens, KilledTweensStopWithoutCompletingAndOthersRunOn) {
   auto& a = object("a");
   auto& b = object("b");
