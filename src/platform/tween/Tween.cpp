@@ -36,7 +36,10 @@ Tween& Tween::setUseRealTime(bool real) {
 }
 
 Tween& Tween::setOnUpdate(std::function<void()> fn) {
-  if (auto* r = live(pool_, id_)) r->onUpdate = std::move(fn);
+  if (auto* r = live(pool_, id_)) {
+    r->onUpdate = std::move(fn);
+    ++r->onUpdateSets;
+  }
   return *this;
 }
 

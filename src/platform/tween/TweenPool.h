@@ -3,6 +3,7 @@
 // order (so ids are sorted). Shared between the TweenSystem that advances them
 // and the weak Tween handles that configure them.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     bool ended = false;
     std::uint64_t createdFrame = 0;
     std::function<void()> onUpdate;
+    std::uint64_t onUpdateSets = 0;  ///< times setOnUpdate() was called
     std::function<void()> onComplete;
   };
 

@@ -235,7 +235,15 @@ void TweenSystem::afterUpdate() {
       r.ended = true;
       continue;
     }
-    if (r.onUpdate) engine::guarded(kLogName, "onUpdate", r.onUpdate);
+    if (r.onUpdate) {
+      // Held apart while it runs: the callback may set a new onUpdate on its
+      // own tween, which must not free the one that is running.
+      std::function<void()> running = std::move(r.onUpdate);
+      r.onUpdate = nullptr;
+      const std::uint64_t sets = r.onUpdateSets;
+      engine::guarded(kLogName, "onUpdate", running);
+      if (r.onUpdateSets == sets) r.onUpdate = std::move(running);
+    }
     if (atEnd && !r.ended) {
       r.ended = true;
       if (r.onComplete) engine::guarded(kLogName, "onComplete", r.onComplete);

@@ -139,6 +139,22 @@ TEST_F(Tweens, TransformTweenTiedToAnotherObjectEndsWhenItsTransformGoes) {
   EXPECT_EQ(tweens().runningCount(), 0u);
 }
 
+TEST_F(Tweens, OnUpdateMayReplaceItselfWhileItRuns) {
+  float value = 0.0f;
+  int first = 0, second = 0;
+  auto handle = tweens().valueFloat([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
+  // The capture is large enough to live on the heap, where a freed one is seen by the sanitizer.
+  std::vector<int> ballast(64, 1);
+  handle.setOnUpdate([&, ballast, handle]() mutable {
+    first += ballast.front();
+    handle.setOnUpdate([&] { ++second; });
+    first += ballast.back();  // still this callback's own capture
+  });
+  run(1.0);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 59);
+}
+
 TEST_F(Tweens, KilledTweensStopWithoutCompletingAndOthersRunOn) {
   auto& a = object("a");
   auto& b = object("b");
