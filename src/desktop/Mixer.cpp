@@ -62,11 +62,14 @@ void Mixer::mix(std::span<const Voice> voices, std::span<float> out) {
     if (!v.samples) continue;
     const double end = std::max(v.length, 0.0) * clipRate_;
     const double modelCursor = std::max(v.position, 0.0) * clipRate_;
+    // A non-finite gain or pitch would turn the whole sum into NaN: that voice is silent instead.
+    const bool finite = std::isfinite(v.gain) && std::isfinite(v.pitch);
+    const float gain = finite ? std::max(v.gain, 0.0f) : 0.0f;
     auto [it, fresh] = states_.try_emplace(v.id);
     State& s = it->second;
     if (fresh) {
       s.cursor = modelCursor;
-      s.gain = v.gain;
+      s.gain = gain;
     } else if (!s.finished) {
       // Follow a seek; a loop's distance is measured the short way round.
       double apart = std::abs(modelCursor - s.cursor);
@@ -77,11 +80,11 @@ void Mixer::mix(std::span<const Voice> voices, std::span<float> out) {
     s.owner = v.owner;
     s.end = end;
     s.loop = v.loop;
-    s.pitch = std::max(v.pitch, 0.0f);
+    s.pitch = finite ? std::max(v.pitch, 0.0f) : 0.0f;
     s.listed = true;
     s.fade = 1.0f;
     const float from = s.gain;
-    s.gain = std::max(v.gain, 0.0f);
+    s.gain = gain;
     render(s, from, s.gain, 0.0f, out);
   }
 

@@ -2,6 +2,7 @@
 // and voices that leave the list fading out rather than clicking.
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,21 @@ TEST(Mixer, FollowsASeekAndClampsTheSum) {
   const auto loud = constant(100, 0.9f);
   mixer.mix(std::vector{voice(2, loud, 1.0f), voice(3, loud, 1.0f)}, out);
   EXPECT_FLOAT_EQ(out[0], 1.0f);
+}
+
+TEST(Mixer, AVoiceWithANonFiniteGainOrPitchIsSilentAndSpoilsNoOther) {
+  desktop::Mixer mixer(kRate, kRate);
+  const auto music = constant(1000, 0.4f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto badPitch = voice(3, music, 1.0f, true);
+  badPitch.pitch = nan;
+  const std::vector<desktop::Mixer::Voice> voices{voice(1, music, 0.5f, true), voice(2, music, nan, true), badPitch,
+                                                  voice(4, music, std::numeric_limits<float>::infinity(), true)};
+  std::vector<float> out(100);
+  for (int block = 0; block < 3; ++block) {
+    mixer.mix(voices, out);
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], 0.4f * 0.5f) << block << ":" << i;
+  }
 }
 
 }  // namespace
