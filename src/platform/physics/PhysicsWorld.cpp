@@ -415,7 +415,9 @@ void PhysicsWorld::followBody(Rigidbody& rb) {
 void PhysicsWorld::writeBack() {
   for (Rigidbody* rb : bodies_) {
     btRigidBody& body = *rb->body_;
-    if (!rb->kinematic_ && body.isActive()) {
+    if (!rb->kinematic_ && !finiteMotion(body)) {
+      recover(*rb);
+    } else if (!rb->kinematic_ && body.isActive()) {
       const btTransform& pose = body.getWorldTransform();
       const glm::quat r = toGlm(pose.getRotation());
       rb->transform().setPositionAndRotation(toGlm(pose.getOrigin()) - r * rb->centerOfMass_, r);
@@ -423,6 +425,41 @@ void PhysicsWorld::writeBack() {
     }
     followBody(*rb);
   }
+}
+
+bool PhysicsWorld::finiteMotion(const btRigidBody& body) {
+  const btTransform& pose = body.getWorldTransform();
+  const btQuaternion r = pose.getRotation();
+  const btVector3 values[] = {pose.getOrigin(), btVector3(r.x(), r.y(), r.z()), btVector3(r.w(), 0, 0),
+                              body.getLinearVelocity(), body.getAngularVelocity()};
+  for (const btVector3& v : values) {
+    if (!std::isfinite(v.x()) || !std::isfinite(v.y()) || !std::isfinite(v.z())) return false;
+  }
+  // Bullet takes a body whose bounds overflowed out of the simulation.
+  return body.getActivationState() != DISABLE_SIMULATION;
+}
+
+void PhysicsWorld::recover(Rigidbody& rb) {
+  // A NaN or an overflow (a force, impulse or velocity out of all range)
+  // would spread from the body into its object and everything that reads it;
+  // its object still holds the last good pose.
+  spdlog::warn("Rigidbody on {}: the simulation gave it a non-finite pose or velocity; put back at its last pose, "
+               "at rest",
+               rb.gameObject().name());
+  btRigidBody& body = *rb.body_;
+  const btTransform pose = bodyPose(rb);
+  const btVector3 zero(0, 0, 0);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  body.setLinearVelocity(zero);
+  body.setAngularVelocity(zero);
+  body.setInterpolationLinearVelocity(zero);
+  body.setInterpolationAngularVelocity(zero);
+  body.clearForces();
+  body.forceActivationState(rb.neverSleep_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  body.activate(true);
+  world_->updateSingleAabb(&body);
+  rb.stamp_ = rb.transform().changeStamp();
 }
 
 // --- Stepping ----------------------------------------------------------------

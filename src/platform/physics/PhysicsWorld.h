@@ -39,6 +39,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -114,6 +115,9 @@ private:
   void moveMovedObjects();
   void followBody(Rigidbody& rb);
   void writeBack();
+  static bool finiteMotion(const btRigidBody& body);
+  /// Puts a body whose motion went non-finite back at its object's pose, at rest.
+  void recover(Rigidbody& rb);
   void findOverlaps();
   void deliver();
   void forget(Collider& c);

@@ -1,6 +1,8 @@
 // Bodies, colliders and triggers in a scene's physics world, stepped by the
 // engine's frame loop (1/60 s frames, 0.02 s physics steps).
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,30 @@ TEST_F(Physics, RaycastHitsSolidsAndPassesThroughTriggers) {
   EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
   EXPECT_EQ(hit->rigidbody, nullptr);
   EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 20.0f));
+}
+
+TEST_F(Physics, NonFiniteMotionNeverReachesTheTransform) {
+  ground();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  GameObject& a = box("NanVelocity", {0, 2, 0});
+  GameObject& b = box("InfiniteForce", {3, 2, 0});
+  GameObject& c = box("HugeTorque", {-3, 2, 0});
+  run(0.1);
+  a.getComponent<Rigidbody>()->setVelocity({nan, 0, 0});
+  b.getComponent<Rigidbody>()->addForce({0, inf, 0});
+  c.getComponent<Rigidbody>()->addTorque({3e38f, 3e38f, 3e38f}, ForceMode::Impulse);
+  run(2.0);
+  for (GameObject* go : {&a, &b, &c}) {
+    const glm::vec3 p = go->transform().position();
+    const glm::quat r = go->transform().rotation();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << go->name();
+    EXPECT_TRUE(std::isfinite(r.w) && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z)) << go->name();
+    const glm::vec3 v = go->getComponent<Rigidbody>()->velocity();
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << go->name();
+    // Still simulated: it rests on the ground again.
+    EXPECT_NEAR(p.y, 0.5f, 0.1f) << go->name();
+  }
 }
 
 }  // namespace
