@@ -8,8 +8,9 @@
 //   2. objects moved by code move their bodies and colliders;
 //   3. Bullet steps once by the fixed step (gravity, contacts, actions such
 //      as the vehicle kit's wheels);
-//   4. dynamic bodies write their pose back to their objects; triggers that
-//      ride on a body follow it;
+//   4. dynamic bodies write their pose back to their objects (a body whose
+//      pose or velocity went non-finite is put back at its object's pose, at
+//      rest, with a warning); triggers that ride on a body follow it;
 //   5. trigger overlaps (found at the bodies' new places) are compared with
 //      the last step's and the enter and
 //      exit events are delivered (see Collider.h). Events are collected
