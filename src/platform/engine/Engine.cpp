@@ -198,15 +198,21 @@ void Engine::endOfFrame() {
 
 // --- Destruction -----------------------------------------------------------
 
-void Engine::destroyComponentNow(Component& c) {
+void Engine::retire(Component& c, bool notify) {
   if (c.live_) {
     c.live_ = false;
     removeLive(c);
-    guardedLazy([&] { return c.className(); }, "onDisable", [&] { c.onDisable(); });
+    if (notify) guardedLazy([&] { return c.className(); }, "onDisable", [&] { c.onDisable(); });
   }
   scheduler_.stopSequences(c);
   scheduler_.cancelInvokes(c);
+}
+
+void Engine::destroyComponentNow(Component& c) {
+  retire(c, true);
   if (c.awoken_) guardedLazy([&] { return c.className(); }, "onDestroy", [&] { c.onDestroy(); });
+  // onDestroy may have asked for a delayed call or a sequence on itself.
+  retire(c, false);
   auto& list = c.owner_->components_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
 }
@@ -214,18 +220,18 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::destroyNow(GameObject& go, bool unloading) {
   const auto children = go.transform_.children();
   for (Transform* child : children) destroyNow(child->gameObject(), unloading);
-  for (auto& c : go.components_) {
-    if (c->live_) {
-      c->live_ = false;
-      removeLive(*c);
-      guardedLazy([&] { return c->className(); }, "onDisable", [&] { c->onDisable(); });
-    }
-    scheduler_.stopSequences(*c);
-    scheduler_.cancelInvokes(*c);
+  // By index: a last callback may add components to this object.
+  auto& list = go.components_;
+  for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i], true);
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component& c = *list[i];
+    if (c.awoken_) guardedLazy([&] { return c.className(); }, "onDestroy", [&] { c.onDestroy(); });
   }
-  for (auto& c : go.components_) {
-    if (c->awoken_) guardedLazy([&] { return c->className(); }, "onDestroy", [&] { c->onDestroy(); });
-  }
+  // What onDestroy started here (delayed calls, sequences, components, child
+  // objects) must not outlive the object.
+  for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i], false);
+  while (!go.transform_.children().empty()) destroyNow(go.transform_.children().back()->gameObject(), unloading);
   if (Transform* parent = go.transform_.parent()) parent->detachChild(&go.transform_);
   go.transform_.parent_ = nullptr;
   if (!unloading) go.scene_->take(go);  // frees it
@@ -266,6 +272,8 @@ void Engine::replaceScene(int buildIndex) {
   Scene* old = active_.get();
   scheduler_.stopWhere([old](const Component& c) { return &c.gameObject().scene() == old; });
   for (GameObject* root : old->rootObjects()) destroyNow(*root, true);
+  // A last callback may have scheduled work on an old component it still held.
+  scheduler_.stopWhere([old](const Component& c) { return &c.gameObject().scene() == old; });
   for (auto& go : old->objects_) go->destroyQueued_ = true;
   std::erase(live_, nullptr);
   for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
