@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <spdlog/spdlog.h>
@@ -24,7 +26,13 @@ constexpr float kStuntTextHold = 2;
 void VehicleMenu::awake() { VM = this; }
 
 std::string VehicleMenu::formatThousands(double value) {
-  const long long n = std::llround(value);
+  // llround has no answer for NaN or a value past long long, and the
+  // magnitude of the lowest long long does not fit one.
+  constexpr double kMax = static_cast<double>(std::numeric_limits<long long>::max());
+  if (std::isnan(value)) value = 0;
+  const long long n = value >= kMax    ? std::numeric_limits<long long>::max()
+                      : value <= -kMax ? -std::numeric_limits<long long>::max()
+                                       : std::llround(value);
   std::string digits = std::to_string(n < 0 ? -n : n);
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {

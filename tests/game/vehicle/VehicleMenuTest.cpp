@@ -1,6 +1,9 @@
 // The vehicle spawner in the real gameplay scene: driving aids applied at the
 // spawn, chase vehicles, the display and the rotation reset.
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
@@ -133,6 +136,25 @@ TEST_F(VehicleMenuTest, ResetLevelsTheCarLiftsItAndStopsIt) {
   EXPECT_NEAR(std::fmod(angles.x + 1, 360.0f) - 1, 0, 2.0f);
   EXPECT_NEAR(std::fmod(angles.z + 1, 360.0f) - 1, 0, 2.0f);
   EXPECT_GT(car.transform().position().y, before.y + 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VehicleMenuScore, ScoreBeyondTheCounterStillReads) {
+  // A score the physics made not-a-number, or one past what a counter holds,
+  // reads as 0 or as the counter's end instead of garbage.
+  const struct {
+    double score;
+    const char* text;
+  } cases[] = {
+      {std::nan(""), "0"},
+      {1e30, "9,223,372,036,854,775,807"},
+      {-std::numeric_limits<double>::infinity(), "-9,223,372,036,854,775,807"},
+      {-1234.6, "-1,235"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VehicleMenu::formatThousands(c.score), c.text) << c.score;
 }
 
 }  // namespace
