@@ -85,7 +85,12 @@ void PathMover::update() {
 
   t.setPosition(at);
   if (orientToPath && heading != glm::vec3(0.0f)) face(heading);
-  if (finished_ && onComplete) engine::guarded(className(), "onComplete", onComplete);
+  if (finished_ && onComplete) {
+    // Run from a copy held here: the callback may set the next onComplete
+    // (and a new path) while it runs.
+    const std::function<void()> done = onComplete;
+    engine::guarded(className(), "onComplete", done);
+  }
 }
 
 void PathMover::face(glm::vec3 direction) {

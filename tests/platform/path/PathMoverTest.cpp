@@ -97,4 +97,23 @@ TEST_F(PathMovers, PathFromTransformsLeavesOutMissingOnesAndEmptyPathDoesNotMove
   EXPECT_TRUE(log::recentlyLogged("no waypoints"));
 }
 
+TEST_F(PathMovers, OnCompleteMaySetTheNextLegAndItsOwnSuccessor) {
+  // A walker that goes on to a second path when the first ends: the callback
+  // replaces itself, and still reads its own captures after doing so.
+  auto& m = mover({{1, 0, 0}}, 10.0f);
+  std::vector<glm::vec3> second{{1, 0, 1}, {1, 0, 2}};
+  std::vector<int> legs;
+  std::vector<int> order(64, 2);  // large enough to live on the heap
+  m.onComplete = [&m, &legs, second, order] {
+    m.waypoints = second;
+    m.onComplete = [&legs] { legs.push_back(3); };
+    legs.push_back(order.front() - 1);
+    m.startMoving();
+  };
+  m.startMoving();
+  run(1.0);
+  EXPECT_EQ(legs, (std::vector<int>{1, 3}));
+  expectNear(m.transform().position(), {1, 0, 2});
+}
+
 }  // namespace
