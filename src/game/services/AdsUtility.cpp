@@ -1,5 +1,7 @@
 #include "game/services/AdsUtility.h"
 
+#include <cctype>
+
 #include <spdlog/spdlog.h>
 
 #include "game/services/BigBannerAd.h"

@@ -1,5 +1,6 @@
 #include "game/vehicle/VehicleMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>

@@ -6,11 +6,13 @@
 // engine load, boost gauge and stunts. Its object also carries the scene's
 // OnScreenInput, which the on-screen controls write and the vehicle reads.
 
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Image.h"

@@ -1,5 +1,6 @@
 #include "scenes/levels/LevelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
