@@ -14,28 +14,30 @@ void setShotActive(engine::GameObject& cutscene, std::size_t shot, bool active) 
 }  // namespace
 
 engine::Sequence LevelArchitechture::cutSceneInitilized(GamePlayScript_Handler& controller) {
-  // The controller runs this sequence; hold it by handle in case the scene goes.
+  // The controller runs this sequence, so it can outlive this description
+  // (and the scene can go): after a wait, reach both only through handles.
   engine::Ref<GamePlayScript_Handler> owner(controller);
-  cutscene->setActive(true);
-  if (isFirstLevel) {
+  const engine::Ref<LevelArchitechture> self(this);
+  self->cutscene->setActive(true);
+  if (self->isFirstLevel) {
     // Four shots: 3 s, 5 s, 3 s and 5 s of game time.
     co_await engine::WaitForSeconds{3};
-    setShotActive(*cutscene, 1, true);
-    setShotActive(*cutscene, 0, false);
+    setShotActive(*self->cutscene, 1, true);
+    setShotActive(*self->cutscene, 0, false);
     co_await engine::WaitForSeconds{5};
-    setShotActive(*cutscene, 2, true);
-    setShotActive(*cutscene, 1, false);
+    setShotActive(*self->cutscene, 2, true);
+    setShotActive(*self->cutscene, 1, false);
     co_await engine::WaitForSeconds{3};
-    setShotActive(*cutscene, 3, true);
-    setShotActive(*cutscene, 2, false);
+    setShotActive(*self->cutscene, 3, true);
+    setShotActive(*self->cutscene, 2, false);
     co_await engine::WaitForSeconds{5};
   } else {
-    spdlog::info("delay changed: {}", delay);
-    co_await engine::WaitForSeconds{delay};
-    cutscene->setActive(false);
-    if (CutsceneCanvas) CutsceneCanvas->setActive(false);
+    spdlog::info("delay changed: {}", self->delay);
+    co_await engine::WaitForSeconds{self->delay};
+    self->cutscene->setActive(false);
+    if (self->CutsceneCanvas) self->CutsceneCanvas->setActive(false);
   }
   if (!owner->isCutSceneSkipped) GamePlayScript_Handler::gph->VehicleIntialize();
-  cutscene->setActive(false);
-  if (CutsceneCanvas) CutsceneCanvas->setActive(false);
+  self->cutscene->setActive(false);
+  if (self->CutsceneCanvas) self->CutsceneCanvas->setActive(false);
 }

@@ -228,3 +228,18 @@ TEST_F(LevelStartFlow, SkipOnALevelWithoutAnOpeningJustSpawns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelStartFlow, OpeningWhoseLevelIsGoneEndsWithALoggedMissingReference) {
+  // The opening runs on the controller but reads the level's description;
+  // once the level is destroyed it must fail a check, not read freed memory.
+  startLevel(0, 1, 0);
+  run(1);
+  controller().currentArchitecture->gameObject().destroy();
+  run(20);
+  EXPECT_TRUE(engine::log::recentlyLogged("GamePlayScript_Handler.sequence: missing reference to LevelArchitechture"));
+  EXPECT_EQ(car(), nullptr);
+}
+
+}  // namespace
