@@ -178,7 +178,10 @@ void ParticleSimulator::step(const engine::Engine& engine, float dt, float emiss
       if (newCycle && s->burstCount > 0) {
         emit(e, *s, std::max(1, static_cast<int>(std::lround(static_cast<float>(s->burstCount) * emissionScale))));
       }
-      e.carry += std::max(s->emissionRate, 0.0f) * emissionScale * dt;
+      // Never owed more than a full system: a huge or infinite rate from the
+      // game must not overflow the count, and NaN emits nothing.
+      const float owed = e.carry + std::max(s->emissionRate, 0.0f) * emissionScale * dt;
+      e.carry = owed > 0.0f ? std::min(owed, static_cast<float>(kMaxPerSystem)) : 0.0f;
       const int whole = static_cast<int>(e.carry);
       e.carry -= static_cast<float>(whole);
       emit(e, *s, whole);
