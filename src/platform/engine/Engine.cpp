@@ -198,21 +198,22 @@ void Engine::endOfFrame() {
 
 // --- Destruction -----------------------------------------------------------
 
-void Engine::retire(Component& c, bool notify) {
+void Engine::retire(Component& c) {
   if (c.live_) {
     c.live_ = false;
     removeLive(c);
-    if (notify) guardedLazy([&] { return c.className(); }, "onDisable", [&] { c.onDisable(); });
+    guardedLazy([&] { return c.className(); }, "onDisable", [&] { c.onDisable(); });
   }
   scheduler_.stopSequences(c);
   scheduler_.cancelInvokes(c);
 }
 
 void Engine::destroyComponentNow(Component& c) {
-  retire(c, true);
+  retire(c);
   if (c.awoken_) guardedLazy([&] { return c.className(); }, "onDestroy", [&] { c.onDestroy(); });
-  // onDestroy may have asked for a delayed call or a sequence on itself.
-  retire(c, false);
+  // onDestroy may have asked for a delayed call or a sequence on itself, or
+  // enabled itself again.
+  retire(c);
   auto& list = c.owner_->components_;
   std::erase_if(list, [&](const auto& p) { return p.get() == &c; });
 }
@@ -222,15 +223,16 @@ void Engine::destroyNow(GameObject& go, bool unloading) {
   for (Transform* child : children) destroyNow(child->gameObject(), unloading);
   // By index: a last callback may add components to this object.
   auto& list = go.components_;
-  for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i], true);
+  for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i]);
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component& c = *list[i];
     if (c.awoken_) guardedLazy([&] { return c.className(); }, "onDestroy", [&] { c.onDestroy(); });
   }
   // What onDestroy started here (delayed calls, sequences, components, child
-  // objects) must not outlive the object.
-  for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i], false);
+  // objects) must not outlive the object; a component it added and enabled
+  // gets its onDisable, so whatever its onEnable registered is let go.
+  for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i]);
   while (!go.transform_.children().empty()) destroyNow(go.transform_.children().back()->gameObject(), unloading);
   if (Transform* parent = go.transform_.parent()) parent->detachChild(&go.transform_);
   go.transform_.parent_ = nullptr;

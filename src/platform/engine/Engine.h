@@ -154,9 +154,9 @@ private:
   void endOfFrame();
   void destroyNow(GameObject& go, bool unloading);
   void destroyComponentNow(Component& c);
-  /// Takes a component out of the frame: onDisable (when `notify` and it was
-  /// live), then its sequences and delayed calls end.
-  void retire(Component& c, bool notify);
+  /// Takes a component out of the frame: onDisable if it was live, then its
+  /// sequences and delayed calls end.
+  void retire(Component& c);
   void replaceScene(int buildIndex);
   void releaseAwakes();
   template <class Fn>

@@ -26,8 +26,11 @@ struct Clinger : Component {
   }
 };
 
+int g_lateDisables = 0;
+
 struct Counter : Component {
   void update() override { ++g_lateRuns; }
+  void onDisable() override { ++g_lateDisables; }
 };
 
 // Its onDestroy adds a component and a child object to its dying object.
@@ -76,12 +79,15 @@ class LateGrowth : public testing_support::EngineFixture {};
 
 TEST_F(LateGrowth, ComponentsAndChildrenAddedWhileDyingGoWithTheObject) {
   g_lateRuns = 0;
+  g_lateDisables = 0;
   auto& go = object("dying");
   go.addComponent<Grower>();
   frames(2);
   go.destroy();
   frames(1);
   EXPECT_EQ(g_lateChild, nullptr) << "a child made in onDestroy outlived its parent";
+  // Both late components were enabled, so both let go of what onEnable took.
+  EXPECT_EQ(g_lateDisables, 2);
   g_lateRuns = 0;
   frames(3);
   EXPECT_EQ(g_lateRuns, 0);
