@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <spdlog/spdlog.h>
 
@@ -117,7 +118,10 @@ void Engine::frame() {
   time_.gameTime_ += time_.gameDelta_;
   ++time_.frameCount_;
   // By index: a hook may create a service on first use.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->beginFrame();
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    EngineService& svc = *services_[i];
+    guardedLazy([&] { return demangledName(typeid(svc)); }, "beginFrame", [&] { svc.beginFrame(); });
+  }
 
   startPending();
   physicsSteps();
@@ -128,9 +132,15 @@ void Engine::frame() {
   scheduler_.resumeFrameWaits();
   scheduler_.fireDueInvokes();
   for (Scene* s : {active_.get(), persistent_.get()}) {
-    for (std::size_t i = 0; i < s->systems_.size(); ++i) s->systems_[i]->afterUpdate();
+    for (std::size_t i = 0; i < s->systems_.size(); ++i) {
+      SceneSystem& sys = *s->systems_[i];
+      guardedLazy([&] { return demangledName(typeid(sys)); }, "afterUpdate", [&] { sys.afterUpdate(); });
+    }
   }
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->afterUpdate();
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    EngineService& svc = *services_[i];
+    guardedLazy([&] { return demangledName(typeid(svc)); }, "afterUpdate", [&] { svc.afterUpdate(); });
+  }
 
   forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
 
@@ -146,7 +156,10 @@ void Engine::physicsSteps() {
     time_.inFixedStep_ = true;
     forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "fixedUpdate", [&] { c.fixedUpdate(); }); });
     for (Scene* s : {active_.get(), persistent_.get()}) {
-      for (std::size_t i = 0; i < s->systems_.size(); ++i) s->systems_[i]->fixedStep(step);
+      for (std::size_t i = 0; i < s->systems_.size(); ++i) {
+        SceneSystem& sys = *s->systems_[i];
+        guardedLazy([&] { return demangledName(typeid(sys)); }, "fixedStep", [&] { sys.fixedStep(step); });
+      }
     }
     ++time_.stepCount_;
     time_.inFixedStep_ = false;
@@ -193,7 +206,10 @@ void Engine::endOfFrame() {
   std::erase_if(asyncLoads_, [](const auto& a) { return a->done_ || a->cancelled_; });
   if (load >= 0) replaceScene(load);
 
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endFrame();
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    EngineService& svc = *services_[i];
+    guardedLazy([&] { return demangledName(typeid(svc)); }, "endFrame", [&] { svc.endFrame(); });
+  }
 }
 
 // --- Destruction -----------------------------------------------------------
@@ -289,7 +305,10 @@ void Engine::replaceScene(int buildIndex) {
     guarded("SceneBuilder", name, [&] { builder(*active_); });
   }
   spdlog::info("Scene loaded: {} ({})", buildIndex, name);
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneLoaded(*active_);
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    EngineService& svc = *services_[i];
+    guardedLazy([&] { return demangledName(typeid(svc)); }, "sceneLoaded", [&] { svc.sceneLoaded(*active_); });
+  }
 }
 
 // --- Finds -----------------------------------------------------------------

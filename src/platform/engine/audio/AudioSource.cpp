@@ -55,6 +55,9 @@ void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     spdlog::warn("AudioSource on '{}': cannot play while disabled or inactive", gameObject().name());
     return;
   }
+  // A scale that is not a finite, positive number plays silently rather than
+  // feeding NaN or infinity into the mix.
+  if (!std::isfinite(volumeScale) || volumeScale < 0.0f) volumeScale = 0.0f;
   AudioSystem& audio = engine().service<AudioSystem>();
   oneShots_.push_back({audio.nextVoiceId(), std::move(oneShot), 0.0, volumeScale, engine().time().frameCount()});
 }

@@ -41,7 +41,7 @@ std::vector<AudioSystem::Voice> AudioSystem::voices() const {
     const float pitch = s->mixPitch();
     if (s->playing_ && s->clip) out.push_back({s->voiceId_, s->clip, s->position_, base, pitch, s->loop});
     for (const auto& shot : s->oneShots_) {
-      out.push_back({shot.id, shot.clip, shot.position, base * std::max(shot.volumeScale, 0.0f), pitch, false});
+      out.push_back({shot.id, shot.clip, shot.position, base * shot.volumeScale, pitch, false});
     }
   }
   return out;

@@ -1,6 +1,8 @@
 // The order in which the engine calls components, and how activation,
 // enabling and destruction change it.
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,45 @@ TEST_F(Lifecycle, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(t.updates, 2);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "g.update"), 2);
   EXPECT_TRUE(log::recentlyLogged("Thrower.update: index 7"));
+}
+
+struct ThrowingSystem : SceneSystem {
+  explicit ThrowingSystem(Scene&) {}
+  int steps = 0;
+  int afters = 0;
+  void fixedStep(double) override {
+    ++steps;
+    throw std::runtime_error("solver blew up");
+  }
+  void afterUpdate() override {
+    ++afters;
+    throw std::runtime_error("overlap pass failed");
+  }
+};
+
+struct ThrowingService : EngineService {
+  explicit ThrowingService(Engine&) {}
+  int ends = 0;
+  void beginFrame() override { throw std::runtime_error("begin failed"); }
+  void endFrame() override {
+    ++ends;
+    throw std::runtime_error("end failed");
+  }
+};
+
+TEST_F(Lifecycle, ThrowingSystemOrServiceIsLoggedAndTheFrameGoesOn) {
+  auto& sys = scene().sceneSystem<ThrowingSystem>();
+  auto& svc = engine().service<ThrowingService>();
+  recorder(object("good"), "g");
+  frames(3);
+  EXPECT_EQ(sys.afters, 3);
+  EXPECT_GE(sys.steps, 2);  // fixed steps go on too (the first frame may have none)
+  EXPECT_EQ(svc.ends, 3);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "g.lateUpdate"), 3);
+  EXPECT_TRUE(log::recentlyLogged("ThrowingSystem.fixedStep: solver blew up"));
+  EXPECT_TRUE(log::recentlyLogged("ThrowingSystem.afterUpdate: overlap pass failed"));
+  EXPECT_TRUE(log::recentlyLogged("ThrowingService.beginFrame: begin failed"));
+  EXPECT_TRUE(log::recentlyLogged("ThrowingService.endFrame: end failed"));
 }
 
 TEST_F(Lifecycle, FindsWalkTheSceneInCreationOrder) {

@@ -1,6 +1,8 @@
 // Audio model: playback follows the clip length in real time, and the gain
 // the mixer gets.
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,15 @@ TEST_F(Audio, OneShotsPlayOverTheClipAndEndOnTheirOwn) {
   run(0.3);
   EXPECT_EQ(source->oneShotCount(), 0u);
   EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(Audio, OneShotWithABadScalePlaysSilently) {
+  for (float scale : {std::nanf(""), -1.0f, std::numeric_limits<float>::infinity()}) {
+    source->playOneShot(clip(0.2f), scale);
+    ASSERT_EQ(audio().voices().size(), 1u);
+    EXPECT_EQ(audio().voices()[0].gain, 0.0f) << scale;
+    source->stop();
+  }
 }
 
 TEST_F(Audio, GainIsSourceVolumeTimesGlobalVolumeAndSilentWithoutAListener) {
