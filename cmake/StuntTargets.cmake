@@ -1,13 +1,19 @@
+# stunt_sources(<out> <root> <folder>...): every .cpp under <root>/<folder>.
+function(stunt_sources out root)
+  set(sources)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${root}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # stunt_layer(<target> FOLDERS <folder>... [EXCLUDE <regex>] [LINKS ...]):
 # a static library of every .cpp under the folders (relative to src/), with
 # src/ as its include root. A layer with no sources yet is an interface target.
 function(stunt_layer target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "FOLDERS;LINKS" ${ARGN})
-  set(sources)
-  foreach(folder IN LISTS ARG_FOLDERS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp")
-    list(APPEND sources ${found})
-  endforeach()
+  stunt_sources(sources "${PROJECT_SOURCE_DIR}/src" ${ARG_FOLDERS})
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
@@ -27,11 +33,7 @@ endfunction()
 # test by test.
 function(stunt_tests target)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;ENVIRONMENT" ${ARGN})
-  set(sources)
-  foreach(folder IN LISTS ARG_FOLDERS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
-    list(APPEND sources ${found})
-  endforeach()
+  stunt_sources(sources "${PROJECT_SOURCE_DIR}/tests" ${ARG_FOLDERS})
   if(NOT sources)
     return()
   endif()

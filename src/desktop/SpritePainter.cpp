@@ -170,6 +170,15 @@ void flag(ImDrawList& l, const SpritePainter::Target& t) {
   }
 }
 
+// A colour that fades from each edge of the box towards its middle, `depth` deep.
+void edgeFade(ImDrawList& l, glm::vec2 min, glm::vec2 max, glm::vec4 color, float depth) {
+  const ImU32 edge = pack(color), none = pack(glm::vec4(glm::vec3(color), 0.0f));
+  l.AddRectFilledMultiColor(iv(min), ImVec2(max.x, min.y + depth), edge, edge, none, none);
+  l.AddRectFilledMultiColor(ImVec2(min.x, max.y - depth), iv(max), none, none, edge, edge);
+  l.AddRectFilledMultiColor(iv(min), ImVec2(min.x + depth, max.y), edge, none, none, edge);
+  l.AddRectFilledMultiColor(ImVec2(max.x - depth, min.y), iv(max), none, edge, edge, none);
+}
+
 }  // namespace
 
 bool SpritePainter::isRound(std::string_view kind) {
@@ -223,15 +232,7 @@ void SpritePainter::draw(ImDrawList& l, std::string_view kind, const Target& t) 
     l.AddRectFilledMultiColor(iv(t.min), iv(t.max), top ? solid : none, top ? solid : none, top ? none : solid, top ? none : solid);
     return;
   }
-  if (kind == "vignette") {
-    const ImU32 dark = pack(t.color), none = pack(glm::vec4(glm::vec3(t.color), 0.0f));
-    const float e = m * 0.35f;
-    l.AddRectFilledMultiColor(iv(t.min), ImVec2(t.max.x, t.min.y + e), dark, dark, none, none);
-    l.AddRectFilledMultiColor(ImVec2(t.min.x, t.max.y - e), iv(t.max), none, none, dark, dark);
-    l.AddRectFilledMultiColor(iv(t.min), ImVec2(t.min.x + e, t.max.y), dark, none, none, dark);
-    l.AddRectFilledMultiColor(ImVec2(t.max.x - e, t.min.y), iv(t.max), none, dark, dark, none);
-    return;
-  }
+  if (kind == "vignette") return edgeFade(l, t.min, t.max, t.color, m * 0.35f);
   if (kind == "checker") {
     const float cell = std::max(m / 4.0f, 4.0f);
     l.PushClipRect(iv(t.min), iv(t.max), true);
@@ -344,13 +345,7 @@ void SpritePainter::draw(ImDrawList& l, std::string_view kind, const Target& t) 
   }
   if (kind == "boost-streaks") {
     // The tint at the screen's edges; the streaks are the boost screen effect's.
-    const ImU32 edge = pack(t.color), none = pack(glm::vec4(glm::vec3(t.color), 0.0f));
-    const float e = m * 0.28f;
-    l.AddRectFilledMultiColor(iv(t.min), ImVec2(t.max.x, t.min.y + e), edge, edge, none, none);
-    l.AddRectFilledMultiColor(ImVec2(t.min.x, t.max.y - e), iv(t.max), none, none, edge, edge);
-    l.AddRectFilledMultiColor(iv(t.min), ImVec2(t.min.x + e, t.max.y), edge, none, none, edge);
-    l.AddRectFilledMultiColor(ImVec2(t.max.x - e, t.min.y), iv(t.max), none, edge, edge, none);
-    return;
+    return edgeFade(l, t.min, t.max, t.color, m * 0.28f);
   }
   l.AddRectFilled(iv(t.min), iv(t.max), pack(t.color));
 }

@@ -96,21 +96,15 @@ bool Scheduler::waitOver(const SequenceWait& w, bool physicsStep) const {
   return false;
 }
 
-void Scheduler::resumeAfterPhysicsStep() {
-  ++sweeping_;
-  const std::size_t n = running_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!running_[i].dead && waitOver(running_[i].handle.promise().wait, true)) step(running_[i]);
-  }
-  --sweeping_;
-  compact();
-}
+void Scheduler::resumeAfterPhysicsStep() { resumeWaitsOver(true); }
 
-void Scheduler::resumeFrameWaits() {
+void Scheduler::resumeFrameWaits() { resumeWaitsOver(false); }
+
+void Scheduler::resumeWaitsOver(bool physicsStep) {
   ++sweeping_;
   const std::size_t n = running_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!running_[i].dead && waitOver(running_[i].handle.promise().wait, false)) step(running_[i]);
+    if (!running_[i].dead && waitOver(running_[i].handle.promise().wait, physicsStep)) step(running_[i]);
   }
   --sweeping_;
   compact();

@@ -58,6 +58,8 @@ private:
 
   void step(Running& r);
   bool waitOver(const SequenceWait& w, bool physicsStep) const;
+  /// Steps every live sequence whose wait is over at this point of the frame.
+  void resumeWaitsOver(bool physicsStep);
   void compact();
 
   const Time& time_;

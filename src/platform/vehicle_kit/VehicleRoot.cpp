@@ -13,6 +13,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle_kit/InputRange.h"
 #include "platform/vehicle_kit/Transmission.h"
 #include "platform/vehicle_kit/Wheel.h"
 
@@ -27,8 +28,6 @@ constexpr float kTwoPi = 6.28318530718f;
 /// Below this speed a car counts as stopped for brake-is-reverse, m/s.
 constexpr float kStoppedSpeed = 1.0f;
 constexpr float kPedalDown = 0.1f;
-
-float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
 
 /// Wheel rays see solid colliders only, never the car's own body.
 class WheelRaycaster : public btVehicleRaycaster {

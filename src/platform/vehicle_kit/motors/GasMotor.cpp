@@ -4,15 +4,10 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/vehicle_kit/InputRange.h"
 #include "platform/vehicle_kit/Transmission.h"
 
 namespace vehicle {
-
-namespace {
-
-float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
-
-}  // namespace
 
 void GasMotor::start() {
   Motor::start();

@@ -9,14 +9,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle_kit/InputRange.h"
 
 namespace vehicle {
-
-namespace {
-
-float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
-
-}  // namespace
 
 void HoverMotor::fixedUpdate() {
   Motor::fixedUpdate();
