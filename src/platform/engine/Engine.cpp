@@ -1,8 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <typeinfo>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -11,7 +13,17 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+/// Calls `hook` on each of `hosts` under the guard, by index: a hook may add a
+/// service or system, which then runs in the same pass.
+template <class Host, class Hook>
+void guardedEach(const std::vector<std::unique_ptr<Host>>& hosts, std::string_view name, Hook hook) {
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    Host& h = *hosts[i];
+    guardedLazy([&] { return demangledName(typeid(h)); }, name, [&] { hook(h); });
+  }
 }
+}  // namespace
 
 AwakeHold::AwakeHold(Engine& e) : engine_(e) { ++engine_.awakeHold_; }
 AwakeHold::~AwakeHold() {
@@ -118,10 +130,7 @@ void Engine::frame() {
   time_.gameTime_ += time_.gameDelta_;
   ++time_.frameCount_;
   // By index: a hook may create a service on first use.
-  for (std::size_t i = 0; i < services_.size(); ++i) {
-    EngineService& svc = *services_[i];
-    guardedLazy([&] { return demangledName(typeid(svc)); }, "beginFrame", [&] { svc.beginFrame(); });
-  }
+  guardedEach(services_, "beginFrame", [](EngineService& svc) { svc.beginFrame(); });
 
   startPending();
   physicsSteps();
@@ -132,15 +141,9 @@ void Engine::frame() {
   scheduler_.resumeFrameWaits();
   scheduler_.fireDueInvokes();
   for (Scene* s : {active_.get(), persistent_.get()}) {
-    for (std::size_t i = 0; i < s->systems_.size(); ++i) {
-      SceneSystem& sys = *s->systems_[i];
-      guardedLazy([&] { return demangledName(typeid(sys)); }, "afterUpdate", [&] { sys.afterUpdate(); });
-    }
+    guardedEach(s->systems_, "afterUpdate", [](SceneSystem& sys) { sys.afterUpdate(); });
   }
-  for (std::size_t i = 0; i < services_.size(); ++i) {
-    EngineService& svc = *services_[i];
-    guardedLazy([&] { return demangledName(typeid(svc)); }, "afterUpdate", [&] { svc.afterUpdate(); });
-  }
+  guardedEach(services_, "afterUpdate", [](EngineService& svc) { svc.afterUpdate(); });
 
   forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
 
@@ -156,10 +159,7 @@ void Engine::physicsSteps() {
     time_.inFixedStep_ = true;
     forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "fixedUpdate", [&] { c.fixedUpdate(); }); });
     for (Scene* s : {active_.get(), persistent_.get()}) {
-      for (std::size_t i = 0; i < s->systems_.size(); ++i) {
-        SceneSystem& sys = *s->systems_[i];
-        guardedLazy([&] { return demangledName(typeid(sys)); }, "fixedStep", [&] { sys.fixedStep(step); });
-      }
+      guardedEach(s->systems_, "fixedStep", [step](SceneSystem& sys) { sys.fixedStep(step); });
     }
     ++time_.stepCount_;
     time_.inFixedStep_ = false;
@@ -206,10 +206,7 @@ void Engine::endOfFrame() {
   std::erase_if(asyncLoads_, [](const auto& a) { return a->done_ || a->cancelled_; });
   if (load >= 0) replaceScene(load);
 
-  for (std::size_t i = 0; i < services_.size(); ++i) {
-    EngineService& svc = *services_[i];
-    guardedLazy([&] { return demangledName(typeid(svc)); }, "endFrame", [&] { svc.endFrame(); });
-  }
+  guardedEach(services_, "endFrame", [](EngineService& svc) { svc.endFrame(); });
 }
 
 // --- Destruction -----------------------------------------------------------
@@ -305,10 +302,7 @@ void Engine::replaceScene(int buildIndex) {
     guarded("SceneBuilder", name, [&] { builder(*active_); });
   }
   spdlog::info("Scene loaded: {} ({})", buildIndex, name);
-  for (std::size_t i = 0; i < services_.size(); ++i) {
-    EngineService& svc = *services_[i];
-    guardedLazy([&] { return demangledName(typeid(svc)); }, "sceneLoaded", [&] { svc.sceneLoaded(*active_); });
-  }
+  guardedEach(services_, "sceneLoaded", [this](EngineService& svc) { svc.sceneLoaded(*active_); });
 }
 
 // --- Finds -----------------------------------------------------------------
