@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MissingReference.h"
@@ -36,8 +38,10 @@ void SoundManager_Script::playOn(std::size_t index, const AudioClip& clip) {
   source.clip = clip;
   // The channel's old clip is cut off either way; no clip means silence.
   if (clip) {
+    spdlog::debug("Sound manager: channel {} plays '{}'", index, clip->name);
     source.play();
   } else {
+    spdlog::debug("Sound manager: channel {} given no clip; silent", index);
     source.stop();
   }
 }
@@ -68,6 +72,7 @@ void SoundManager_Script::set_AudioListinerMusic(float temp) {
 void SoundManager_Script::playMusic_Sound(AudioClip temp, float volume) {
   playOn(kMusicChannel, temp);
   channel(kMusicChannel).volume = volume;
+  if (temp) spdlog::info("Music: '{}' at volume {}", temp->name, volume);
 }
 
 void SoundManager_Script::gp_Sound_Stop() { channel(kMusicChannel).stop(); }
