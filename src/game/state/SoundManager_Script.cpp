@@ -13,8 +13,10 @@
 void SoundManager_Script::awake() {
   if (!_instance) {
     _instance = this;
+    spdlog::debug("Sound manager: '{}' plays the game's sounds", gameObject().name());
   } else if (_instance.get() != this) {
     // A scene holding a manager was loaded again: the first one plays on.
+    spdlog::debug("Sound manager: '{}' is a copy and removes itself", gameObject().name());
     gameObject().destroy();
   }
   gameObject().dontDestroyOnLoad();
