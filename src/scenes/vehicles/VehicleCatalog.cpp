@@ -133,6 +133,9 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   collider.setCenter({0, d.cabin.y * 0.3f, 0});
   auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
   vehicleRoot.handling = d.handling;
+  // The controls are copied in before the motor's step (components step in
+  // the order they were added), so the open throttle of a boost holds.
+  if (player) root.addComponent<vehicle::TouchInputReader>();
 
   const auto trim = plain(d.name + " Trim", d.trim);
   const auto glass = plain(d.name + " Glass", Color::rgb8(40, 60, 80));
@@ -242,10 +245,7 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   root.addComponent<vehicle::FlipControl>();
   root.addComponent<vehicle::StuntDetector>();
   root.addComponent<vehicle::SteeringPresetSwitcher>();
-  if (player) {
-    root.addComponent<vehicle::TouchInputReader>();
-    root.addComponent<VehicleDebug>();
-  }
+  if (player) root.addComponent<VehicleDebug>();
   // Low-gravity zones switch this on to float the car.
   auto& lift = root.addComponent<engine::ConstantForce>();
   lift.setEnabled(false);
