@@ -85,7 +85,8 @@ void Motor::fixedUpdate() {
     --GameConstant::nosCount;
     boost = 1.0f;
     if (GamePlayScript_Handler* c = controller(); c && c->boostText) c->boostText->text = std::to_string(GameConstant::nosCount);
-    spdlog::info("Nitrous charge used: gauge refilled to 1, counter {}", GameConstant::nosCount);
+    spdlog::info("Nitrous charge used at {:.1f} s: gauge refilled to 1, counter {}", engine().time().time(),
+                 GameConstant::nosCount);
   }
 
   boostPrev = boosting;
@@ -101,7 +102,8 @@ void Motor::fixedUpdate() {
   }
 
   if (boosting != boostPrev) {
-    spdlog::info("Boost {}: gauge {:.2f}, counter {}", boosting ? "on" : "off", boost, GameConstant::nosCount);
+    spdlog::info("Boost {} at {:.1f} s: gauge {:.2f}, counter {}", boosting ? "on" : "off", engine().time().time(), boost,
+                 GameConstant::nosCount);
   }
   if (boostLoopSnd && boostSnd) playBoostSounds();
 }
