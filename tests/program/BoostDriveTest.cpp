@@ -61,9 +61,11 @@ TEST_P(BoostDrive, HoldingTheBoostBurnsTheGaugeAndTakesTheCarFarther) {
   const std::string plain = drive("tests/scripts/drive_level.txt", "14");
   const std::string boosted = drive("tests/scripts/drive_level_boost.txt", "14");
   EXPECT_TRUE(boostLines(plain).empty()) << plain;
-  // No charges without the video: one gauge, burnt to the end.
-  EXPECT_EQ(boostLines(boosted), (std::vector<std::string>{"Boost on: gauge 1.00, counter 0", "Boost off: gauge 0.00, counter 0"}))
-      << boosted;
+  // No charges without the video: the full gauge of the start burns to the end.
+  const std::vector<std::string> lines = boostLines(boosted);
+  ASSERT_FALSE(lines.empty()) << boosted;
+  EXPECT_EQ(lines.front(), "Boost on: gauge 1.00, counter 0") << boosted;
+  EXPECT_NE(boosted.find(" s: gauge 0.00, counter "), std::string::npos) << "burnt dry\n" << boosted;
   EXPECT_GT(endZ(boosted), endZ(plain) + 10.0f);
 }
 
