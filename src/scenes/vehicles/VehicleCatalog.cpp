@@ -215,7 +215,7 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
     p.playOnAwake = false;
     // Short-lived, so the flame stays a tongue at the nozzle at speed.
     p.emissionRate = 220;
-    p.startColor = Color::white();
+    p.startColor = Color::rgb8(255, 170, 90);
     p.startSize = 0.5f;
     p.startLifetime = 0.14f;
     p.startSpeed = 5.0f;
