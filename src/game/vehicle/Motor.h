@@ -39,7 +39,8 @@
 // A refill from a charge in the step the gauge runs dry keeps the boost on
 // with no gap: no end sound and no change of view. Without a gameplay
 // controller (a vehicle outside the gameplay scene) the camera, the effect
-// and the counter are left alone.
+// and the counter are left alone. Every boost start and end and every refill
+// is logged with the gauge and the counter.
 //
 // The engine-sound component a vehicle template may carry reads ignition,
 // health, minPitch, maxPitch and damagePitchWiggle, so these stay public.
