@@ -43,10 +43,10 @@ void GamePlayScript_Handler::awake() {
                                     GameConstant::modeSuffix(mode));
   }
 
-  spdlog::info("Hide Banner and Log Screen Event Call Sent");
+  spdlog::debug("Hide Banner and Log Screen Event Call Sent");
   AdsUtility::showBanner();
   AdsUtility::hideBigBanner();
-  spdlog::info("{}", selectedLevel_Prefs);
+  spdlog::debug("{}", selectedLevel_Prefs);
 
   engine().time().setTimeScale(1);
   store.setInt("ChartBoastPart", 1);
