@@ -25,6 +25,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/device/DesktopDevice.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/store/MemoryStore.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
@@ -216,7 +217,15 @@ int main(int argc, char** argv) {
   try {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
 
-    auto store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+    std::unique_ptr<engine::Store> store;
+    try {
+      store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+    } catch (const engine::StoreUnavailable& e) {
+      // Better a run that keeps nothing than no run: the file stays as it is
+      // for the next start.
+      spdlog::error("{}. Playing on with a store in memory: nothing this run saves is kept.", e.what());
+      store = std::make_unique<engine::MemoryStore>();
+    }
     auto device = std::make_unique<engine::DesktopDevice>();
     // A screenshot needs the renderer: without a display it draws offscreen.
     bool windowed = !options.headless || !options.screenshot.empty();

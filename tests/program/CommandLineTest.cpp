@@ -5,6 +5,7 @@
 #include <regex>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "support/RunProgram.h"
 
@@ -182,6 +183,30 @@ TEST(CommandLine, FramesEndAWindowedRun) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   const std::string text = readLog(dir);
   EXPECT_NE(text.find("Window run ended after 5 frames"), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holding the save file locked for the whole run: the game
+// waits a while, then plays on with a store in memory, and says so.
+TEST(CommandLine, ASaveFileLockedByAnotherProgramStillPlays) {
+  const fs::path dir = freshDir("locked-store");
+  ASSERT_EQ(runProgram(STUNT_DRIVE_BINARY, {"--headless", "--frames", "1", "--data-dir", dir.string()}).exitCode, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "stunt-drive.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM store WHERE 0;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--seconds", "2", "--data-dir", dir.string()});
+  sqlite3_close(other);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = readLog(dir);
+  EXPECT_NE(text.find("Playing on with a store in memory"), std::string::npos) << text;
+  EXPECT_NE(text.find("Scene loaded: 1 (Menu)"), std::string::npos) << text;
   fs::remove_all(dir);
 }
 
