@@ -148,6 +148,10 @@ public:
   void RewardedVideoComplete1();
   void After_WatchVideoNos();
 
+  // Sound.
+  /// The sound manager's click, for any control; silent without a manager.
+  void ButtonClickSound();
+
   /// The colour list of vehicle 0..6 (Car1_Color .. Car7_Color), or nullptr.
   const std::vector<engine::Color>* colorsOf(int vehicle) const;
   /// The decal list of vehicle 0..6 (Car1_Decle .. Car7_Decle), or nullptr.
