@@ -198,6 +198,7 @@ void buildGameplayScene(engine::Scene& scene) {
   hud.skipButton->onClick.push_back([controller] { controller->SkipButtonClicked(); });
   hud.nosOffer.skip->onClick.push_back([controller] { controller->SkipButton_NosDuialgue(); });
   hud.nosOffer.watch->onClick.push_back([controller] { controller->WatchVideo_Nos_Clicked(); });
+  hud.cameraButton->onClick.push_back([controller] { controller->ButtonClickSound(); });
   hud.cameraButton->onClick.push_back([controller] { controller->changeCamera(); });
   // Closing the tutorial brings every gameplay button back shortly after.
   for (engine::Button* b : {hud.tutorialOk, hud.tutorialClose}) {
