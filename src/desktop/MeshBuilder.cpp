@@ -104,8 +104,25 @@ MeshData MeshBuilder::build(const engine::Mesh& mesh) {
     case engine::Mesh::Kind::Capsule: return capsule(s.x, s.y);
     case engine::Mesh::Kind::Plane: return plane(s.x, s.z);
     case engine::Mesh::Kind::Wheel: return wheel(s.x, s.y);
+    case engine::Mesh::Kind::Custom: return custom(mesh.geometry.get());
   }
   return box(s);
+}
+
+MeshData MeshBuilder::custom(const engine::MeshGeometry* geometry) {
+  MeshData out;
+  if (!geometry) return out;
+  out.vertices.reserve(geometry->vertices.size());
+  for (const auto& v : geometry->vertices) out.vertices.push_back({v.position, v.normal, v.uv, v.color, v.paint});
+  // An index past the vertices would read outside the buffer on the GPU:
+  // such a triangle is dropped.
+  const auto count = static_cast<std::uint32_t>(out.vertices.size());
+  const auto& in = geometry->indices;
+  for (std::size_t i = 0; i + 2 < in.size(); i += 3) {
+    if (in[i] >= count || in[i + 1] >= count || in[i + 2] >= count) continue;
+    out.indices.insert(out.indices.end(), {in[i], in[i + 1], in[i + 2]});
+  }
+  return out;
 }
 
 MeshData MeshBuilder::box(glm::vec3 size) {

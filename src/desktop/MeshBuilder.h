@@ -21,6 +21,8 @@ public:
   static MeshData capsule(float diameter, float height);
   static MeshData plane(float width, float depth);
   static MeshData wheel(float width, float diameter);
+  /// The game's own triangles; none for a missing geometry.
+  static MeshData custom(const engine::MeshGeometry* geometry);
   /// The inside of a unit sphere for the sky, from a little below the
   /// horizon to the zenith. uv: u round the horizon (0..1, the seam
   /// duplicated so textures wrap cleanly), v from 0 at the horizon to 1 at

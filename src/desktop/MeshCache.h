@@ -1,5 +1,6 @@
 #pragma once
-// GPU meshes of the built-in solids, built once per kind and size.
+// GPU meshes of the built-in solids, built once per kind and size, and of
+// the game's own geometries, built once per geometry.
 
 #include <map>
 #include <memory>
@@ -17,11 +18,17 @@ public:
   static constexpr std::size_t kMaxEntries = 4096;
 
   const GpuMesh& get(const engine::Mesh& mesh);
-  std::size_t size() const { return meshes_.size(); }
+  std::size_t size() const { return meshes_.size() + custom_.size(); }
 
 private:
   using Key = std::tuple<int, float, float, float>;
   std::map<Key, std::unique_ptr<GpuMesh>> meshes_;
+  struct CustomEntry {
+    /// Held so that the address that keys the entry is never reused by another geometry.
+    std::shared_ptr<const engine::MeshGeometry> geometry;
+    std::unique_ptr<GpuMesh> gpu;
+  };
+  std::map<const engine::MeshGeometry*, CustomEntry> custom_;
 };
 
 }  // namespace desktop

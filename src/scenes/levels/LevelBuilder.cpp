@@ -18,6 +18,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexMeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "scenes/levels/SurfaceMaterial.h"
+#include "scenes/levels/TrackRunBuilder.h"
 #include "scenes/ui/UiBuilder.h"
 
 namespace scenes {
@@ -28,26 +30,10 @@ using engine::GameObject;
 
 Color toColor(glm::vec4 c) { return {c.r, c.g, c.b, c.a}; }
 
-/// The darker second colour of a surface pattern.
-Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
 std::shared_ptr<engine::Material> surface(const std::string& name, glm::vec4 colour, const std::string& pattern,
                                           glm::vec3 size) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  if (pattern.empty()) {
-    m->color = toColor(colour);
-    return m;
-  }
-  auto t = std::make_shared<engine::Texture>();
-  t->name = pattern;
-  t->pattern = pattern;
-  t->colorA = toColor(colour);
-  t->colorB = shade(toColor(colour), pattern == "checker" ? 0.05f : 0.75f);
-  m->mainTexture = t;
   // About one repeat every four metres, so the road's pattern reads at speed.
-  m->mainTextureScale = {std::max(1.0f, size.x / 4.0f), std::max(1.0f, size.z / 4.0f)};
-  return m;
+  return surfaceMaterial(name, colour, pattern, {std::max(1.0f, size.x / 4.0f), std::max(1.0f, size.z / 4.0f)});
 }
 
 void place(GameObject& go, const Placement& p) {
@@ -209,6 +195,7 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
 
   GameObject& track = scene.createObject("Track", root);
   for (std::size_t i = 0; i < level.pieces.size(); ++i) addPiece(scene, track, level.pieces[i], i);
+  TrackRunBuilder::build(scene, track, level);
 
   GameObject& volumes = scene.createObject("Volumes", root);
   for (std::size_t i = 0; i < level.volumes.size(); ++i) {

@@ -9,6 +9,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "scenes/levels/TrackLayout.h"
+
 namespace scenes {
 
 struct Placement {
@@ -71,6 +73,11 @@ struct LevelData {
   Placement spawnPoint;
   Placement startPoint;
   std::vector<TrackPiece> pieces;
+  /// Roads made of chained pieces; what they carry (pickups, checkpoints) is
+  /// already in `volumes` and `checkpoints`, and rows of scenery along them
+  /// are already single items in `scenery`.
+  std::vector<TrackRun> tracks;
+  std::vector<SceneryItem> scenery;
   std::vector<TaggedVolume> volumes;
   std::vector<Volume> checkpoints;
   std::vector<Volume> fallVolumes;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/levels/TrackPlacer.h"
+
 namespace scenes {
 namespace {
 
@@ -168,6 +170,128 @@ Volume volume(const json& j, const std::string& path) {
   return v;
 }
 
+/// One of `names`, by its name in the file.
+template <class E, std::size_t N>
+E named(const json& j, const std::string& path, const std::pair<const char*, E> (&names)[N], const char* what) {
+  const std::string s = text(j, path);
+  std::string allowed;
+  for (const auto& [name, value] : names) {
+    if (s == name) return value;
+    allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+  }
+  throw FieldError(path, "unknown " + std::string(what) + " \"" + s + "\" (" + allowed + ")");
+}
+
+constexpr std::pair<const char*, SegmentKind> kSegmentKinds[] = {
+    {"straight", SegmentKind::Straight},   {"curve", SegmentKind::Curve},
+    {"ramp", SegmentKind::Ramp},           {"kicker", SegmentKind::Kicker},
+    {"megaRamp", SegmentKind::MegaRamp},   {"landingRamp", SegmentKind::LandingRamp},
+    {"quarterPipe", SegmentKind::QuarterPipe}, {"platform", SegmentKind::Platform},
+    {"bridge", SegmentKind::Bridge},       {"tunnel", SegmentKind::Tunnel},
+    {"gap", SegmentKind::Gap}};
+
+constexpr std::pair<const char*, SceneryKind> kSceneryKinds[] = {
+    {"tree", SceneryKind::Tree},           {"pine", SceneryKind::Pine},
+    {"rock", SceneryKind::Rock},           {"cone", SceneryKind::Cone},
+    {"tyreStack", SceneryKind::TyreStack}, {"barrel", SceneryKind::Barrel},
+    {"flag", SceneryKind::Flag},           {"crowdStand", SceneryKind::CrowdStand},
+    {"billboard", SceneryKind::Billboard}, {"building", SceneryKind::Building},
+    {"water", SceneryKind::Water},         {"cloud", SceneryKind::Cloud}};
+
+SegmentItem segmentItem(const json& j, const std::string& path) {
+  Fields f(j, path);
+  SegmentItem item;
+  item.tag = text(f.required("tag"), f.path("tag"));
+  const auto& tags = LevelLoader::triggerTags();
+  if (item.tag != "checkpoint" && std::find(tags.begin(), tags.end(), item.tag) == tags.end()) {
+    throw FieldError(f.path("tag"), "unknown tag \"" + item.tag + "\" (a trigger tag or \"checkpoint\")");
+  }
+  if (const json* x = f.optional("at")) item.at = number(*x, f.path("at"), 0.0f, 1.0f);
+  if (const json* x = f.optional("offset")) item.offset = number(*x, f.path("offset"), -100.0f, 100.0f);
+  if (const json* x = f.optional("height")) item.height = number(*x, f.path("height"), -50.0f, 100.0f);
+  if (const json* x = f.optional("size")) item.size = size(*x, f.path("size"));
+  if (const json* x = f.optional("seconds")) {
+    if (item.tag != "TimePick") throw FieldError(f.path("seconds"), "only a \"TimePick\" volume adds seconds");
+    item.seconds = number(*x, f.path("seconds"), 0.0f, 600.0f);
+  }
+  f.rejectUnknown();
+  return item;
+}
+
+TrackSegment trackSegment(const json& j, const std::string& path) {
+  Fields f(j, path);
+  TrackSegment s;
+  s.kind = named(f.required("piece"), f.path("piece"), kSegmentKinds, "piece");
+  const bool curve = s.kind == SegmentKind::Curve, pipe = s.kind == SegmentKind::QuarterPipe;
+  // Curves and quarter pipes take their length from radius and angle.
+  if (!curve && !pipe) s.length = number(f.required("length"), f.path("length"), 1.0f, 5000.0f);
+  if (curve || pipe) s.radius = number(f.required("radius"), f.path("radius"), 3.0f, 2000.0f);
+  if (curve) s.angle = number(f.required("angle"), f.path("angle"), -270.0f, 270.0f);
+  if (curve && s.angle == 0.0f) throw FieldError(f.path("angle"), "a curve must turn");
+  if (s.kind == SegmentKind::Kicker) s.angle = number(f.required("angle"), f.path("angle"), 1.0f, 60.0f);
+  if (curve) {
+    if (const json* x = f.optional("bank")) s.bank = number(*x, f.path("bank"), 0.0f, 45.0f);
+  }
+  const bool rises = s.kind == SegmentKind::Ramp || s.kind == SegmentKind::MegaRamp ||
+                     s.kind == SegmentKind::LandingRamp;
+  if (rises) {
+    s.rise = number(f.required("rise"), f.path("rise"), 0.5f, 500.0f);
+    if (s.rise > s.length * 0.95f) throw FieldError(f.path("rise"), "steeper than the piece is long");
+    if (s.kind != SegmentKind::Ramp) s.rise = -s.rise;  // those two go down
+  }
+  if (s.kind == SegmentKind::Gap) {
+    if (const json* x = f.optional("rise")) s.rise = number(*x, f.path("rise"), -500.0f, 100.0f);
+  }
+  if (const json* x = f.optional("width")) s.width = number(*x, f.path("width"), 3.0f, 200.0f);
+  s.items = list<SegmentItem>(f, "items", segmentItem);
+  if (s.kind == SegmentKind::Gap && !s.items.empty()) throw FieldError(f.path("items"), "a gap has no road to carry them");
+  f.rejectUnknown();
+  return s;
+}
+
+TrackRun trackRun(const json& j, const std::string& path) {
+  Fields f(j, path);
+  TrackRun run;
+  run.start = vec<3>(f.required("start"), f.path("start"));
+  if (const json* x = f.optional("heading")) run.heading = number(*x, f.path("heading"), -360.0f, 360.0f);
+  if (const json* x = f.optional("width")) run.width = number(*x, f.path("width"), 3.0f, 200.0f);
+  if (const json* x = f.optional("thickness")) run.thickness = number(*x, f.path("thickness"), 0.1f, 20.0f);
+  if (const json* x = f.optional("barriers")) run.barriers = boolean(*x, f.path("barriers"));
+  if (const json* x = f.optional("color")) run.color = colour(*x, f.path("color"));
+  if (const json* x = f.optional("texture")) run.texture = text(*x, f.path("texture"));
+  if (const json* x = f.optional("groundY")) run.groundY = number(*x, f.path("groundY"));
+  run.segments = list<TrackSegment>(f, "pieces", trackSegment);
+  if (run.segments.empty()) throw FieldError(f.path("pieces"), "a track needs at least one piece");
+  f.rejectUnknown();
+  return run;
+}
+
+SceneryItem sceneryItem(const json& j, const std::string& path) {
+  Fields f(j, path);
+  SceneryItem item;
+  item.kind = named(f.required("kind"), f.path("kind"), kSceneryKinds, "scenery");
+  if (const json* x = f.optional("along")) {
+    item.along = integer(*x, f.path("along"), 0, 999);
+    if (const json* e = f.optional("every")) item.every = number(*e, f.path("every"), 2.0f, 1000.0f);
+    if (const json* o = f.optional("offset")) item.offset = number(*o, f.path("offset"), 0.0f, 500.0f);
+    if (const json* s = f.optional("side")) {
+      const std::string side = text(*s, f.path("side"));
+      if (side != "both" && side != "left" && side != "right") {
+        throw FieldError(f.path("side"), "expected \"both\", \"left\" or \"right\"");
+      }
+      item.left = side != "right";
+      item.right = side != "left";
+    }
+  } else {
+    item.position = vec<3>(f.required("position"), f.path("position"));
+    if (const json* y = f.optional("yaw")) item.yaw = number(*y, f.path("yaw"), -360.0f, 360.0f);
+  }
+  if (const json* x = f.optional("scale")) item.scale = number(*x, f.path("scale"), 0.05f, 100.0f);
+  if (const json* x = f.optional("color")) item.color = colour(*x, f.path("color"));
+  f.rejectUnknown();
+  return item;
+}
+
 LevelData parseLevel(const json& root, const std::string& path) {
   Fields f(root, "");
   LevelData level;
@@ -242,7 +366,17 @@ LevelData parseLevel(const json& root, const std::string& path) {
   level.checkpoints = list<Volume>(f, "checkpoints", volume);
   level.fallVolumes = list<Volume>(f, "fallVolumes", volume);
   level.drivingLine = list<glm::vec3>(f, "drivingLine", [](const json& j, const std::string& p) { return vec<3>(j, p); });
+  level.tracks = list<TrackRun>(f, "tracks", trackRun);
+  level.scenery = list<SceneryItem>(f, "scenery", sceneryItem);
+  for (std::size_t i = 0; i < level.scenery.size(); ++i) {
+    const int along = level.scenery[i].along;
+    if (along >= 0 && static_cast<std::size_t>(along) >= level.tracks.size()) {
+      throw FieldError(index("scenery", i) + ".along", "no track " + std::to_string(along) + " (the level has " +
+                                                          std::to_string(level.tracks.size()) + ")");
+    }
+  }
   f.rejectUnknown();
+  TrackPlacer::expand(level);
   return level;
 }
 

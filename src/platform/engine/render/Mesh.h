@@ -1,8 +1,13 @@
 #pragma once
 // The shape a MeshRenderer draws: one of the renderer's built-in solids,
-// sized in metres and centred on the object's origin.
+// sized in metres and centred on the object's origin, or triangles the game
+// made itself (Kind::Custom).
+
+#include <memory>
 
 #include <glm/vec3.hpp>
+
+#include "platform/engine/render/MeshGeometry.h"
 
 namespace engine {
 
@@ -15,9 +20,15 @@ struct Mesh {
     Capsule,    ///< axis along y; size.x = diameter, size.y = total height
     Plane,      ///< flat in x-z, facing +y; size.x by size.z
     Wheel,      ///< a cylinder on its side, axis along x; size.y = diameter, size.x = width
+    Custom,     ///< `geometry` as it stands; size is ignored
   };
+  Mesh() = default;
+  Mesh(Kind k, glm::vec3 s) : kind(k), size(s) {}
+  explicit Mesh(std::shared_ptr<const MeshGeometry> g) : kind(Kind::Custom), geometry(std::move(g)) {}
+
   Kind kind = Kind::Box;
   glm::vec3 size{1.0f};  ///< metres
+  std::shared_ptr<const MeshGeometry> geometry;  ///< Kind::Custom only
 };
 
 }  // namespace engine

@@ -1,0 +1,195 @@
+#include "scenes/levels/RoadCentreline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace scenes {
+namespace {
+
+constexpr float kStep = 0.25f;     ///< integration step, metres
+constexpr float kSampleEvery = 1;  ///< metres between the samples kept
+
+float smooth(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+/// How a piece bends over its length: heading, climb and bank at a fraction
+/// of it, given the frame it starts from.
+struct Profile {
+  float length = 1;
+  std::function<float(float)> heading, climb, bank;
+};
+
+/// Integrates the profile from `start`, keeping a sample about every metre.
+std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p) {
+  std::vector<RoadFrame> out;
+  RoadFrame f = start;
+  f.heading = p.heading(0);
+  f.climb = p.climb(0);
+  f.bank = p.bank(0);
+  out.push_back(f);
+  const int steps = std::max(1, static_cast<int>(std::ceil(p.length / kStep)));
+  const float h = p.length / static_cast<float>(steps);
+  const int keepEvery = std::max(1, static_cast<int>(std::lround(kSampleEvery / h)));
+  for (int i = 1; i <= steps; ++i) {
+    // Midpoint rule: the direction halfway through the step.
+    const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(steps);
+    RoadFrame mid;
+    mid.heading = p.heading(tm);
+    mid.climb = p.climb(tm);
+    f.position += mid.forward() * h;
+    f.distance += h;
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    f.heading = p.heading(t);
+    f.climb = p.climb(t);
+    f.bank = p.bank(t);
+    if (i % keepEvery == 0 || i == steps) out.push_back(f);
+  }
+  return out;
+}
+
+float riseOf(const RoadFrame& start, const Profile& p) {
+  const auto frames = walk(start, p);
+  return frames.back().position.y - start.position.y;
+}
+
+/// The grade (degrees) at which a profile family gains `rise` metres:
+/// `family(g)` must gain more as g grows.
+float solveGrade(const RoadFrame& start, float rise, const std::function<Profile(float)>& family) {
+  float lo = 0.5f, hi = 85.0f;
+  for (int i = 0; i < 40; ++i) {
+    const float g = 0.5f * (lo + hi);
+    (std::abs(riseOf(start, family(g))) < std::abs(rise) ? lo : hi) = g;
+  }
+  return 0.5f * (lo + hi);
+}
+
+Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
+  const float h0 = start.heading, c0 = start.climb;
+  Profile p;
+  p.length = s.length;
+  p.heading = [h0](float) { return h0; };
+  p.climb = [c0](float) { return c0; };
+  p.bank = [](float) { return 0.0f; };
+  switch (s.kind) {
+    case SegmentKind::Curve: {
+      p.length = s.radius * glm::radians(std::abs(s.angle));
+      const float turn = s.angle, bank = s.angle >= 0 ? s.bank : -s.bank;
+      p.heading = [h0, turn](float t) { return h0 + turn * t; };
+      // Banked only inside the turn, so it joins level neighbours level.
+      p.bank = [bank](float t) { return bank * smooth(std::min(t, 1 - t) * 4); };
+      break;
+    }
+    case SegmentKind::Ramp: {
+      const float rise = s.rise;
+      const auto family = [&, c0](float g) {
+        Profile q = p;
+        q.climb = [c0, g](float t) { return c0 + (g - c0) * smooth(t / 0.35f); };
+        return q;
+      };
+      p = family(solveGrade(start, rise, family));
+      break;
+    }
+    case SegmentKind::Kicker: {
+      const float a = s.angle;
+      p.climb = [c0, a](float t) { return c0 + (a - c0) * t; };
+      break;
+    }
+    case SegmentKind::MegaRamp: {
+      const auto family = [&, c0](float g) {
+        Profile q = p;
+        q.climb = [c0, g](float t) {
+          if (t < 0.12f) return c0 + (-g - c0) * smooth(t / 0.12f);
+          if (t < 0.62f) return -g;
+          return -g * (1 - smooth((t - 0.62f) / 0.38f));
+        };
+        return q;
+      };
+      p = family(solveGrade(start, s.rise, family));
+      break;
+    }
+    case SegmentKind::LandingRamp: {
+      const auto family = [&](float g) {
+        Profile q = p;
+        q.climb = [g](float t) { return t < 0.4f ? -g : -g * (1 - smooth((t - 0.4f) / 0.6f)); };
+        return q;
+      };
+      p = family(solveGrade(start, s.rise, family));
+      break;
+    }
+    case SegmentKind::QuarterPipe:
+      p.length = s.radius * glm::half_pi<float>();
+      p.climb = [c0](float t) { return c0 + (88.0f - c0) * t; };
+      break;
+    default: break;
+  }
+  return p;
+}
+
+}  // namespace
+
+glm::vec3 RoadFrame::forward() const {
+  const float h = glm::radians(heading), c = glm::radians(climb);
+  return {std::sin(h) * std::cos(c), std::sin(c), std::cos(h) * std::cos(c)};
+}
+
+glm::vec3 RoadFrame::right() const {
+  const float h = glm::radians(heading), b = glm::radians(bank);
+  const glm::vec3 level(std::cos(h), 0.0f, -std::sin(h));
+  const glm::vec3 flatUp = glm::cross(forward(), level);
+  return level * std::cos(b) - flatUp * std::sin(b);
+}
+
+glm::vec3 RoadFrame::up() const { return glm::normalize(glm::cross(forward(), right())); }
+
+std::vector<SegmentPath> RoadCentreline::trace(const TrackRun& run) {
+  std::vector<SegmentPath> out;
+  RoadFrame cursor;
+  cursor.position = run.start;
+  cursor.heading = run.heading;
+  for (const TrackSegment& s : run.segments) {
+    SegmentPath path;
+    path.segment = &s;
+    path.width = s.width > 0 ? s.width : (s.kind == SegmentKind::Platform ? run.width + 8 : run.width);
+    if (s.kind == SegmentKind::Gap) {
+      RoadFrame end = cursor;
+      const float h = glm::radians(cursor.heading);
+      end.position += glm::vec3(std::sin(h), 0, std::cos(h)) * s.length + glm::vec3(0, s.rise, 0);
+      end.distance += std::sqrt(s.length * s.length + s.rise * s.rise);
+      end.climb = 0;
+      end.bank = 0;
+      path.end = end;
+    } else {
+      path.frames = walk(cursor, profileFor(s, cursor));
+      path.end = path.frames.back();
+      path.end.bank = 0;
+    }
+    cursor = path.end;
+    out.push_back(std::move(path));
+  }
+  return out;
+}
+
+RoadFrame RoadCentreline::at(const SegmentPath& path, float at) {
+  if (path.frames.empty()) return path.end;
+  const float x = std::clamp(at, 0.0f, 1.0f) * static_cast<float>(path.frames.size() - 1);
+  const auto i = std::min(static_cast<std::size_t>(x), path.frames.size() - 2);
+  const float t = x - static_cast<float>(i);
+  const RoadFrame& a = path.frames[i];
+  const RoadFrame& b = path.frames[i + 1];
+  RoadFrame f = a;
+  f.position = a.position + (b.position - a.position) * t;
+  f.heading = a.heading + (b.heading - a.heading) * t;
+  f.climb = a.climb + (b.climb - a.climb) * t;
+  f.bank = a.bank + (b.bank - a.bank) * t;
+  f.distance = a.distance + (b.distance - a.distance) * t;
+  return f;
+}
+
+}  // namespace scenes

@@ -1,0 +1,114 @@
+#include "scenes/levels/TrackRunBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/TriangleMeshCollider.h"
+#include "scenes/levels/RoadMesh.h"
+#include "scenes/levels/SceneryProps.h"
+#include "scenes/levels/SurfaceMaterial.h"
+
+namespace scenes {
+namespace {
+
+using engine::GameObject;
+
+constexpr float kPillarSide = 1.4f;
+
+void addPillar(engine::Scene& scene, GameObject& parent, glm::vec3 top, float groundY, std::size_t index) {
+  const float height = top.y - groundY;
+  GameObject& p = scene.createObject("Pillar" + std::to_string(index), parent);
+  p.transform().setPosition({top.x, groundY + height / 2, top.z});
+  auto& r = p.addComponent<engine::MeshRenderer>();
+  r.mesh = {engine::Mesh::Kind::Box, {kPillarSide, height, kPillarSide}};
+  r.material = surfaceMaterial("Pillar", {0.62f, 0.62f, 0.6f, 1}, "concrete", {1, std::max(1.0f, height / 4)});
+  p.addComponent<engine::BoxCollider>().setSize({kPillarSide, height, kPillarSide});
+}
+
+/// Two posts and a checkered banner across the road.
+void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f, float width, std::size_t index) {
+  GameObject& arch = scene.createObject("FinishArch" + std::to_string(index), parent);
+  arch.transform().setPosition(f.position);
+  arch.transform().setEulerAngles({0, f.heading, 0});
+  const float half = width / 2 + 1.0f;
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& post = scene.createObject("Post", arch);
+    post.transform().setLocalPosition({side * half, 3.0f, 0});
+    auto& r = post.addComponent<engine::MeshRenderer>();
+    r.mesh = {engine::Mesh::Kind::Box, {0.6f, 6.0f, 0.6f}};
+    r.material = surfaceMaterial("FinishPost", {0.9f, 0.12f, 0.1f, 1}, "", {1, 1});
+    post.addComponent<engine::BoxCollider>().setSize({0.6f, 6.0f, 0.6f});
+  }
+  GameObject& banner = scene.createObject("Banner", arch);
+  banner.transform().setLocalPosition({0, 6.2f, 0});
+  auto& r = banner.addComponent<engine::MeshRenderer>();
+  r.mesh = {engine::Mesh::Kind::Box, {half * 2 + 0.6f, 1.6f, 0.3f}};
+  r.material = surfaceMaterial("FinishBanner", {1, 1, 1, 1}, "checker", {std::max(1.0f, half / 1.5f), 1});
+}
+
+void addRoads(engine::Scene& scene, GameObject& parent, const LevelData& level) {
+  std::size_t pillars = 0, arches = 0;
+  for (std::size_t r = 0; r < level.tracks.size(); ++r) {
+    const TrackRun& run = level.tracks[r];
+    GameObject& runObject = scene.createObject("TrackRun" + std::to_string(r), parent);
+    const auto paths = RoadCentreline::trace(run);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const SegmentPath& path = paths[i];
+      if (path.frames.empty()) continue;  // a gap
+      RoadPieceMesh piece = RoadMesh::build(path, run);
+      GameObject& go = scene.createObject("Road" + std::to_string(i), runObject);
+      auto& renderer = go.addComponent<engine::MeshRenderer>();
+      renderer.mesh = engine::Mesh(piece.geometry);
+      // The mesh's texture coordinates already count tiles.
+      renderer.material = surfaceMaterial(go.name(), run.color, run.texture, {1, 1});
+      go.addComponent<engine::TriangleMeshCollider>().setGeometry(piece.geometry);
+      for (const glm::vec3& s : piece.supports) addPillar(scene, runObject, s, run.groundY, pillars++);
+      for (const SegmentItem& item : path.segment->items) {
+        if (item.tag == "FinishTrigger") addFinishArch(scene, runObject, RoadCentreline::at(path, item.at), path.width, arches++);
+      }
+    }
+  }
+}
+
+void addScenery(engine::Scene& scene, GameObject& parent, const LevelData& level) {
+  for (std::size_t i = 0; i < level.scenery.size(); ++i) {
+    const SceneryItem& item = level.scenery[i];
+    const SceneryLook look = SceneryProps::look(item.kind);
+    GameObject& go = scene.createObject("Scenery" + std::to_string(i), parent);
+    go.transform().setPosition(item.position);
+    go.transform().setEulerAngles({0, item.yaw, 0});
+    go.transform().setLocalScale(glm::vec3(item.scale));
+    auto& r = go.addComponent<engine::MeshRenderer>();
+    r.mesh = engine::Mesh(look.geometry);
+    r.castShadows = look.castsShadows;
+    const glm::vec4 colour = item.color.a > 0 ? item.color : glm::vec4(look.defaultColor, 1.0f);
+    if (item.kind == SceneryKind::Water) {
+      r.material = surfaceMaterial("Water", colour, "water", {1, 1});
+    } else if (item.kind == SceneryKind::Building) {
+      r.material = surfaceMaterial("Building", colour, "grid", {1, 1});
+    } else {
+      r.material = surfaceMaterial("Scenery", colour, "", {1, 1});
+    }
+    if (look.colliderSize.x > 0) {
+      auto& c = go.addComponent<engine::BoxCollider>();
+      c.setSize(look.colliderSize);
+      c.setCenter(look.colliderCentre);
+    }
+  }
+}
+
+}  // namespace
+
+void TrackRunBuilder::build(engine::Scene& scene, GameObject& parent, const LevelData& level) {
+  if (!level.tracks.empty()) addRoads(scene, parent, level);
+  if (!level.scenery.empty()) {
+    GameObject& scenery = scene.createObject("Scenery", parent);
+    addScenery(scene, scenery, level);
+  }
+}
+
+}  // namespace scenes
