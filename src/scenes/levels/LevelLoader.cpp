@@ -209,6 +209,7 @@ SegmentItem segmentItem(const json& j, const std::string& path) {
   if (const json* x = f.optional("at")) item.at = number(*x, f.path("at"), 0.0f, 1.0f);
   if (const json* x = f.optional("offset")) item.offset = number(*x, f.path("offset"), -100.0f, 100.0f);
   if (const json* x = f.optional("height")) item.height = number(*x, f.path("height"), -50.0f, 100.0f);
+  if (const json* x = f.optional("ahead")) item.ahead = number(*x, f.path("ahead"), 0.0f, 500.0f);
   if (const json* x = f.optional("size")) item.size = size(*x, f.path("size"));
   if (const json* x = f.optional("seconds")) {
     if (item.tag != "TimePick") throw FieldError(f.path("seconds"), "only a \"TimePick\" volume adds seconds");
