@@ -12,6 +12,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/menu/MenuBackdrop.h"
@@ -36,8 +37,8 @@ const Color kInk = Color::rgb8(215, 222, 235);
 
 /// Level buttons in a row of the level lists.
 constexpr int kLevelColumns = 5;
-constexpr float kLevelButtonSize = 170;
-constexpr float kLevelButtonGap = 26;
+constexpr float kLevelButtonSize = 150;
+constexpr float kLevelButtonGap = 20;
 
 /// The consent prompt: ConsentScript on its object, the dialog as first child.
 void buildConsentPrompt(UiBuilder& ui) {
@@ -61,6 +62,27 @@ void buildConsentPrompt(UiBuilder& ui) {
   ui.button(box, "ConsentYesButton", Place::row(0.75f, 55, {260, 64}), "Yes, I agree",
             [handler] { handler->Yes(); }, Color::rgb8(60, 180, 90));
   dialog.gameObject().setActive(false);  // ConsentScript decides before the first frame
+}
+
+/// The play flow's screens keep clear of the right third of the screen: the
+/// large banner that opening mode selection asks for stands there.
+constexpr float kFlowLeft = 0.05f;
+constexpr float kFlowRight = 0.60f;
+
+/// Centred on `anchor` (fractions of the parent), moved by `offset`.
+Place centred(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f)) {
+  return Place{anchor, {0.5f, 0.5f}, offset, size, false, 0};
+}
+
+/// Stretches `go` across the fractions x0..x1 of its parent's width, `height`
+/// units tall, centred `y` units above the parent's point at fraction `anchorY`.
+void spanX(GameObject& go, float x0, float x1, float anchorY, float height, float y = 0, float gap = 0) {
+  auto* rect = go.getComponent<engine::RectTransform>();
+  rect->anchorMin = {x0, anchorY};
+  rect->anchorMax = {x1, anchorY};
+  rect->pivot = {0.5f, 0.5f};
+  rect->sizeDelta = {-gap, height};
+  rect->anchoredPosition = {0, y};
 }
 
 /// A round icon button with a caption under it.
@@ -144,22 +166,24 @@ void buildMainMenu(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(entries.size());
-    iconButton(ui, row, entries[i].name, Place::at({x, 0.6f}, {88, 88}), entries[i].icon, entries[i].caption, kPanel,
+    iconButton(ui, row, entries[i].name, centred({x, 0.6f}, {88, 88}), entries[i].icon, entries[i].caption, kPanel,
                entries[i].onClick);
   }
   iconButton(ui, screen, "ExitButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "close", "", kRed,
              [h] { h->openExitDialogue(); });
 }
 
-/// A big mode card: a picture, the mode's name and how many levels it has.
-void modeCard(UiBuilder& ui, GameObject& parent, const std::string& name, float x, const std::string& title,
+/// A big mode card across the fractions x0..x1 of the screen's width: a
+/// picture, the mode's name and how many levels it has.
+void modeCard(UiBuilder& ui, GameObject& parent, const std::string& name, float x0, float x1, const std::string& title,
               const std::string& blurb, const std::string& icon, Color color, std::function<void()> onClick) {
-  engine::Button& card = ui.button(parent, name, Place::at({x, 0.5f}, {440, 400}, {0, -30}), "", std::move(onClick), color);
+  engine::Button& card = ui.button(parent, name, Place{}, "", std::move(onClick), color);
   GameObject& go = card.gameObject();
-  ui.image(go, name + "Picture", Place::at({0.5f, 1.0f}, {150, 150}, {0, -120}), sprite("glyph-" + icon, 150, 150))
+  spanX(go, x0, x1, 0.47f, 420);
+  ui.image(go, name + "Picture", Place::at({0.5f, 1.0f}, {110, 110}, {0, -85}), sprite("glyph-" + icon, 110, 110))
       .raycastTarget = false;
-  ui.text(go, name + "Title", Place::center({400, 70}, {0, -30}), "<b>" + title + "</b>", 50, Color::white());
-  ui.text(go, name + "Blurb", Place::at({0.5f, 0.0f}, {400, 80}, {0, 80}), blurb, 24, Color::rgb8(255, 248, 235));
+  ui.text(go, name + "Title", Place::center({380, 64}, {0, -22}), "<b>" + title + "</b>", 46, Color::white());
+  ui.text(go, name + "Blurb", Place::at({0.5f, 0.0f}, {380, 100}, {0, 75}), blurb, 23, Color::rgb8(255, 248, 235));
 }
 
 std::string levelCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " level" : " levels"); }
@@ -173,9 +197,10 @@ void buildModeSelection(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler&
     h->backButton();
     h->mode_selection->setActive(false);
   });
-  modeCard(ui, screen, "RacingModeButton", 0.3f, "RACING", "Beat the clock over ramps\nand stunt zones\n" + levelCount(racing),
+  constexpr float mid = (kFlowLeft + kFlowRight) / 2;
+  modeCard(ui, screen, "RacingModeButton", kFlowLeft, mid - 0.012f, "RACING", "Beat the clock over ramps\nand stunt zones\n" + levelCount(racing),
            "flag", kOrange, [h] { h->BiggnerLevels(); });
-  modeCard(ui, screen, "MegaRampModeButton", 0.7f, "MEGA RAMP",
+  modeCard(ui, screen, "MegaRampModeButton", mid + 0.012f, kFlowRight, "MEGA RAMP",
            "Huge jumps, low gravity\nand a long way down\n" + levelCount(megaRamp), "trophy", kBlue,
            [h] { h->AmateurLevels(); });
   screen.setActive(false);
@@ -191,32 +216,30 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
   titleBar(ui, screen, name, title, [h] { h->backButton(); });
 
   const int count = static_cast<int>(levels.size());
-  const int columns = std::max(1, std::min(count, kLevelColumns));
-  const int rows = (count + columns - 1) / std::max(columns, 1);
-  const float step = kLevelButtonSize + kLevelButtonGap;
-  GameObject& grid = ui.group(screen, name + "Grid",
-                              Place::center({static_cast<float>(columns) * step, static_cast<float>(std::max(rows, 1)) * step},
-                                            {0, 10}));
+  const int columns = kLevelColumns;
+  const float cell = (kFlowRight - kFlowLeft) / static_cast<float>(columns);
   for (int i = 0; i < count; ++i) {
     const int number = i + 1;
     if (levels[static_cast<std::size_t>(i)]->number != number) {
       spdlog::warn("Level file {} is number {} but stands at place {} of mode {}; its button plays level {}",
                    levels[static_cast<std::size_t>(i)]->path, levels[static_cast<std::size_t>(i)]->number, number, mode, number);
     }
-    const float x = (static_cast<float>(i % columns) + 0.5f) / static_cast<float>(columns);
-    const float y = 1.0f - (static_cast<float>(i / columns) + 0.5f) / static_cast<float>(std::max(rows, 1));
+    // A short last row is centred under the full ones.
+    const int inRow = std::min(columns, count - (i / columns) * columns);
+    const float x0 = kFlowLeft + cell * (static_cast<float>(i % columns) + static_cast<float>(columns - inRow) / 2.0f);
+    const float y = -static_cast<float>(i / columns) * (kLevelButtonSize + kLevelButtonGap);
     const std::string id = "LevelButton_" + std::to_string(mode) + "_" + std::to_string(number);
-    engine::Button& b = ui.button(grid, id, Place::at({x, y}, {kLevelButtonSize, kLevelButtonSize}), "",
-                                  [h, number] { h->PlayLevel(number); }, color);
+    engine::Button& b = ui.button(screen, id, Place{}, "", [h, number] { h->PlayLevel(number); }, color);
     GameObject& go = b.gameObject();
+    spanX(go, x0, x0 + cell, 0.64f, kLevelButtonSize, y, kLevelButtonGap);
     // Child 0: the lock, shown while the level is locked.
     GameObject& lock = ui.panel(go, id + "_Lock", Place::fill(), Color(0.02f, 0.03f, 0.06f, 0.6f)).gameObject();
     lock.getComponent<engine::Image>()->sprite = sprite("panel-flat");
-    ui.image(lock, id + "_LockIcon", Place::at({0.5f, 0.5f}, {58, 58}, {0, -22}), sprite("lock", 58, 58)).raycastTarget = false;
-    ui.text(go, id + "_Number", Place::at({0.5f, 1.0f}, {kLevelButtonSize, 80}, {0, -52}), "<b>" + std::to_string(number) + "</b>",
-            64, Color::white());
-    ui.text(go, id + "_Name", Place::at({0.5f, 0.0f}, {kLevelButtonSize - 12, 30}, {0, 24}),
-            levels[static_cast<std::size_t>(i)]->name, 17, Color::rgb8(255, 248, 235));
+    ui.image(lock, id + "_LockIcon", Place::center({44, 44}, {0, -16}), sprite("lock", 44, 44)).raycastTarget = false;
+    ui.text(go, id + "_Number", Place::center({kLevelButtonSize, 64}, {0, 32}), "<b>" + std::to_string(number) + "</b>", 56,
+            Color::white());
+    ui.text(go, id + "_Name", Place::center({kLevelButtonSize - 40, 26}, {0, -52}), levels[static_cast<std::size_t>(i)]->name, 15,
+            Color::rgb8(255, 248, 235));
     buttons.emplace_back(go);
   }
   screen.setActive(false);
@@ -232,19 +255,21 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
 
   // The video offers, one pair for both lists.
   Controller h(c);
-  GameObject& footer = ui.group(canvas, "LevelListOffers", Place::at({0.5f, 0.0f}, {900, 100}, {0, 80}));
-  engine::Button& unlock = ui.button(footer, "UnlockLevelsButton", Place::at({0.28f, 0.5f}, {400, 84}), "UNLOCK NEXT LEVEL",
-                                     [h] { h->showRewardedAd(); }, kGreen);
-  unlock.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 28;
-  ui.image(unlock.gameObject(), "UnlockVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-10, 0}), sprite("icon-video", 50, 50),
+  GameObject& footer = ui.group(canvas, "LevelListOffers", Place::fill());
+  engine::Button& unlock = ui.button(footer, "UnlockLevelsButton", Place{}, "UNLOCK NEXT LEVEL", [h] { h->showRewardedAd(); },
+                                     kGreen);
+  spanX(unlock.gameObject(), kFlowLeft + 0.03f, 0.33f, 0.0f, 84, 90);
+  unlock.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
+  ui.image(unlock.gameObject(), "UnlockVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-14, 0}), sprite("icon-video", 50, 50),
            kOrange)
       .raycastTarget = false;
   c.unlockLevelsButton = unlock.gameObject();
   const int reward = MyStoreHandler::myStoreInstance ? MyStoreHandler::myStoreInstance->videoReward : 0;
-  engine::Button& coins = ui.button(footer, "CoinsVideoButton", Place::at({0.76f, 0.5f}, {340, 84}),
-                                    "FREE " + std::to_string(reward) + " COINS", [h] { h->showRewardedAd_Coins(); }, kOrange);
-  coins.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 28;
-  ui.image(coins.gameObject(), "CoinsVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-10, 0}), sprite("icon-video", 50, 50),
+  engine::Button& coins = ui.button(footer, "CoinsVideoButton", Place{}, "FREE " + std::to_string(reward) + " COINS",
+                                    [h] { h->showRewardedAd_Coins(); }, kOrange);
+  spanX(coins.gameObject(), 0.35f, kFlowRight, 0.0f, 84, 90);
+  coins.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
+  ui.image(coins.gameObject(), "CoinsVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-14, 0}), sprite("icon-video", 50, 50),
            kGreen)
       .raycastTarget = false;
   footer.setActive(false);
@@ -266,13 +291,13 @@ void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c,
   drive.vehicleNames = VehicleCatalog::names();
   engine::Ref<ShowroomStandIn> d(drive);
   titleBar(ui, standIn, "Showroom", "YOUR RIDE", [d] { d->Back(); });
-  GameObject& box = ui.panel(standIn, "DriveBox", Place::center({620, 360}, {0, -20}), kPanel).gameObject();
+  GameObject& box = ui.panel(standIn, "DriveBox", Place::center({620, 380}, {0, -30}), kPanel).gameObject();
   drive.levelTitle = ui.text(box, "DriveLevel", Place::at({0.5f, 1.0f}, {580, 50}, {0, -50}), "", 28, kInk);
-  ui.image(box, "DriveCarIcon", Place::center({110, 110}, {0, 40}), sprite("glyph-car", 110, 110)).raycastTarget = false;
-  engine::Text& carName = ui.text(box, "DriveVehicleName", Place::center({580, 60}, {0, -40}), "", 40, Color::white());
+  ui.image(box, "DriveCarIcon", Place::center({110, 110}, {0, 50}), sprite("glyph-car", 110, 110)).raycastTarget = false;
+  engine::Text& carName = ui.text(box, "DriveVehicleName", Place::center({580, 56}, {0, -22}), "", 40, Color::white());
   carName.bold = true;
   drive.vehicleName = carName;
-  ui.button(box, "DriveButton", Place::row(0.5f, 40, {320, 96}), "DRIVE", [d] { d->Drive(); }, kGreen);
+  ui.button(box, "DriveButton", Place::row(0.5f, 36, {320, 92}), "DRIVE", [d] { d->Drive(); }, kGreen);
 
   canvas.setActive(false);
   stage.setActive(false);
@@ -315,14 +340,14 @@ void buildExitDialogue(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& 
 /// The welcome gift's notice: it lets every click through, so the first
 /// start's privacy question can be answered while it shows.
 void buildWelcomeNotice(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
-  engine::Image& notice = ui.panel(canvas, "WelcomeBonus", Place::at({0.5f, 1.0f}, {560, 130}, {0, -110}), kPanel);
+  engine::Image& notice = ui.panel(canvas, "WelcomeBonus", Place::at({0.0f, 1.0f}, {520, 120}, {24, -170}), kPanel);
   notice.raycastTarget = false;
   GameObject& go = notice.gameObject();
-  ui.image(go, "WelcomeBonusCoin", Place::at({0.0f, 0.5f}, {86, 86}, {70, 0}), sprite("coin", 86, 86)).raycastTarget = false;
-  ui.text(go, "WelcomeBonusTitle", Place{{0.0f, 0.5f}, {0.0f, 0.0f}, {130, 2}, {410, 50}}, "<b>WELCOME GIFT</b>", 34,
+  ui.image(go, "WelcomeBonusCoin", Place(centred({0.0f, 0.5f}, {80, 80}, {62, 0})), sprite("coin", 86, 86)).raycastTarget = false;
+  ui.text(go, "WelcomeBonusTitle", Place{{0.0f, 0.5f}, {0.0f, 0.0f}, {116, 2}, {390, 50}}, "<b>WELCOME GIFT</b>", 34,
           Color::rgb8(255, 224, 90), Align::MiddleLeft);
-  ui.text(go, "WelcomeBonusBody", Place{{0.0f, 0.5f}, {0.0f, 1.0f}, {130, -2}, {410, 44}},
-          "+" + std::to_string(Menus_Script_Handler::kWelcomeCoins) + " coins to spend on cars and paint", 22, kInk,
+  ui.text(go, "WelcomeBonusBody", Place{{0.0f, 0.5f}, {0.0f, 1.0f}, {116, -2}, {390, 44}},
+          "+" + std::to_string(Menus_Script_Handler::kWelcomeCoins) + " coins for cars and paint", 22, kInk,
           Align::MiddleLeft);
   c.bonusDialogue = go;
   go.setActive(false);
