@@ -308,9 +308,9 @@ void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
   GameObject& box = dialogue(ui, canvas, "SettingsDialog", "SETTINGS", {680, 440});
   c.settings_Dialoug = parentOf(box);
   auto row = [&](const std::string& name, const std::string& icon, const std::string& label, float y) -> engine::Slider& {
-    ui.image(box, name + "Icon", Place::at({0.0f, 1.0f}, {60, 60}, {70, y}), sprite("icon-" + icon, 60, 60), kBlue).raycastTarget =
+    ui.image(box, name + "Icon", centred({0.0f, 1.0f}, {60, 60}, {85, y}), sprite("icon-" + icon, 60, 60), kBlue).raycastTarget =
         false;
-    ui.text(box, name + "Label", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {115, y}, {170, 50}}, label, 26, kInk, Align::MiddleLeft);
+    ui.text(box, name + "Label", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {132, y}, {150, 50}}, label, 28, kInk, Align::MiddleLeft);
     return ui.slider(box, name, Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {290, y}, {330, 44}}, 1.0f);
   };
   engine::Slider& master = row("MasterVolumeSlider", "sound", "Sound", -140);
@@ -390,9 +390,9 @@ void buildMenuScene(engine::Scene& scene) {
   buildShowroom(scene, ui, c, levels);
 
   GameObject& dialogs = ui.canvas("MenuDialogs", 50);
+  buildWelcomeNotice(ui, dialogs, c);
   buildSettings(ui, dialogs, c);
   buildExitDialogue(ui, dialogs, c);
-  buildWelcomeNotice(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
   buildConsentPrompt(ui);
 }

@@ -32,8 +32,8 @@ GameObject& orbitCamera(engine::Scene& scene, glm::vec3 focus) {
   camera.farClipPlane = 900;
   auto& orbit = go.addComponent<BackdropOrbit>();
   orbit.focus = focus;
-  orbit.radius = 34;
-  orbit.height = 11;
+  orbit.radius = 52;
+  orbit.height = 20;
   orbit.degreesPerSecond = 5;
   return go;
 }
