@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/ShowroomStandIn.h"
 #include "game/menu/ShownWithAny.h"
@@ -395,6 +396,13 @@ void buildMenuScene(engine::Scene& scene) {
   buildExitDialogue(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
   buildConsentPrompt(ui);
+
+  // Over everything, the ad overlay included: the keyboard and pad highlight.
+  GameObject& top = ui.canvas("MenuHighlightCanvas", 32000);
+  engine::Image& frame = ui.image(top, "MenuHighlight", Place::center({100, 100}), sprite("highlight"), Color::rgb8(255, 214, 60));
+  frame.raycastTarget = false;
+  frame.gameObject().setActive(false);
+  canvas.addComponent<MenuNavigator>().highlight = frame;
 }
 
 }  // namespace scenes

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
@@ -348,5 +349,77 @@ TEST_P(MenuQuality, FollowsTheDevicesMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Memory, MenuQuality, ::testing::Values(MemoryCase{1024, 0}, MemoryCase{2048, 0}, MemoryCase{2049, 2}),
                          [](const auto& info) { return std::to_string(info.param.memoryMB) + "MB"; });
+
+}  // namespace
+
+namespace {
+
+class MenuKeys : public MenuFlow {
+protected:
+  void key(engine::Key k) {
+    engine().service<engine::Input>().pressKey(k);
+    frames(1);
+    engine().service<engine::Input>().releaseKey(k);
+    frames(1);
+  }
+  std::string focused() {
+    const auto* nav = engine().findObjectOfType<MenuNavigator>();
+    return nav && nav->focused() ? nav->focused()->gameObject().name() : "";
+  }
+};
+
+TEST_F(MenuKeys, ArrowsAndEnterReachTheFirstLevelAndStayInsideADialogue) {
+  store().setInt("ConsentAccepted", 1);
+  openMenu();
+  run(0.6);
+  key(engine::Key::Down);
+  EXPECT_EQ(focused(), "PlayButton") << "the first key shows the highlight on the middle control";
+  EXPECT_TRUE(engine().find("MenuHighlight"));
+  key(engine::Key::Down);
+  EXPECT_EQ(focused(), "MoreGamesButton");
+  key(engine::Key::Left);
+  EXPECT_EQ(focused(), "RateUsButton");
+  key(engine::Key::Left);
+  key(engine::Key::Enter);
+  ASSERT_TRUE(menu().settings_Dialoug->activeSelf());
+  for (engine::Key k : {engine::Key::Up, engine::Key::Left, engine::Key::Down, engine::Key::Right, engine::Key::Down}) {
+    key(k);
+    EXPECT_TRUE(engine().find(focused())->transform().isChildOf(menu().settings_Dialoug->transform()))
+        << focused() << " lies under the settings window";
+  }
+  key(engine::Key::Enter);  // DONE, the lowest right control of the window
+  EXPECT_FALSE(menu().settings_Dialoug->activeSelf());
+
+  key(engine::Key::Up);
+  EXPECT_EQ(focused(), "PlayButton") << "the highlight comes back to the middle when its control went";
+  key(engine::Key::Enter);
+  engine().service<ads::AdMediationService>().closeInterstitial();
+  frames(1);
+  key(engine::Key::Down);
+  key(engine::Key::Enter);  // a mode card
+  ASSERT_TRUE(menu().level_selection_Bigner->activeSelf() || menu().level_selection_Amteur->activeSelf());
+  key(engine::Key::Up);
+  key(engine::Key::Up);
+  EXPECT_TRUE(focused().starts_with("LevelButton_")) << focused();
+  key(engine::Key::Enter);
+  EXPECT_TRUE(menu().vehicleSelection_Canvas->activeSelf()) << "the first level of the mode is open";
+}
+
+TEST_F(MenuKeys, ASliderMovesWithLeftAndRight) {
+  openMenu();
+  click("SettingsButton");
+  click("ConsentNoButton");
+  run(0.6);              // the loading overlay has gone
+  key(engine::Key::Up);  // shows the highlight
+  while (focused() != "MasterVolumeSlider" && focused() != "") {
+    const std::string before = focused();
+    key(engine::Key::Up);
+    if (focused() == before) break;
+  }
+  ASSERT_EQ(focused(), "MasterVolumeSlider");
+  key(engine::Key::Left);
+  key(engine::Key::Left);
+  EXPECT_NEAR(store().getFloat("savedVolume", 1), 0.8f, 1e-4);
+}
 
 }  // namespace
