@@ -102,8 +102,9 @@ void titleBar(UiBuilder& ui, GameObject& screen, const std::string& name, const 
   engine::Image& bar = ui.image(screen, name + "TitleBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 130}},
                                 sprite("gradient-top"), Color(0.02f, 0.03f, 0.06f, 0.75f));
   bar.raycastTarget = false;
-  engine::Text& t = ui.text(screen, name + "Title", Place::at({0.5f, 1.0f}, {760, 70}, {0, -58}), "<b>" + title + "</b>", 46,
-                            Color::white());
+  // Beside the back control, so it never runs under the coin bar on a narrow screen.
+  engine::Text& t = ui.text(screen, name + "Title", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {180, -104}, {560, 70}},
+                            "<b>" + title + "</b>", 46, Color::white(), Align::MiddleLeft);
   t.bold = true;
   if (onBack) {
     iconButton(ui, screen, name + "BackButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "back", "", kPanel,
