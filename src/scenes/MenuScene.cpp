@@ -195,10 +195,7 @@ void buildModeSelection(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler&
   Controller h(c);
   GameObject& screen = ui.group(canvas, "ModeSelection", Place::fill());
   c.mode_selection = screen;
-  titleBar(ui, screen, "ModeSelection", "CHOOSE A MODE", [h] {
-    h->backButton();
-    h->mode_selection->setActive(false);
-  });
+  titleBar(ui, screen, "ModeSelection", "CHOOSE A MODE", [h] { h->backToMainMenu(); });
   constexpr float mid = (kFlowLeft + kFlowRight) / 2;
   modeCard(ui, screen, "RacingModeButton", kFlowLeft, mid - 0.012f, "RACING", "Beat the clock over ramps\nand stunt zones\n" + levelCount(racing),
            "flag", kOrange, [h] { h->BiggnerLevels(); });
@@ -215,7 +212,7 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
                            std::vector<engine::Ref<GameObject>>& buttons) {
   Controller h(c);
   GameObject& screen = ui.group(canvas, name, Place::fill());
-  titleBar(ui, screen, name, title, [h] { h->backButton(); });
+  titleBar(ui, screen, name, title, [h] { h->backToMainMenu(); });
 
   const int count = static_cast<int>(levels.size());
   const int columns = kLevelColumns;

@@ -111,9 +111,7 @@ void Menus_Script_Handler::update() {
   if (inLevelSelection) {
     if (!notInStore) return;  // the showroom answers the back key itself
     if (closeTopDialogue()) return;
-    backButton();
-    // Mode selection is a screen of its own: the main menu never shows over it.
-    show(mode_selection, false);
+    backToMainMenu();
   } else {
     if (closeTopDialogue()) return;
     openExitDialogue();
@@ -159,6 +157,12 @@ void Menus_Script_Handler::backButton() {
   show(level_selection_Bigner, false);
   show(level_selection_Amteur, false);
   AdsUtility::showBanner();
+}
+
+void Menus_Script_Handler::backToMainMenu() {
+  backButton();
+  show(mode_selection, false);
+  AdsUtility::hideBigBanner();
 }
 
 void Menus_Script_Handler::backFromVehicleSelection() {

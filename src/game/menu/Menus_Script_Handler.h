@@ -88,6 +88,10 @@ public:
   void HideBanner();
   void HideBigBanner();
   void ShowBanner();
+  /// The play flow's back controls and its back key: backButton(), and the
+  /// main menu then shows alone, with neither mode selection under it nor
+  /// the large banner of mode selection over it.
+  void backToMainMenu();
   /// The main menu's exit control: what the back key does there.
   void openExitDialogue();
   /// The exit dialogue's "stay" control.

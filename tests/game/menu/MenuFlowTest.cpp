@@ -13,6 +13,7 @@
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/services/AdsUtility.h"
+#include "game/services/BigBannerAd.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
@@ -202,9 +203,20 @@ TEST_F(MenuFlow, TheBackKeyWalksBackAndOpensTheExitDialogueOnlyOnTheMainMenu) {
   EXPECT_FALSE(menu().exitDialogue->activeSelf()) << "the back key closes the dialogue it opened";
 
   click("PlayButton");
+  EXPECT_TRUE(BigBannerAd::Instance().bannerView) << "mode selection brings the large banner";
   pressBack();
   EXPECT_TRUE(menu().main_menu_screen->activeSelf());
   EXPECT_FALSE(menu().mode_selection->activeSelf());
+  EXPECT_FALSE(BigBannerAd::Instance().bannerView) << "the main menu shows alone";
+  pressBack();
+  EXPECT_FALSE(menu().exitDialogue->activeSelf()) << "once in the play flow, the back key no longer asks to exit";
+
+  click("PlayButton");
+  click("RacingModeButton");
+  click("LevelSelection_RacingBackButton");
+  EXPECT_TRUE(menu().main_menu_screen->activeSelf());
+  EXPECT_FALSE(menu().level_selection_Bigner->activeSelf());
+  EXPECT_FALSE(BigBannerAd::Instance().bannerView);
 
   click("PlayButton");
   click("RacingModeButton");
