@@ -76,6 +76,16 @@ TEST(SoundBank, LongClipsAreMadeOffTheCallersThread) {
   EXPECT_EQ(bank.size(), 1u);
 }
 
+TEST(SoundBank, APreparedShortClipPlaysAtOnceWhetherOrNotTheWorkerGotToIt) {
+  desktop::SoundBank bank;
+  const auto click = std::make_shared<const engine::AudioClip>(engine::AudioClip{"button_click", 0.08f, {}});
+  bank.prepare(*click);  // queued for the worker; returns at once
+  const auto samples = bank.samplesFor(click);
+  ASSERT_TRUE(samples) << "played the same frame: made on the spot";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(bank.samplesFor(click), samples) << "the worker's copy does not replace the one playing";
+}
+
 TEST(SoundBank, LoopsJoinWhereTheyWrapAndOneShotsEndAtRest) {
   for (Sound s : {Sound::MenuMusic, Sound::GameMusic, Sound::EngineHum, Sound::BoostLoop, Sound::Crowd}) {
     const auto x = desktop::SoundBank::synthesise(s, 4.0f, 3);
