@@ -336,9 +336,11 @@ void buildExitDialogue(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& 
   ui.button(box, "QuitButton", Place::row(0.72f, 40, {260, 80}), "QUIT", [h] { h->Quit_Game(); }, kRed);
 }
 
-/// The welcome gift's notice: it lets every click through, so the first
-/// start's privacy question can be answered while it shows.
-void buildWelcomeNotice(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
+/// The welcome gift's notice, over the loading overlay (both show at the
+/// first start) and under the privacy question. It lets every click
+/// through, so that question can be answered while it shows.
+void buildWelcomeNotice(UiBuilder& ui, Menus_Script_Handler& c) {
+  GameObject& canvas = ui.canvas("WelcomeCanvas", 95);
   engine::Image& notice = ui.panel(canvas, "WelcomeBonus", Place::at({0.0f, 1.0f}, {520, 120}, {24, -170}), kPanel);
   notice.raycastTarget = false;
   GameObject& go = notice.gameObject();
@@ -389,10 +391,10 @@ void buildMenuScene(engine::Scene& scene) {
   buildShowroom(scene, ui, c, levels);
 
   GameObject& dialogs = ui.canvas("MenuDialogs", 50);
-  buildWelcomeNotice(ui, dialogs, c);
   buildSettings(ui, dialogs, c);
   buildExitDialogue(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
+  buildWelcomeNotice(ui, c);
   buildConsentPrompt(ui);
 
   // Over everything, the ad overlay included: the keyboard and pad highlight.
