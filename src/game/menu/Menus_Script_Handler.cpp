@@ -12,6 +12,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/QualitySettings.h"
@@ -83,6 +84,10 @@ void Menus_Script_Handler::start() {
 
 void Menus_Script_Handler::startMenuMusic() {
   SoundManager_Script& sound = *SoundManager_Script::_instance;
+  // A level run hears through its camera and turns the manager's listener
+  // off; the menu has no listener of its own, so it is heard through that
+  // one again.
+  if (auto* listener = sound.gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(true);
   sound.playMusic_Sound(sound.mmSound, 1.0f);
   sound.volumeSilder = volumeSilder_ref;
   sound.musicSilder = musicSilder_ref;

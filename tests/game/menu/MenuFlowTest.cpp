@@ -278,6 +278,23 @@ TEST_F(MenuFlow, VolumesSetInTheSettingsWindowAreKeptAcrossRestarts) {
             SoundManager_Script::_instance->mmSound);
 }
 
+TEST_F(MenuFlow, TheMenuMusicIsHeardAgainAfterALevelRun) {
+  openMenu();
+  store().setInt("Selected_level", 1);
+  engine().loadScene(scenes::kGameplay);
+  run(2.0);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  reopenMenu();
+  const auto& audio = engine().service<engine::AudioSystem>();
+  EXPECT_TRUE(audio.hasListener());
+  const auto voices = audio.voices();
+  const auto music = std::find_if(voices.begin(), voices.end(), [](const auto& v) {
+    return v.clip == SoundManager_Script::_instance->mmSound;
+  });
+  ASSERT_NE(music, voices.end());
+  EXPECT_GT(music->gain, 0.0f);
+}
+
 TEST_F(MenuFlow, AVolumeInTheSaveFileThatIsNoVolumeReadsAsFull) {
   store().setFloat("savedVolume", 7.5f);
   store().setFloat("savedMusicVolume", std::numeric_limits<float>::quiet_NaN());
