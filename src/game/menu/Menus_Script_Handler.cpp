@@ -11,6 +11,7 @@
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/ads/AdMediationService.h"
+#include "platform/ads/NativeBridge.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
@@ -112,6 +113,12 @@ engine::Sequence Menus_Script_Handler::WelcomeBonus() {
 }
 
 void Menus_Script_Handler::update() {
+  // The ad plug-in's exit question and ours are one question: answering
+  // its "No" keeps the player in the game, so ours goes with it.
+  if (nativeExitShown_ && !engine().service<ads::NativeBridge>().exitDialogShown()) {
+    nativeExitShown_ = false;
+    show(exitDialogue, false);
+  }
   if (!engine().service<engine::Input>().backKeyDown()) return;
   if (inLevelSelection) {
     if (!notInStore) return;  // the showroom answers the back key itself
@@ -126,8 +133,12 @@ void Menus_Script_Handler::update() {
 bool Menus_Script_Handler::closeTopDialogue() {
   for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
     if (*dialogue && (*dialogue)->activeSelf()) {
-      clickSound();
-      show(*dialogue, false);
+      if (dialogue == &exitDialogue) {
+        closeExitDialogue();
+      } else {
+        clickSound();
+        show(*dialogue, false);
+      }
       return true;
     }
   }
@@ -221,9 +232,12 @@ void Menus_Script_Handler::openExitDialogue() {
   spdlog::info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
   AdsUtility::showExitAd();
   show(exitDialogue, true);
+  nativeExitShown_ = engine().service<ads::NativeBridge>().exitDialogShown();
 }
 
 void Menus_Script_Handler::closeExitDialogue() {
   clickSound();
   show(exitDialogue, false);
+  if (nativeExitShown_) engine().service<ads::NativeBridge>().dismissExitDialog();
+  nativeExitShown_ = false;
 }

@@ -239,10 +239,19 @@ TEST_F(MenuFlow, WhileTheShowroomHoldsTheBackKeyTheMenuIgnoresIt) {
 
 TEST_F(MenuFlow, QuittingThroughTheExitDialogueEndsTheProgram) {
   openMenu();
+  auto& bridge = engine().service<ads::NativeBridge>();
   click("ExitButton");
   EXPECT_TRUE(menu().exitDialogue->activeSelf());
+  EXPECT_TRUE(bridge.exitDialogShown());
   click("StayButton");
   EXPECT_FALSE(menu().exitDialogue->activeSelf());
+  EXPECT_FALSE(bridge.exitDialogShown()) << "staying answers the ad plug-in's exit question too";
+  EXPECT_FALSE(engine().quitRequested());
+
+  click("ExitButton");
+  bridge.dismissExitDialog();  // its "No"
+  frames(1);
+  EXPECT_FALSE(menu().exitDialogue->activeSelf()) << "one answer closes both questions";
   EXPECT_FALSE(engine().quitRequested());
   click("ExitButton");
   click("QuitButton");
