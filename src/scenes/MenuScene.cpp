@@ -98,7 +98,11 @@ engine::Button& iconButton(UiBuilder& ui, GameObject& parent, const std::string&
                            const std::string& icon, const std::string& caption, Color color, std::function<void()> onClick) {
   engine::Button& b = ui.button(parent, name, place, "", std::move(onClick), color, "icon-" + icon);
   if (!caption.empty()) {
-    ui.text(b.gameObject(), name + "Caption", Place::at({0.5f, 0.0f}, {place.size.x + 60, 30}, {0, -18}), caption, 19, kInk);
+    // Bold white: it stands on the bright sand of the backdrop.
+    engine::Text& t =
+        ui.text(b.gameObject(), name + "Caption", Place::at({0.5f, 0.0f}, {place.size.x + 60, 30}, {0, -30}), caption, 20,
+                Color::white());
+    t.bold = true;
   }
   return b;
 }
