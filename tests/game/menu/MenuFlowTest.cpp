@@ -355,6 +355,25 @@ TEST_F(MenuFlow, TheRewardedUnlockOpensTheNextLevelAndGoesWhenTheLastIsOpen) {
   EXPECT_EQ(coins(), before);
 }
 
+TEST_F(MenuFlow, AMenuVideoClosedEarlyOwesNothingWhenALaterVideoEnds) {
+  openMenu();
+  acceptConsent();
+  click("PlayButton");
+  closeInterstitial();
+  click("RacingModeButton");
+  auto& ads = engine().service<ads::AdMediationService>();
+  click("UnlockLevelsButton");
+  ASSERT_TRUE(ads.rewardedVideoPlaying());
+  run(1.0);
+  ads.closeRewardedVideo();  // skipped
+  run(2.0);                  // the next video is ready
+
+  AdsUtility::showRewardedVideo();  // asked for elsewhere, as the showroom's coin offer does
+  ASSERT_TRUE(ads.rewardedVideoPlaying());
+  run(6.0);
+  EXPECT_FALSE(GameConstant::GetLevelStatus(0, 1));
+}
+
 TEST_F(MenuFlow, ACoinVideoPaysTheRewardAndChangesNoLevel) {
   openMenu();
   acceptConsent();
