@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/menu/CanvasFit.h"
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/ShowroomStandIn.h"
@@ -13,6 +14,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/levels/LevelLoader.h"
@@ -424,6 +426,12 @@ void buildMenuScene(engine::Scene& scene) {
   frame.raycastTarget = false;
   frame.gameObject().setActive(false);
   canvas.addComponent<MenuNavigator>().highlight = frame;
+
+  // Every screen of the menu stays whole on a screen narrower than 16:9.
+  auto& fit = canvas.addComponent<CanvasFit>();
+  for (GameObject* root : scene.rootObjects()) {
+    if (auto* rootCanvas = root->getComponent<engine::Canvas>()) fit.canvases.emplace_back(*rootCanvas);
+  }
 }
 
 }  // namespace scenes
