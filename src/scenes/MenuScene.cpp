@@ -428,6 +428,7 @@ void buildMenuScene(engine::Scene& scene) {
   canvas.addComponent<MenuNavigator>().highlight = frame;
 
   // Every screen of the menu stays whole on a screen narrower than 16:9.
+  // (What outlives scenes, the ad overlay among it, is not this scene's.)
   auto& fit = canvas.addComponent<CanvasFit>();
   for (GameObject* root : scene.rootObjects()) {
     if (auto* rootCanvas = root->getComponent<engine::Canvas>()) fit.canvases.emplace_back(*rootCanvas);
