@@ -64,6 +64,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& volume = other.gameObject();
   const std::string& tag = volume.tag();
   GamePlayScript_Handler& c = controller();
+  spdlog::debug("{} entered {} ({})", gameObject().name(), volume.name(), tag);
   if (tag == "Levelcomplete") {
     c.startSequence(LevelCompleteHandler());
   } else if (tag == "LevelFail") {
