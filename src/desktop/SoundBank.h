@@ -1,9 +1,10 @@
 #pragma once
 // The game's sounds, synthesised at start-up instead of loaded: the engine's
 // clips carry a name and a length, and the bank makes samples for them from
-// what the name says (menu or gameplay music, click, countdown beeps,
-// jingles, crowd, coins, unlock, engine start, the engine hum, boost loop and
-// one-shots, ring tones, voice-line placeholders, crashes, whooshes, skids).
+// what the name says (menu or gameplay music, click, countdown beeps or a
+// whole countdown, jingles, crowd, coins, unlock, engine start, the engine
+// hum, boost loop and one-shots, ring tones, voice-line placeholders,
+// crashes, whooshes, skids).
 // The same name and length always give the same samples. Loops (music, hum,
 // crowd, boost, rain) join seamlessly at their length.
 //
@@ -31,10 +32,12 @@ namespace desktop {
 class SoundBank {
 public:
   enum class Sound {
-    MenuMusic, GameMusic, Click, Beep, BeepGo, Jingle, JingleLose, Crowd, Coins, Unlock, EngineStart,
+    MenuMusic, GameMusic, Click, Beep, BeepGo, Countdown, Jingle, JingleLose, Crowd, Coins, Unlock, EngineStart,
     EngineHum, BoostLoop, BoostShot, Ring, Voice, Crash, Whoosh, Skid, Rain, Blip,
   };
   static constexpr int kSampleRate = engine::AudioClip::kSampleRate;
+  /// A countdown clip at least this long (seconds) is the whole "3, 2, 1, go".
+  static constexpr float kCountdownRunSeconds = 2.0f;
   /// Longest clip synthesised; a longer clip plays silence past it.
   static constexpr float kMaxSeconds = 600.0f;
 

@@ -9,6 +9,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
+#include "game/state/SoundManager_Script.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
@@ -32,8 +33,12 @@ constexpr double kCountdownStep = 1.2;
 
 void GamePlayScript_Handler::awake() {
   gph = this;
-  // The sound steps (gameplay music, the manager's listener off, its music
-  // looping) join here with the sound manager.
+  if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+    sound->playMusic_Sound(sound->gpSound, 0.2f);
+    // From here on the scene is heard through the main camera's listener.
+    if (auto* listener = sound->gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(false);
+    sound->channel(SoundManager_Script::kMusicChannel).loop = true;
+  }
 
   engine::Store& store = engine().store();
   selectedLevel_Prefs = store.getInt("Selected_level", 1);
@@ -205,7 +210,7 @@ engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
   // "The scene's car camera" is the first one found; both cameras carry one.
   carcam::CarCamera* sceneCamera = carcam::findFirstCarCamera(engine());
   if (sceneCamera) sceneCamera->setMode(carcam::CarCamera::kCinematic);
-  // The countdown beeps join here with the sound manager.
+  if (SoundManager_Script::_instance) SoundManager_Script::_instance->CountDownEffect();
   showPicture(0);
   ready->gameObject().setActive(true);
   co_await engine::WaitForSecondsRealtime{kCountdownStep};
@@ -226,4 +231,11 @@ engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
   gp_3->setActive(true);
   mainCamera_Air->setActive(false);
   spdlog::info("Countdown over: controls shown");
+  // The clock runs from the moment the player can drive, not through the
+  // opening, the nitrous offer or the countdown; a run that already ended
+  // keeps it stopped.
+  if (!level_complete_or_fail_event) {
+    IsGameStarted = true;
+    spdlog::info("Clock started at {} ({:.1f} s)", ToMinuteSeconds(totalTime), totalTime);
+  }
 }

@@ -270,6 +270,7 @@ LevelData parseLevel(const json& root, const std::string& path) {
     lf.rejectUnknown();
   }
   if (const json* r = f.optional("rain")) level.isRain = boolean(*r, "rain");
+  if (const json* t = f.optional("totalTime")) level.totalTime = number(*t, "totalTime", 10.0f, 3600.0f);
   if (const json* c = f.optional("cutscene")) {
     Fields cf(*c, "cutscene");
     level.cutscene.containsCutScene = boolean(cf.required("contains"), cf.path("contains"));
