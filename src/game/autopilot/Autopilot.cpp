@@ -15,6 +15,7 @@
 #include "game/state/GameConstant.h"
 #include "game/track/FinishLineHandler.h"
 #include "game/vehicle/VehicleMenu.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
 
@@ -29,6 +30,10 @@ constexpr double kResultsSettle = 2.8;
 /// Metres off the line past which the car is taken to have been moved
 /// (a revive) and the line is searched again from its start.
 constexpr float kLostDistance = 25.0f;
+/// The named input that rights an overturned car.
+constexpr const char* kResetButton = "Reset Rotation";
+/// Real seconds on its side or roof before the car is put back on its wheels.
+constexpr double kOverturnedSeconds = 1.0;
 /// Steering angle, radians, that asks for full lock.
 constexpr float kFullLock = 0.45f;
 
@@ -84,7 +89,19 @@ void Autopilot::sceneLoaded(engine::Scene&) {
   endSeen_ = -1;
   reported_ = false;
   driving_ = false;
-  slowSince_ = reverseUntil_ = -1;
+  slowSince_ = reverseUntil_ = overturnedSince_ = -1;
+}
+
+void Autopilot::beginFrame() {
+  // A button press is seen by the frame it is made in: press at the start of
+  // the frame, let go at the start of the next.
+  if (resetPress_ == 1) {
+    engine_.service<engine::Input>().pressButton(kResetButton);
+    resetPress_ = 2;
+  } else if (resetPress_ == 2) {
+    engine_.service<engine::Input>().releaseButton(kResetButton);
+    resetPress_ = 0;
+  }
 }
 
 void Autopilot::afterUpdate() {
@@ -112,6 +129,11 @@ void Autopilot::answer(engine::GameObject* dialog, Dialog& state, bool watch) {
     return;
   }
   const double now = engine_.time().unscaledTime();
+  // A video playing covers the dialog: wait for it, as a person must.
+  if (GamePlayScript_Handler::gph->fullScreenAdUp()) {
+    if (state.watched >= 0) state.watched = now;
+    return;
+  }
   if (state.seen < 0) state.seen = now;
   if (now - state.seen < kReactionSeconds) return;
   if (!watch) {
@@ -241,6 +263,35 @@ void Autopilot::drive() {
   }
   if (now < reverseUntil_) throttle = 0, brake = 1, steering = -steering;
 
+  // On its side or roof and no longer flying: put it back on its wheels.
+  if (car.transform().up().y < 0.3f && (!airborne || speed < 3.0f)) {
+    if (overturnedSince_ < 0) overturnedSince_ = now;
+    if (now - overturnedSince_ > kOverturnedSeconds && resetPress_ == 0) {
+      spdlog::info("Autopilot: the car is overturned; resetting it");
+      resetPress_ = 1;
+      overturnedSince_ = -1;
+    }
+  } else {
+    overturnedSince_ = -1;
+  }
+  // In the air the pedals pitch the car and the steering yaws and rolls it
+  // (stunt control): hold it level and let the car's own damping take the
+  // spin away, so it lands on its wheels.
+  if (airborne) {
+    const float nose = car.transform().forward().y;  // up is positive
+    steering = 0;
+    throttle = nose > 0.25f ? 0.3f : 0.0f;
+    brake = nose < -0.25f ? 0.3f : 0.0f;
+  }
+
+  if (now >= nextTrace_) {
+    nextTrace_ = now + 0.5;
+    const glm::vec3 at = car.transform().position();
+    spdlog::trace("Autopilot at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s, segment {}, heading {:.2f}, up {:.2f}, steer {:.2f}, "
+                  "throttle {:.1f}, brake {:.1f}{}",
+                  at.x, at.y, at.z, speed, segment_, heading, car.transform().up().y, steering, throttle, brake,
+                  airborne ? ", in the air" : "");
+  }
   input->steering = steering;
   input->throttle = throttle;
   input->brake = brake;

@@ -3,7 +3,8 @@
 // skips the opening, answers the nitrous offer, drives the player's car along
 // the level's driving line (steering for a point ahead on the line, full
 // throttle, nitrous on the straights, braking for the turns), closes the
-// tutorial, watches the revive and extra-time videos (or declines them), and
+// tutorial, puts an overturned car back on its wheels with the reset
+// control, watches the revive and extra-time videos (or declines them), and
 // when the level ends writes one result line: level, mode, result, time
 // left, stars, coins.
 //
@@ -65,6 +66,7 @@ public:
   /// cut short); nothing when a result was written for it already.
   void reportUnfinished();
 
+  void beginFrame() override;
   void afterUpdate() override;
   void sceneLoaded(engine::Scene& scene) override;
 
@@ -95,6 +97,9 @@ private:
   bool driving_ = false;
   double slowSince_ = -1;    ///< real time the car has been nearly still while driving
   double reverseUntil_ = -1; ///< backing off an obstacle until this real time
+  double nextTrace_ = 0;     ///< real time of the next trace line
+  double overturnedSince_ = -1;  ///< real time the car has been on its side or roof
+  int resetPress_ = 0;       ///< "Reset Rotation": 1 press at the next frame's start, 2 release
   std::optional<LevelResult> lastResult_;
 };
 

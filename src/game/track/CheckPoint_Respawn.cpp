@@ -4,6 +4,7 @@
 
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/state/GameConstant.h"
+#include "game/track/FinishLineHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -31,9 +32,16 @@ void CheckPoint_Respawn::onTriggerEnter(engine::Collider& other) {
 }
 
 void CheckPoint_Respawn::fall(engine::Transform& car) {
+  GamePlayScript_Handler& c = controller();
+  // Once the run has ended, or this car has decided it (the finish shot is
+  // running), there is nothing to revive into: the car only stops here.
+  const auto* handler = car.gameObject().getComponent<FinishLineHandler>();
+  if (c.level_complete_or_fail_event || (handler && handler->runDecided())) {
+    engine::Ref<engine::Rigidbody>(car.gameObject().getComponent<engine::Rigidbody>())->setKinematic(true);
+    return;
+  }
   vehicle = car;
   engine::Ref<engine::Rigidbody>(car.gameObject().getComponent<engine::Rigidbody>())->setKinematic(true);
-  GamePlayScript_Handler& c = controller();
   c.WatchVideoDialogue_Revive->setActive(true);
   c.IsGameStarted = false;
   spdlog::info("Vehicle fell at ({:.1f}, {:.1f}, {:.1f}): revive offer shown", car.position().x, car.position().y,
@@ -68,6 +76,7 @@ void CheckPoint_Respawn::revive() {
 
 void CheckPoint_Respawn::SkipReward() {
   GamePlayScript_Handler& c = controller();
+  c.level_fail_dailoug();
   c.WatchVideoDialogue_Revive->setActive(false);
   c.WatchVideoDialogue_Time->setActive(false);
 }

@@ -6,11 +6,13 @@
 
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/state/GameConstant.h"
+#include "game/state/SoundManager_Script.h"
 #include "game/track/GravitycameraHandler.h"
 #include "game/vehicle/Motor.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/render/Animation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConstantForce.h"
@@ -27,6 +29,14 @@ constexpr double kFrozen = 0.00001;
 constexpr float kNosBoost = 0.7f;
 /// Clock seconds a time pickup adds.
 constexpr float kTimePickSeconds = 10;
+/// Real seconds from the level-complete volume to the results (the finish shot).
+constexpr double kCompleteAfterRealSeconds = 4;
+/// Game seconds from a level-fail volume to the failure.
+constexpr double kFailAfterGameSeconds = 1;
+/// Real seconds from leaving a low-gravity zone to the results.
+constexpr double kGravityCompleteRealSeconds = 6;
+/// Volume of the crowd's cheer at the finish line.
+constexpr float kCrowdVolume = 0.07f;
 /// The cinematic mode of the car-camera kit.
 constexpr int kCinematicMode = 4;
 
@@ -66,9 +76,11 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
   GamePlayScript_Handler& c = controller();
   spdlog::debug("{} entered {} ({})", gameObject().name(), volume.name(), tag);
   if (tag == "Levelcomplete") {
+    runDecided_ = true;
     c.startSequence(LevelCompleteHandler());
   } else if (tag == "LevelFail") {
-    c.startSequence(LevelFailHandler());
+    runDecided_ = true;
+    startSequence(LevelFailHandler());
   } else if (tag == "NosPickUp") {
     c.latestNos = volume;
     startSequence(nosAnimHandler());
@@ -78,7 +90,9 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
     c.boostText->text = std::to_string(GameConstant::nosCount);
   } else if (tag == "Stunt") {
     startSequence(StuntEffect());
+    c.startSequence(c.StuntMsg());
   } else if (tag == "TimePick") {
+    c.AddTime(kTimePickSeconds);
     volume.setActive(false);
   } else if (tag == "Gravity") {
     spdlog::info("{}", gameObject().name());
@@ -109,7 +123,8 @@ void FinishLineHandler::onTriggerExit(engine::Collider& other) {
   engine::Ref<GravitycameraHandler> zone(volume.getComponent<GravitycameraHandler>());
   zone->Endparticles->setActive(true);
   // The engine stays off: the float ends the run.
-  controller().startSequence(GravityHandler());
+  runDecided_ = true;
+  startSequence(GravityHandler());
 }
 
 engine::GameObject& FinishLineHandler::airRain() {
@@ -125,7 +140,14 @@ void FinishLineHandler::airCameraOnVehicle() {
   if (carcam::CarCamera* first = carcam::findFirstCarCamera(engine())) first->setMode(kCinematicMode);
 }
 
-// Runs on the controller: it uses nothing of the vehicle after its first step.
+// The end sequences hand the end request to the controller the moment the
+// run is decided, with the wait the rule gives it: the controller keeps the
+// decision through a pause (which ends the vehicle's sequences) and sets
+// level_complete_test / level_fail_test itself when the wait is over.
+
+// Runs on the controller, so the rain it switches on is switched off again
+// even when a pause deactivates the vehicle; it uses nothing of the vehicle
+// after its first step.
 engine::Sequence FinishLineHandler::LevelCompleteHandler() {
   GamePlayScript_Handler& c = controller();
   c.IsGameStarted = false;
@@ -134,25 +156,19 @@ engine::Sequence FinishLineHandler::LevelCompleteHandler() {
   const bool rain = c.currentArchitecture->isRain;
   if (rain) airRain().setActive(true);
   engine::Ref<vehicle::FollowCamera>(c.mainCamera->getComponent<vehicle::FollowCamera>())->height = 1.5f;
-  co_await engine::WaitForSecondsRealtime{4};
-  GamePlayScript_Handler& after = controller();
+  c.outcomeReached(GamePlayScript_Handler::LevelOutcome::Completed, kCompleteAfterRealSeconds, true);
+  co_await engine::WaitForSecondsRealtime{kCompleteAfterRealSeconds};
   if (rain) airRain().setActive(false);
-  after.level_complete_test = true;
-  after.level_fail_test = false;
 }
 
 engine::Sequence FinishLineHandler::LevelFailHandler() {
-  co_await engine::WaitForSeconds{1};
-  GamePlayScript_Handler& c = controller();
-  c.level_fail_test = true;
-  c.level_complete_test = false;
+  controller().outcomeReached(GamePlayScript_Handler::LevelOutcome::Failed, kFailAfterGameSeconds, false);
+  co_return;
 }
 
 engine::Sequence FinishLineHandler::GravityHandler() {
-  co_await engine::WaitForSecondsRealtime{6};
-  GamePlayScript_Handler& c = controller();
-  c.level_complete_test = true;
-  c.level_fail_test = false;
+  controller().outcomeReached(GamePlayScript_Handler::LevelOutcome::Completed, kGravityCompleteRealSeconds, true);
+  co_return;
 }
 
 engine::Sequence FinishLineHandler::nosAnimHandler() {
@@ -176,6 +192,11 @@ engine::Sequence FinishLineHandler::StuntEffect() {
 }
 
 engine::Sequence FinishLineHandler::delay() {
+  if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+    sound->Crowd_Sound(sound->crowd, kCrowdVolume);
+    if (auto* listener = sound->gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(true);
+    sound->channel(SoundManager_Script::kMusicChannel).loop = true;
+  }
   turn = true;
   mobileInput().throttle = 0;
   co_await engine::WaitForSecondsRealtime{1};

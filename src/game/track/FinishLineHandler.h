@@ -8,13 +8,17 @@
 // controller's level_complete_test / level_fail_test, and the controller's
 // next frame step ends the run.
 //
-// The end sequences (LevelCompleteHandler, LevelFailHandler, GravityHandler)
-// run on the gameplay controller, not on the vehicle: a pause deactivates the
-// vehicle, which would end a sequence of its own, and a finish or a failure
-// that has been reached must never be lost to a pause. The effects that only
-// dress the moment (StuntEffect, delay, nosAnimHandler) stay on the vehicle;
-// a pause that ends them lets go of the after-finish skid and the boost
-// button's pulse, and the resume puts the time scale back to 1.
+// A finish or a failure that has been reached is never lost to a pause
+// (which deactivates the vehicle and so ends the vehicle's own sequences):
+// the end sequences hand the decision to the controller at once
+// (outcomeReached, with the 4 real seconds of the finish shot, the 1 game
+// second of a fail volume or the 6 real seconds after a low-gravity zone),
+// and the controller sets the end request when the wait is over. The finish
+// shot itself runs on the controller, so its rain is switched off again. The
+// effects that only dress the moment (StuntEffect, delay, nosAnimHandler)
+// stay on the vehicle; a pause that ends them lets go of the after-finish
+// skid and the boost button's pulse, and the resume puts the time scale
+// back to 1.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -40,6 +44,11 @@ public:
   void onTriggerEnter(engine::Collider& other) override;
   void onTriggerExit(engine::Collider& other) override;
 
+  /// This car has decided the run: it reached a level-complete or a
+  /// level-fail volume, or left a low-gravity zone. A fall after that
+  /// offers no revive.
+  bool runDecided() const { return runDecided_; }
+
   engine::Sequence LevelCompleteHandler();
   engine::Sequence LevelFailHandler();
   engine::Sequence GravityHandler();
@@ -53,4 +62,6 @@ private:
   void airCameraOnVehicle();
   /// The rain carried by the air camera: first child of its first child's first child.
   static engine::GameObject& airRain();
+
+  bool runDecided_ = false;
 };
