@@ -15,6 +15,7 @@
 #include "game/state/GameConstant.h"
 #include "game/track/FinishLineHandler.h"
 #include "game/vehicle/VehicleMenu.h"
+#include "platform/ads/AdMediationService.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
@@ -24,6 +25,8 @@ namespace {
 
 /// A person takes a moment to read a dialog before pressing anything.
 constexpr double kReactionSeconds = 0.4;
+/// Real seconds an interstitial is looked at before it is closed.
+constexpr double kInterstitialSeconds = 1.5;
 /// Real seconds the results stay up before they are read: the count-up and
 /// the stars are done by then.
 constexpr double kResultsSettle = 2.8;
@@ -73,7 +76,8 @@ std::string LevelResult::line() const {
 void Autopilot::engage(AutopilotOptions options) {
   options_ = options;
   engaged_ = true;
-  spdlog::info("Autopilot engaged ({} the videos)", options_.watchVideos ? "watching" : "declining");
+  spdlog::info("Autopilot engaged ({} the videos{})", options_.watchVideos ? "watching" : "declining",
+               options_.fallOffOnce ? ", falling off once" : "");
 }
 
 void Autopilot::disengage() {
@@ -90,6 +94,7 @@ void Autopilot::sceneLoaded(engine::Scene&) {
   reported_ = false;
   driving_ = false;
   slowSince_ = reverseUntil_ = overturnedSince_ = -1;
+  fellOff_ = false;
 }
 
 void Autopilot::beginFrame() {
@@ -108,6 +113,7 @@ void Autopilot::afterUpdate() {
   if (!engaged_ || !GamePlayScript_Handler::gph) return;
   // A controller left over from an earlier scene is not the one playing.
   if (&GamePlayScript_Handler::gph->gameObject().scene() != &engine_.activeScene()) return;
+  closeAds();
   answerDialogs();
   drive();
   watchForTheEnd();
@@ -150,6 +156,32 @@ void Autopilot::answer(engine::GameObject* dialog, Dialog& state, bool watch) {
     spdlog::info("Autopilot: no video came for {}; declining", dialog->name());
     press(dialog, "Skip");
     state.watched = now;  // if declining does nothing either, try again later
+  }
+}
+
+void Autopilot::closeAds() {
+  // Full-screen ads stay up until their close control is pressed: a finished
+  // video a moment after its end (so it counts as watched), an interstitial
+  // once a person would have found its close control.
+  auto& ads = engine_.service<ads::AdMediationService>();
+  const double now = engine_.time().unscaledTime();
+  if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
+    if (videoOverSince_ < 0) videoOverSince_ = now;
+    if (now - videoOverSince_ >= kReactionSeconds) {
+      ads.closeRewardedVideo();
+      spdlog::info("Autopilot closed the rewarded video");
+    }
+  } else {
+    videoOverSince_ = -1;
+  }
+  if (ads.interstitialShown()) {
+    if (interstitialSince_ < 0) interstitialSince_ = now;
+    if (now - interstitialSince_ >= kInterstitialSeconds) {
+      ads.closeInterstitial();
+      spdlog::info("Autopilot closed the interstitial");
+    }
+  } else {
+    interstitialSince_ = -1;
   }
 }
 
@@ -291,6 +323,14 @@ void Autopilot::drive() {
                   "throttle {:.1f}, brake {:.1f}{}",
                   at.x, at.y, at.z, speed, segment_, heading, car.transform().up().y, steering, throttle, brake,
                   airborne ? ", in the air" : "");
+  }
+  // Told to fall once: past the first bend of the line, leave the road.
+  if (options_.fallOffOnce && !fellOff_) {
+    if (c.WatchVideoDialogue_Revive && c.WatchVideoDialogue_Revive->activeInHierarchy()) {
+      fellOff_ = true;
+    } else if (segment_ >= 2 && !airborne) {
+      steering = 1, throttle = 1, brake = 0;
+    }
   }
   input->steering = steering;
   input->throttle = throttle;
