@@ -69,8 +69,8 @@ Projection project(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 std::string LevelResult::line() const {
-  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}, coins {}", level, mode, result,
-                     timeLeft, stars, coins.empty() ? "-" : coins);
+  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}{}, coins {}", level, mode,
+                     result, timeLeft, stars, attempts.empty() ? "" : " (" + attempts + ")", coins.empty() ? "-" : coins);
 }
 
 void Autopilot::engage(AutopilotOptions options) {
@@ -362,7 +362,10 @@ void Autopilot::report(const std::string& result) {
   if (c.starsController && c.starsController->activeInHierarchy()) {
     for (const engine::Transform* star : c.starsController->transform().children()) r.stars += star->gameObject().activeSelf();
   }
-  if (c.Coins && c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy()) r.coins = c.Coins->text;
+  if (c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy()) {
+    if (c.Coins) r.coins = c.Coins->text;
+    if (c.noOfAtemts && c.noOfAtemts->gameObject().activeInHierarchy()) r.attempts = c.noOfAtemts->text;
+  }
   reported_ = true;
   lastResult_ = r;
   spdlog::info("{}", r.line());

@@ -49,7 +49,10 @@ struct LevelResult {
   float timeLeft = 0;  ///< seconds on the clock
   int stars = 0;
   std::string coins;   ///< the results screen's coin counter
-  /// "Autopilot result: level 1, mode 0, completed, time left 41.3 s, stars 3, coins 2500"
+  std::string attempts;  ///< the results screen's attempts line ("2nd Attempts!!"), if any
+  /// "Autopilot result: level 1, mode 0, completed, time left 41.3 s, stars 3, coins 2500",
+  /// with the attempts line after the stars when the results show one:
+  /// "..., stars 2 (2nd Attempts!!), coins 2500".
   std::string line() const;
 };
 
