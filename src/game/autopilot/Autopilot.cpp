@@ -18,6 +18,7 @@
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
 
 namespace autopilot {
@@ -94,7 +95,11 @@ void Autopilot::sceneLoaded(engine::Scene&) {
   reported_ = false;
   driving_ = false;
   slowSince_ = reverseUntil_ = overturnedSince_ = -1;
+  videoOverSince_ = interstitialSince_ = -1;
   fellOff_ = false;
+  // A reset asked for in the scene left behind is not pressed in the new
+  // one; one already pressed is still let go of.
+  if (resetPress_ == 1) resetPress_ = 0;
 }
 
 void Autopilot::beginFrame() {
@@ -225,9 +230,19 @@ void Autopilot::drive() {
   const bool paused = c.pause_dailoug && c.pause_dailoug->activeInHierarchy();
   const auto* finish = car.gameObject().getComponent<FinishLineHandler>();
   const auto* line = engine_.findObjectOfType<DrivingLine>();
-  if (!input || !controlsUp || paused || !car.gameObject().activeInHierarchy() || (finish && finish->turn) || !line ||
-      line->waypoints.size() < 2) {
-    driving_ = false;
+  const auto* body = car.gameObject().getComponent<engine::Rigidbody>();
+  // Once the run is decided there is nothing left to drive for, and a car
+  // caught by a fall volume waits, frozen, for the revive.
+  const bool decided = c.level_complete_or_fail_event || (finish && finish->runDecided());
+  const bool frozen = body && body->isKinematic();
+  if (c.WatchVideoDialogue_Revive && c.WatchVideoDialogue_Revive->activeInHierarchy()) fellOff_ = true;
+  if (!input || !controlsUp || paused || !car.gameObject().activeInHierarchy() || (finish && finish->turn) || decided ||
+      frozen || !line || line->waypoints.size() < 2) {
+    if (driving_) {
+      driving_ = false;
+      overturnedSince_ = slowSince_ = -1;
+      spdlog::info("Autopilot stopped driving{}", decided ? ": the run is decided" : frozen ? ": the car is caught" : "");
+    }
     return;
   }
   if (!driving_) {
@@ -325,13 +340,7 @@ void Autopilot::drive() {
                   airborne ? ", in the air" : "");
   }
   // Told to fall once: past the first bend of the line, leave the road.
-  if (options_.fallOffOnce && !fellOff_) {
-    if (c.WatchVideoDialogue_Revive && c.WatchVideoDialogue_Revive->activeInHierarchy()) {
-      fellOff_ = true;
-    } else if (segment_ >= 2 && !airborne) {
-      steering = 1, throttle = 1, brake = 0;
-    }
-  }
+  if (options_.fallOffOnce && !fellOff_ && segment_ >= 2 && !airborne) steering = 1, throttle = 1, brake = 0;
   input->steering = steering;
   input->throttle = throttle;
   input->brake = brake;
