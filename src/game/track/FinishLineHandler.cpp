@@ -104,7 +104,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
     c.AddTime(kTimePickSeconds);
     volume.setActive(false);
   } else if (tag == "Gravity") {
-    spdlog::info("{}", gameObject().name());
+    spdlog::debug("{}", gameObject().name());
     engine::Ref<GravitycameraHandler> zone(volume.getComponent<GravitycameraHandler>());
     zone->gravitycamera->setActive(true);
     gs->ignition = false;
