@@ -246,6 +246,16 @@ void Autopilot::answerDialogs() {
   } else {
     tutorial_ = {};
   }
+  // The rating prompt before the results: not now, as most players answer.
+  if (engine::GameObject* rate = c.rate_us_dialoug.get(); rate && rate->activeInHierarchy()) {
+    if (rate_.seen < 0) rate_.seen = now;
+    if (now - rate_.seen >= kReactionSeconds) {
+      press(rate, "NotNow");
+      rate_.seen = now + 1;
+    }
+  } else {
+    rate_ = {};
+  }
 }
 
 void Autopilot::drive() {

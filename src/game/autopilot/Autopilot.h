@@ -99,7 +99,7 @@ private:
 
   // Per level run.
   std::size_t segment_ = 1;  ///< driving toward waypoint segment_ from segment_ - 1
-  Dialog skip_, nos_, tutorial_, revive_, time_;
+  Dialog skip_, nos_, tutorial_, revive_, time_, rate_;
   double endSeen_ = -1;
   bool reported_ = false;
   bool driving_ = false;
