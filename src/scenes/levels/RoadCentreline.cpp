@@ -115,7 +115,8 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
       const auto family = [&, c0](float g) {
         Profile q = p;
         q.climb = [c0, g](float t) {
-          if (t < 0.12f) return c0 + (-g - c0) * smooth(t / 0.12f);
+          // A long rounded lip, so a car rolling over it at speed stays on it.
+          if (t < 0.24f) return c0 + (-g - c0) * smooth(t / 0.24f);
           if (t < 0.62f) return -g;
           return -g * (1 - smooth((t - 0.62f) / 0.38f));
         };
