@@ -121,17 +121,11 @@ std::shared_ptr<engine::Material> plain(const std::string& name, Color c) {
   return m;
 }
 
-GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
-                         std::shared_ptr<engine::Material> decalMaterial, bool player) {
+/// What every copy of a vehicle shows: body, cabin, decal, bumper and
+/// wheels (or hover pads), under a root named after the vehicle.
+GameObject& buildLook(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
+                      std::shared_ptr<engine::Material> decalMaterial) {
   GameObject& root = s.createObject(d.name);
-  // The body that carries the rigid body is what the level's volumes see.
-  root.setTag("Player");
-  auto& collider = root.addComponent<engine::BoxCollider>();
-  collider.setSize({d.body.x, d.body.y + d.cabin.y * 0.6f, d.body.z});
-  collider.setCenter({0, d.cabin.y * 0.3f, 0});
-  auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
-  vehicleRoot.handling = d.handling;
-
   const auto trim = plain(d.name + " Trim", d.trim);
   const auto glass = plain(d.name + " Glass", Color::rgb8(40, 60, 80));
   part(s, root, "Body", engine::Mesh::Kind::Box, d.body, {0, 0, 0}, body);
@@ -141,7 +135,6 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   part(s, root, "Bumper", engine::Mesh::Kind::Box, {d.body.x * 1.02f, d.body.y * 0.4f, 0.2f},
        {0, -d.body.y * 0.2f, d.body.z / 2}, trim);
 
-  // Wheels: front pair steers, the rear pair takes the hand brake.
   const auto tyre = plain(d.name + " Tyre", Color::rgb8(25, 25, 25));
   for (int i = 0; i < 4; ++i) {
     const bool front = i < 2;
@@ -154,13 +147,33 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
       // Hover pads: drawn, but the hover motor holds the car up.
       w.getComponent<engine::MeshRenderer>()->mesh = {engine::Mesh::Kind::Capsule, {0.35f, 0.9f, 0.35f}};
       w.transform().setLocalEulerAngles({90, 0, 0});
-      continue;
     }
-    auto& wheel = w.addComponent<vehicle::Wheel>();
-    wheel.radius = d.wheelRadius;
-    wheel.steered = front;
-    wheel.driven = d.allWheelDrive || !front;
-    wheel.handbrake = !front;
+  }
+  return root;
+}
+
+GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
+                         std::shared_ptr<engine::Material> decalMaterial, bool player) {
+  GameObject& root = buildLook(s, d, std::move(body), std::move(decalMaterial));
+  // The body that carries the rigid body is what the level's volumes see.
+  root.setTag("Player");
+  auto& collider = root.addComponent<engine::BoxCollider>();
+  collider.setSize({d.body.x, d.body.y + d.cabin.y * 0.6f, d.body.z});
+  collider.setCenter({0, d.cabin.y * 0.3f, 0});
+  auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
+  vehicleRoot.handling = d.handling;
+
+  // Wheels: front pair steers, the rear pair takes the hand brake.
+  if (d.drive != Drive::Hover) {
+    for (int i = 0; i < 4; ++i) {
+      const bool front = i < 2;
+      const std::string name = std::string(front ? "Front" : "Rear") + (i % 2 == 0 ? "Left" : "Right") + "Wheel";
+      auto& wheel = root.transform().find(name)->gameObject().addComponent<vehicle::Wheel>();
+      wheel.radius = d.wheelRadius;
+      wheel.steered = front;
+      wheel.driven = d.allWheelDrive || !front;
+      wheel.handbrake = !front;
+    }
   }
 
   GameObject& engineObject = s.createObject("Engine", root);
@@ -268,6 +281,19 @@ std::vector<engine::Prefab> VehicleCatalog::templates(const VehicleMaterials& ma
                    }});
   }
   return out;
+}
+
+vehicle::Handling VehicleCatalog::handling(int vehicleNumber) {
+  return designs().at(static_cast<std::size_t>(vehicleNumber)).handling;
+}
+
+bool VehicleCatalog::hovers(int vehicleNumber) { return designs().at(static_cast<std::size_t>(vehicleNumber)).drive == Drive::Hover; }
+
+bool VehicleCatalog::allWheelDrive(int vehicleNumber) { return designs().at(static_cast<std::size_t>(vehicleNumber)).allWheelDrive; }
+
+GameObject& VehicleCatalog::buildModel(engine::Scene& scene, int vehicleNumber, const VehicleMaterials& materials) {
+  const auto i = static_cast<std::size_t>(vehicleNumber);
+  return buildLook(scene, designs().at(i), materials.body.at(i), materials.decal.at(i));
 }
 
 engine::Prefab VehicleCatalog::chaseTemplate(bool damaging) {
