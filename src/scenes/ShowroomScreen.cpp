@@ -161,8 +161,8 @@ GameObject& buildStage(engine::Scene& scene, GameObject& stage, VehicleSelection
   camera.farClipPlane = 150;
   camera.depth = 10;  // over the menu's backdrop camera while the showroom is shown
   camera.backgroundColor = Color::rgb8(24, 28, 40);
-  const glm::vec3 eye{0.0f, 3.4f, -12.5f};
-  const glm::vec3 look{0.0f, 0.55f, 0.0f};
+  const glm::vec3 eye{0.0f, 3.3f, -12.0f};
+  const glm::vec3 look{0.0f, 0.1f, 0.0f};
   cameraObject.transform().setLocalPosition(eye);
   cameraObject.transform().setRotation(glm::quatLookAtLH(glm::normalize(look - eye), glm::vec3(0, 1, 0)));
 
@@ -176,12 +176,11 @@ GameObject& buildStage(engine::Scene& scene, GameObject& stage, VehicleSelection
   sun.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.35f, -0.85f, 0.45f)), glm::vec3(0, 1, 0)));
 
   meshObject(scene, stage, "ShowroomFloor", engine::Mesh::Kind::Plane, {120, 1, 120}, {0, -0.02f, 0}, Color::white(), "grid");
-  meshObject(scene, stage, "ShowroomBackWall", engine::Mesh::Kind::Box, {80, 30, 1}, {0, 14, 22}, Color::rgb8(30, 34, 48));
-  meshObject(scene, stage, "TurntableGlow", engine::Mesh::Kind::Cylinder, {7.6f, 0.12f, 7.6f}, {0, 0.04f, 0}, kOrange);
+  meshObject(scene, stage, "ShowroomBackWall", engine::Mesh::Kind::Box, {160, 90, 1}, {0, 40, 26}, Color::rgb8(30, 34, 48));
+  meshObject(scene, stage, "TurntableGlow", engine::Mesh::Kind::Cylinder, {6.3f, 0.12f, 6.3f}, {0, 0.04f, 0}, kOrange);
 
   GameObject& pivot = scene.createObject("pivot", stage);
-  meshObject(scene, pivot, "Turntable", engine::Mesh::Kind::Cylinder, {7.2f, 0.3f, 7.2f}, {0, 0.15f, 0}, Color::rgb8(70, 74, 86),
-             "stripes");
+  meshObject(scene, pivot, "Turntable", engine::Mesh::Kind::Cylinder, {6.0f, 0.3f, 6.0f}, {0, 0.15f, 0}, Color::rgb8(96, 102, 118));
   h.pivot = pivot;
 
   for (int v = 0; v < kVehicleCount; ++v) {
@@ -392,7 +391,7 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.paintButton = paint.gameObject();
   const int reward = MyStoreHandler::myStoreInstance ? MyStoreHandler::myStoreInstance->videoReward : 0;
   engine::Ref<Menus_Script_Handler> m(menu);
-  engine::Button& coins = ui.button(canvas, "ShowroomCoinsVideoButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -104}, {250, 56}},
+  engine::Button& coins = ui.button(canvas, "ShowroomCoinsVideoButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -124}, {250, 56}},
                                     "+" + std::to_string(reward) + " FREE", [m] { m->showRewardedAd_Coins(); }, kOrange);
   coins.gameObject().transform().child(0).gameObject().getComponent<engine::RectTransform>()->anchoredPosition = {22, 0};
   ui.image(coins.gameObject(), "ShowroomCoinsVideoIcon", Place::at({0.0f, 0.5f}, {42, 42}, {30, 0}), sprite("icon-video", 42, 42),
