@@ -36,10 +36,17 @@ const Color kGrey = Color::rgb8(105, 112, 128);
 const Color kRed = Color::rgb8(225, 60, 55);
 const Color kInk = Color::rgb8(215, 222, 235);
 
-/// Level buttons in a row of the level lists.
-constexpr int kLevelColumns = 5;
-constexpr float kLevelButtonSize = 150;
+/// Level buttons in a row of the level lists: at most five, and a short
+/// list still spreads over three columns so its tiles stay square-ish.
+constexpr int kLevelColumnsMax = 5;
+constexpr int kLevelColumnsMin = 3;
+/// Tallest a level tile gets; with many rows they share kLevelListHeight.
+constexpr float kLevelButtonSize = 210;
 constexpr float kLevelButtonGap = 20;
+/// Height between the title bar and the video offers, in canvas units.
+constexpr float kLevelListHeight = 400;
+/// Fraction of the screen's height the tiles are centred on.
+constexpr float kLevelListCentreY = 0.52f;
 
 /// The consent prompt: ConsentScript on its object, the dialog as first child.
 void buildConsentPrompt(UiBuilder& ui) {
@@ -195,10 +202,7 @@ void buildModeSelection(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler&
   Controller h(c);
   GameObject& screen = ui.group(canvas, "ModeSelection", Place::fill());
   c.mode_selection = screen;
-  titleBar(ui, screen, "ModeSelection", "CHOOSE A MODE", [h] {
-    h->backButton();
-    h->mode_selection->setActive(false);
-  });
+  titleBar(ui, screen, "ModeSelection", "CHOOSE A MODE", [h] { h->backToMainMenu(); });
   constexpr float mid = (kFlowLeft + kFlowRight) / 2;
   modeCard(ui, screen, "RacingModeButton", kFlowLeft, mid - 0.012f, "RACING", "Beat the clock over ramps\nand stunt zones\n" + levelCount(racing),
            "flag", kOrange, [h] { h->BiggnerLevels(); });
@@ -215,11 +219,15 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
                            std::vector<engine::Ref<GameObject>>& buttons) {
   Controller h(c);
   GameObject& screen = ui.group(canvas, name, Place::fill());
-  titleBar(ui, screen, name, title, [h] { h->backButton(); });
+  titleBar(ui, screen, name, title, [h] { h->backToMainMenu(); });
 
   const int count = static_cast<int>(levels.size());
-  const int columns = kLevelColumns;
+  const int columns = std::clamp(count, kLevelColumnsMin, kLevelColumnsMax);
+  const int rows = std::max(1, (count + columns - 1) / columns);
   const float cell = (kFlowRight - kFlowLeft) / static_cast<float>(columns);
+  const float tile =
+      std::min(kLevelButtonSize, (kLevelListHeight - kLevelButtonGap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+  const float firstRowY = static_cast<float>(rows - 1) * (tile + kLevelButtonGap) / 2.0f;
   for (int i = 0; i < count; ++i) {
     const int number = i + 1;
     if (levels[static_cast<std::size_t>(i)]->number != number) {
@@ -229,19 +237,22 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
     // A short last row is centred under the full ones.
     const int inRow = std::min(columns, count - (i / columns) * columns);
     const float x0 = kFlowLeft + cell * (static_cast<float>(i % columns) + static_cast<float>(columns - inRow) / 2.0f);
-    const float y = -static_cast<float>(i / columns) * (kLevelButtonSize + kLevelButtonGap);
+    const float y = firstRowY - static_cast<float>(i / columns) * (tile + kLevelButtonGap);
     const std::string id = "LevelButton_" + std::to_string(mode) + "_" + std::to_string(number);
     engine::Button& b = ui.button(screen, id, Place{}, "", [h, number] { h->PlayLevel(number); }, color);
     GameObject& go = b.gameObject();
-    spanX(go, x0, x0 + cell, 0.64f, kLevelButtonSize, y, kLevelButtonGap);
+    spanX(go, x0, x0 + cell, kLevelListCentreY, tile, y, kLevelButtonGap);
     // Child 0: the lock, shown while the level is locked.
     GameObject& lock = ui.panel(go, id + "_Lock", Place::fill(), Color(0.02f, 0.03f, 0.06f, 0.6f)).gameObject();
     lock.getComponent<engine::Image>()->sprite = sprite("panel-flat");
-    ui.image(lock, id + "_LockIcon", Place::center({44, 44}, {0, -16}), sprite("lock", 44, 44)).raycastTarget = false;
-    ui.text(go, id + "_Number", Place::center({kLevelButtonSize, 64}, {0, 32}), "<b>" + std::to_string(number) + "</b>", 56,
-            Color::white());
-    ui.text(go, id + "_Name", Place::center({kLevelButtonSize - 40, 26}, {0, -52}), levels[static_cast<std::size_t>(i)]->name, 15,
-            Color::rgb8(255, 248, 235));
+    const float big = tile / kLevelButtonSize;  // text and lock grow with the tile
+    const float lockSize = 60 * big;
+    ui.image(lock, id + "_LockIcon", Place::center({lockSize, lockSize}, {0, -18 * big}), sprite("lock", 60, 60))
+        .raycastTarget = false;
+    ui.text(go, id + "_Number", Place::center({tile, 90 * big}, {0, 40 * big}), "<b>" + std::to_string(number) + "</b>",
+            static_cast<int>(80 * big), Color::white());
+    ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}), levels[static_cast<std::size_t>(i)]->name,
+            static_cast<int>(std::max(14.0f, 21 * big)), Color::rgb8(255, 248, 235));
     buttons.emplace_back(go);
   }
   screen.setActive(false);
@@ -319,17 +330,22 @@ void buildExitDialogue(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& 
   ui.button(box, "QuitButton", Place::row(0.72f, 40, {260, 80}), "QUIT", [h] { h->Quit_Game(); }, kRed);
 }
 
-/// The welcome gift's notice: it lets every click through, so the first
-/// start's privacy question can be answered while it shows.
-void buildWelcomeNotice(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
-  engine::Image& notice = ui.panel(canvas, "WelcomeBonus", Place::at({0.0f, 1.0f}, {520, 120}, {24, -170}), kPanel);
+/// The welcome gift's notice, over the loading overlay (both show at the
+/// first start) and under the privacy question. It lets every click
+/// through, so that question can be answered while it shows. It stands at
+/// the right, beside the play control: clear of the title and the main
+/// menu's controls, and over the large banner's place in the play flow.
+void buildWelcomeNotice(UiBuilder& ui, Menus_Script_Handler& c) {
+  GameObject& canvas = ui.canvas("WelcomeCanvas", 95);
+  engine::Image& notice =
+      ui.panel(canvas, "WelcomeBonus", Place{{1.0f, 0.5f}, {1.0f, 0.5f}, {-16, -20}, {410, 120}}, kPanel);
   notice.raycastTarget = false;
   GameObject& go = notice.gameObject();
   ui.image(go, "WelcomeBonusCoin", Place(centred({0.0f, 0.5f}, {80, 80}, {62, 0})), sprite("coin", 86, 86)).raycastTarget = false;
-  ui.text(go, "WelcomeBonusTitle", Place{{0.0f, 0.5f}, {0.0f, 0.0f}, {116, 2}, {390, 50}}, "<b>WELCOME GIFT</b>", 34,
+  ui.text(go, "WelcomeBonusTitle", Place{{0.0f, 0.5f}, {0.0f, 0.0f}, {116, 2}, {284, 50}}, "<b>WELCOME GIFT</b>", 32,
           Color::rgb8(255, 224, 90), Align::MiddleLeft);
-  ui.text(go, "WelcomeBonusBody", Place{{0.0f, 0.5f}, {0.0f, 1.0f}, {116, -2}, {390, 44}},
-          "+" + std::to_string(Menus_Script_Handler::kWelcomeCoins) + " coins for cars and paint", 22, kInk,
+  ui.text(go, "WelcomeBonusBody", Place{{0.0f, 0.5f}, {0.0f, 1.0f}, {116, -2}, {284, 44}},
+          "+" + std::to_string(Menus_Script_Handler::kWelcomeCoins) + " coins for cars and paint", 20, kInk,
           Align::MiddleLeft);
   c.bonusDialogue = go;
   go.setActive(false);
@@ -372,10 +388,10 @@ void buildMenuScene(engine::Scene& scene) {
   buildShowroom(scene, ui, c, levels);
 
   GameObject& dialogs = ui.canvas("MenuDialogs", 50);
-  buildWelcomeNotice(ui, dialogs, c);
   buildSettings(ui, dialogs, c);
   buildExitDialogue(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
+  buildWelcomeNotice(ui, c);
   buildConsentPrompt(ui);
 
   // Over everything, the ad overlay included: the keyboard and pad highlight.

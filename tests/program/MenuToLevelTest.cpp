@@ -37,3 +37,19 @@ TEST(MenuToLevel, AFreshInstallClicksThroughTheMenuIntoTheFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuToLevel, QuittingThroughTheExitDialogueEndsTheProgram) {
+  const fs::path dir = fs::temp_directory_path() / ("stunt-drive-quit-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", "tests/scripts/menu_quit.txt", "--data-dir",
+                                                            dir.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex(R"(Headless run ended after \d+ frames \(([0-9.]+) s\))"))) << r.output;
+  EXPECT_LT(std::stod(m[1]), 2.0) << "the run ended at the quit, not at the 60 s limit";
+  fs::remove_all(dir);
+}
+
+}  // namespace

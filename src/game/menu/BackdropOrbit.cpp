@@ -23,5 +23,5 @@ void BackdropOrbit::place() {
   const glm::vec3 d = glm::normalize(focus - at);
   transform().setPosition(at);
   // Forward is +z: yaw about y, then pitch down towards the focus.
-  transform().setEulerAngles({glm::degrees(-std::asin(d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.0f});
+  transform().setEulerAngles({glm::degrees(-std::asin(d.y)), glm::degrees(std::atan2(d.x, d.z)) + lookYawOffset, 0.0f});
 }

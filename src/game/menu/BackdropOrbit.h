@@ -14,6 +14,9 @@ public:
   float height = 14.0f;      ///< metres above the focus
   float degreesPerSecond = 4.0f;
   float startDegrees = 30.0f;
+  /// Turns the view this far to the right of the focus, so the focus stands
+  /// to the left of the screen's middle, beside the menu's controls.
+  float lookYawOffset = 0.0f;
 
   void onEnable() override;
   void update() override;

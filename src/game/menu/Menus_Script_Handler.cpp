@@ -11,7 +11,9 @@
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/ads/AdMediationService.h"
+#include "platform/ads/NativeBridge.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/QualitySettings.h"
@@ -83,6 +85,10 @@ void Menus_Script_Handler::start() {
 
 void Menus_Script_Handler::startMenuMusic() {
   SoundManager_Script& sound = *SoundManager_Script::_instance;
+  // A level run hears through its camera and turns the manager's listener
+  // off; the menu has no listener of its own, so it is heard through that
+  // one again.
+  if (auto* listener = sound.gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(true);
   sound.playMusic_Sound(sound.mmSound, 1.0f);
   sound.volumeSilder = volumeSilder_ref;
   sound.musicSilder = musicSilder_ref;
@@ -107,13 +113,17 @@ engine::Sequence Menus_Script_Handler::WelcomeBonus() {
 }
 
 void Menus_Script_Handler::update() {
+  // The ad plug-in's exit question and ours are one question: answering
+  // its "No" keeps the player in the game, so ours goes with it.
+  if (nativeExitShown_ && !engine().service<ads::NativeBridge>().exitDialogShown()) {
+    nativeExitShown_ = false;
+    show(exitDialogue, false);
+  }
   if (!engine().service<engine::Input>().backKeyDown()) return;
   if (inLevelSelection) {
     if (!notInStore) return;  // the showroom answers the back key itself
     if (closeTopDialogue()) return;
-    backButton();
-    // Mode selection is a screen of its own: the main menu never shows over it.
-    show(mode_selection, false);
+    backToMainMenu();
   } else {
     if (closeTopDialogue()) return;
     openExitDialogue();
@@ -123,8 +133,12 @@ void Menus_Script_Handler::update() {
 bool Menus_Script_Handler::closeTopDialogue() {
   for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
     if (*dialogue && (*dialogue)->activeSelf()) {
-      clickSound();
-      show(*dialogue, false);
+      if (dialogue == &exitDialogue) {
+        closeExitDialogue();
+      } else {
+        clickSound();
+        show(*dialogue, false);
+      }
       return true;
     }
   }
@@ -159,6 +173,12 @@ void Menus_Script_Handler::backButton() {
   show(level_selection_Bigner, false);
   show(level_selection_Amteur, false);
   AdsUtility::showBanner();
+}
+
+void Menus_Script_Handler::backToMainMenu() {
+  backButton();
+  show(mode_selection, false);
+  AdsUtility::hideBigBanner();
 }
 
 void Menus_Script_Handler::backFromVehicleSelection() {
@@ -212,9 +232,12 @@ void Menus_Script_Handler::openExitDialogue() {
   spdlog::info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
   AdsUtility::showExitAd();
   show(exitDialogue, true);
+  nativeExitShown_ = engine().service<ads::NativeBridge>().exitDialogShown();
 }
 
 void Menus_Script_Handler::closeExitDialogue() {
   clickSound();
   show(exitDialogue, false);
+  if (nativeExitShown_) engine().service<ads::NativeBridge>().dismissExitDialog();
+  nativeExitShown_ = false;
 }

@@ -92,9 +92,14 @@ public:
   void HideBanner();
   void HideBigBanner();
   void ShowBanner();
+  /// The play flow's back controls and its back key: backButton(), and the
+  /// main menu then shows alone, with neither mode selection under it nor
+  /// the large banner of mode selection over it.
+  void backToMainMenu();
   /// The main menu's exit control: what the back key does there.
   void openExitDialogue();
-  /// The exit dialogue's "stay" control.
+  /// The exit dialogue's "stay" control; it answers the ad plug-in's exit
+  /// dialog too, when that came up with it.
   void closeExitDialogue();
 
   // Level selection and unlocking.
@@ -120,4 +125,6 @@ private:
   ads::AdEvent<>::Token rewardedToken_ = 0;
   /// A rewarded video was asked for from this menu and has not paid out.
   bool rewardPending_ = false;
+  /// The ad plug-in's exit dialog came up with ours and has not been answered.
+  bool nativeExitShown_ = false;
 };

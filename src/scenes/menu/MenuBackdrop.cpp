@@ -10,20 +10,13 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/menu/VehicleModel.h"
+#include "scenes/vehicles/VehicleCatalog.h"
 
 namespace scenes {
 namespace {
 
 using engine::GameObject;
-
-/// What the camera circles: the first ramp of the level, the jump a player
-/// looks forward to; else a point ahead of the start.
-glm::vec3 focusOf(const LevelData& level) {
-  const auto ramp = std::find_if(level.pieces.begin(), level.pieces.end(),
-                                 [](const TrackPiece& p) { return p.shape == PieceShape::Ramp; });
-  if (ramp != level.pieces.end()) return ramp->place.position;
-  return level.spawnPoint.position + glm::vec3(0, 0, 40);
-}
 
 GameObject& orbitCamera(engine::Scene& scene, glm::vec3 focus) {
   GameObject& go = scene.createObject("MenuCamera");
@@ -32,8 +25,8 @@ GameObject& orbitCamera(engine::Scene& scene, glm::vec3 focus) {
   camera.farClipPlane = 900;
   auto& orbit = go.addComponent<BackdropOrbit>();
   orbit.focus = focus;
-  orbit.radius = 52;
-  orbit.height = 20;
+  orbit.radius = 36;
+  orbit.height = 10;
   orbit.degreesPerSecond = 5;
   return go;
 }
@@ -62,7 +55,28 @@ void buildMenuBackdrop(engine::Scene& scene, const LevelData& level) {
     }
     built.destroy();
   }
-  orbitCamera(scene, focusOf(level)).transform().setParent(&backdrop.transform(), true);
+  // The player's car stands where it lands after the jump, out in the open,
+  // and the camera circles it.
+  int car = scene.engine().store().getInt("selectedCar", 0);
+  if (car < 0 || car >= kVehicleCount) car = 0;
+  const auto ramp = std::find_if(level.pieces.begin(), level.pieces.end(),
+                                 [](const TrackPiece& p) { return p.shape == PieceShape::Ramp; });
+  const glm::vec3 at = ramp != level.pieces.end()
+                           ? glm::vec3(ramp->place.position.x, level.spawnPoint.position.y, ramp->place.position.z + 2.5f * ramp->size.z)
+                           : level.spawnPoint.position;
+  GameObject& stand = scene.createObject("BackdropCar", backdrop);
+  stand.transform().setPosition(at);
+  stand.transform().setEulerAngles({0, -20, 0});
+  const auto templates = VehicleCatalog::templates(VehicleCatalog::materials());
+  buildVehicleModel(scene, templates[static_cast<std::size_t>(car)], stand, "BackdropCarModel");
+  GameObject& camera = orbitCamera(scene, at + glm::vec3(0, 0.4f, 0));
+  camera.transform().setParent(&backdrop.transform(), true);
+  auto* orbit = camera.getComponent<BackdropOrbit>();
+  orbit->radius = 15;
+  orbit->height = 3.2f;
+  orbit->degreesPerSecond = 7;
+  orbit->startDegrees = 200;
+  orbit->lookYawOffset = 26;
 }
 
 void buildPlainBackdrop(engine::Scene& scene) {

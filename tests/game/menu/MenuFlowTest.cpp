@@ -13,6 +13,7 @@
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/services/AdsUtility.h"
+#include "game/services/BigBannerAd.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
@@ -204,9 +205,20 @@ TEST_F(MenuFlow, TheBackKeyWalksBackAndOpensTheExitDialogueOnlyOnTheMainMenu) {
   EXPECT_FALSE(menu().exitDialogue->activeSelf()) << "the back key closes the dialogue it opened";
 
   click("PlayButton");
+  EXPECT_TRUE(BigBannerAd::Instance().bannerView) << "mode selection brings the large banner";
   pressBack();
   EXPECT_TRUE(menu().main_menu_screen->activeSelf());
   EXPECT_FALSE(menu().mode_selection->activeSelf());
+  EXPECT_FALSE(BigBannerAd::Instance().bannerView) << "the main menu shows alone";
+  pressBack();
+  EXPECT_FALSE(menu().exitDialogue->activeSelf()) << "once in the play flow, the back key no longer asks to exit";
+
+  click("PlayButton");
+  click("RacingModeButton");
+  click("LevelSelection_RacingBackButton");
+  EXPECT_TRUE(menu().main_menu_screen->activeSelf());
+  EXPECT_FALSE(menu().level_selection_Bigner->activeSelf());
+  EXPECT_FALSE(BigBannerAd::Instance().bannerView);
 
   click("PlayButton");
   click("RacingModeButton");
@@ -229,10 +241,19 @@ TEST_F(MenuFlow, WhileTheShowroomHoldsTheBackKeyTheMenuIgnoresIt) {
 
 TEST_F(MenuFlow, QuittingThroughTheExitDialogueEndsTheProgram) {
   openMenu();
+  auto& bridge = engine().service<ads::NativeBridge>();
   click("ExitButton");
   EXPECT_TRUE(menu().exitDialogue->activeSelf());
+  EXPECT_TRUE(bridge.exitDialogShown());
   click("StayButton");
   EXPECT_FALSE(menu().exitDialogue->activeSelf());
+  EXPECT_FALSE(bridge.exitDialogShown()) << "staying answers the ad plug-in's exit question too";
+  EXPECT_FALSE(engine().quitRequested());
+
+  click("ExitButton");
+  bridge.dismissExitDialog();  // its "No"
+  frames(1);
+  EXPECT_FALSE(menu().exitDialogue->activeSelf()) << "one answer closes both questions";
   EXPECT_FALSE(engine().quitRequested());
   click("ExitButton");
   click("QuitButton");
@@ -266,6 +287,23 @@ TEST_F(MenuFlow, VolumesSetInTheSettingsWindowAreKeptAcrossRestarts) {
   EXPECT_FLOAT_EQ(engine().service<engine::AudioSystem>().volume(), 0.4f);
   EXPECT_EQ(SoundManager_Script::_instance->channel(SoundManager_Script::kMusicChannel).clip,
             SoundManager_Script::_instance->mmSound);
+}
+
+TEST_F(MenuFlow, TheMenuMusicIsHeardAgainAfterALevelRun) {
+  openMenu();
+  store().setInt("Selected_level", 1);
+  engine().loadScene(scenes::kGameplay);
+  run(2.0);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  reopenMenu();
+  const auto& audio = engine().service<engine::AudioSystem>();
+  EXPECT_TRUE(audio.hasListener());
+  const auto voices = audio.voices();
+  const auto music = std::find_if(voices.begin(), voices.end(), [](const auto& v) {
+    return v.clip == SoundManager_Script::_instance->mmSound;
+  });
+  ASSERT_NE(music, voices.end());
+  EXPECT_GT(music->gain, 0.0f);
 }
 
 TEST_F(MenuFlow, AVolumeInTheSaveFileThatIsNoVolumeReadsAsFull) {
