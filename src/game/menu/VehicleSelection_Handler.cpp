@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <spdlog/spdlog.h>
 
+#include "game/menu/CoinPurchase.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
@@ -100,7 +101,7 @@ void VehicleSelection_Handler::clickSound() {
 
 bool VehicleSelection_Handler::carOwned(int id) const {
   if (id == 0) return true;
-  return engine().store().getInt("Car" + std::to_string(id), 0) != 0;
+  return engine().store().getInt(coin_purchase::vehicleKey(id), 0) != 0;
 }
 
 bool VehicleSelection_Handler::dialogueOpen() const {
@@ -230,12 +231,12 @@ void VehicleSelection_Handler::unlockCar() {
     show(confirmationDialogue, false);
     return;
   }
+  // The coins and the key of the vehicle are stored as one change.
+  if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::vehicleKey(shownId))) return;
   startSequence(particleEffect());
-  wallet.addCoins(-static_cast<std::int64_t>(price));
   show(carLocked, false);
   show(selectButton, true);
   show(unlockButton, false);
-  engine().store().setInt("Car" + std::to_string(shownId), 1);
   Menus_Script_Handler::msh->updateAllCoins();
   show(confirmationDialogue, false);
   setInteractable(rightButton, true);

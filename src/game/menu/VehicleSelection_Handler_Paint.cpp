@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/menu/CoinPurchase.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/PaintSwatch.h"
 #include "game/menu/VehicleSelection_Handler.h"
@@ -85,9 +86,9 @@ void VehicleSelection_Handler::BuyColorWithCoins() {
   }
   MyStoreHandler& wallet = *MyStoreHandler::myStoreInstance;
   const int price = wallet.returnCostOfColor(colorID);
-  if (wallet.getTotalCoins() < price) return;
-  wallet.addCoins(-static_cast<std::int64_t>(price));
-  GameConstant::SetColorStatus(shownId, colorID);
+  // A balance below the price buys nothing; otherwise the coins and the
+  // ownership are stored as one change.
+  if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::colorKey(shownId, colorID))) return;
   Check_unlockColor(colorID);
   Menus_Script_Handler::msh->updateAllCoins();
   refreshSwatches();
@@ -107,9 +108,9 @@ void VehicleSelection_Handler::BuyDecleWithCoins() {
   }
   MyStoreHandler& wallet = *MyStoreHandler::myStoreInstance;
   const int price = wallet.returnCostOfDecle(decleID);
-  if (wallet.getTotalCoins() < price) return;
-  wallet.addCoins(-static_cast<std::int64_t>(price));
-  GameConstant::SetDecleStatus(shownId, decleID);
+  // A balance below the price buys nothing; otherwise the coins and the
+  // ownership are stored as one change.
+  if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::decleKey(shownId, decleID))) return;
   Check_unlockDecle(decleID);
   Menus_Script_Handler::msh->updateAllCoins();
   refreshSwatches();
