@@ -9,6 +9,7 @@
 
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/PaintSwatch.h"
+#include "game/menu/ShowroomFraming.h"
 #include "game/menu/ShowroomStudio.h"
 #include "game/menu/VehicleSelection_Handler.h"
 #include "game/state/MyStoreHandler.h"
@@ -191,7 +192,8 @@ GameObject& buildStage(engine::Scene& scene, GameObject& stage, VehicleSelection
                                                   model.transform().find("FrontLeftWheel")->gameObject()
                                                           .getComponent<engine::MeshRenderer>()->mesh.size.y * 0.5f);
     model.transform().setLocalPosition({0, VehicleCatalog::hovers(v) ? 1.0f : rest, 0});
-    model.transform().setLocalRotation(glm::angleAxis(glm::radians(-35.0f), glm::vec3(0, 1, 0)));
+    // A front three-quarter view to start with; the turntable turns on from there.
+    model.transform().setLocalRotation(glm::angleAxis(glm::radians(215.0f), glm::vec3(0, 1, 0)));
     model.setActive(false);
     h.vehicle.emplace_back(model);
   }
@@ -223,7 +225,7 @@ GameObject& buildSwatches(UiBuilder& ui, GameObject& picker, Showroom s, int v, 
     const std::string id = std::string(isColor ? "ColorSwatch_" : "DecleSwatch_") + std::to_string(v) + "_" + std::to_string(index);
     auto onClick = isColor ? std::function<void()>([s, index] { s->SetTexture(index); })
                            : std::function<void()>([s, index] { s->SetDecle(index); });
-    const glm::vec2 size = isColor ? glm::vec2(60, 60) : glm::vec2(74, 52);
+    const glm::vec2 size = isColor ? glm::vec2(60, 60) : glm::vec2(82, 52);
     engine::Button& b = ui.button(panel, id, Place{{0.0f, 1.0f}, {0.5f, 0.5f}, {x, y}, size}, "", std::move(onClick), color,
                                   isColor ? "circle" : "button");
     GameObject& go = b.gameObject();
@@ -233,24 +235,25 @@ GameObject& buildSwatches(UiBuilder& ui, GameObject& picker, Showroom s, int v, 
     sw.vehicleId = v;
     sw.index = index;
     if (!label.empty()) ui.text(go, id + "_Name", Place::fill(), "<b>" + label + "</b>", 13, Color::white());
-    engine::Image& ring = ui.image(go, id + "_Chosen", Place::center(size + glm::vec2(16)), sprite(isColor ? "ring" : "frame"), kGold);
+    engine::Image& ring = ui.image(go, id + "_Chosen", Place::center(size + glm::vec2(12)), sprite(isColor ? "ring" : "frame"), kGold);
     ring.raycastTarget = false;
     sw.chosenRing = ring.gameObject();
-    engine::Image& lock = ui.image(go, id + "_Lock", Place::at({1.0f, 1.0f}, {24, 24}, {-4, -4}), sprite("lock", 24, 24));
+    // The lock sits on the corner, clear of a decal's name.
+    engine::Image& lock = ui.image(go, id + "_Lock", Place::at({1.0f, 1.0f}, {22, 22}, {2, 2}), sprite("lock", 22, 22));
     lock.raycastTarget = false;
     sw.lockIcon = lock.gameObject();
-    GameObject& tag = ui.group(go, id + "_Price", Place::at({0.5f, 0.0f}, {80, 22}, {0, -16}));
+    GameObject& tag = ui.group(go, id + "_Price", Place::at({0.5f, 0.0f}, {80, 22}, {0, -22}));
     sw.priceText = priceTag(ui, tag, id + "_PriceText", 15, 80);
     sw.priceTag = tag;
   };
   for (std::size_t c = 0; c < paint.carColors.size(); ++c) {
-    swatch(PaintSwatch::Kind::Color, static_cast<int>(c), 56 + 74 * static_cast<float>(c), -112, paint.carColors[c], "");
+    swatch(PaintSwatch::Kind::Color, static_cast<int>(c), 56 + 74 * static_cast<float>(c), -124, paint.carColors[c], "");
   }
   for (std::size_t d = 0; d < paint.stickers.size(); ++d) {
     const auto& t = *paint.stickers[d];
     std::string name = t.pattern;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    swatch(PaintSwatch::Kind::Decle, static_cast<int>(d), 60 + 88 * static_cast<float>(d), -290, Color::lerp(t.colorA, t.colorB, 0.45f),
+    swatch(PaintSwatch::Kind::Decle, static_cast<int>(d), 62 + 92 * static_cast<float>(d), -310, Color::lerp(t.colorA, t.colorB, 0.45f),
            name);
   }
   return panel;
@@ -259,23 +262,23 @@ GameObject& buildSwatches(UiBuilder& ui, GameObject& picker, Showroom s, int v, 
 /// The paint picker at the right: colours, decals, their buy controls and a done control.
 GameObject& buildPicker(UiBuilder& ui, GameObject& canvas, VehicleSelection_Handler& h, Showroom s,
                         const std::vector<VehicleSelection_Handler::CarPaint>& paints) {
-  GameObject& picker = ui.panel(canvas, "PaintPicker", Place{{1.0f, 0.5f}, {1.0f, 0.5f}, {-24, -20}, {420, 470}}, kPanel).gameObject();
-  ui.text(picker, "PaintPickerTitle", Place::at({0.5f, 1.0f}, {380, 44}, {0, -32}), "<b>PAINT SHOP</b>", 30, Color::white());
-  ui.text(picker, "PaintColoursLabel", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {24, -68}, {200, 26}}, "COLOURS", 18, kInk, Align::MiddleLeft);
-  ui.text(picker, "PaintDecalsLabel", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {24, -246}, {200, 26}}, "DECALS", 18, kInk, Align::MiddleLeft);
+  GameObject& picker = ui.panel(canvas, "PaintPicker", Place{{1.0f, 0.5f}, {1.0f, 0.5f}, {-24, -14}, {420, 500}}, kPanel).gameObject();
+  ui.text(picker, "PaintPickerTitle", Place::at({0.5f, 1.0f}, {380, 44}, {0, -14}), "<b>PAINT SHOP</b>", 30, Color::white());
+  ui.text(picker, "PaintColoursLabel", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {24, -80}, {200, 26}}, "COLOURS", 18, kInk, Align::MiddleLeft);
+  ui.text(picker, "PaintDecalsLabel", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {24, -264}, {200, 26}}, "DECALS", 18, kInk, Align::MiddleLeft);
   for (int v = 0; v < kVehicleCount; ++v) {
     GameObject& panel = buildSwatches(ui, picker, s, v, paints[static_cast<std::size_t>(v)]);
     panel.setActive(false);
     h.vehicleColors.emplace_back(panel);
   }
-  engine::Button& buyColor = ui.button(picker, "ColorBuyButton", Place{{0.5f, 1.0f}, {0.5f, 0.5f}, {0, -186}, {250, 50}}, "",
+  engine::Button& buyColor = ui.button(picker, "ColorBuyButton", Place{{0.5f, 1.0f}, {0.5f, 0.5f}, {0, -210}, {250, 50}}, "",
                                        [s] { s->BuyColorWithCoins(); }, kGreen);
   ui.text(buyColor.gameObject(), "ColorBuyLabel", Place{{0.0f, 0.5f}, {0.0f, 0.5f}, {18, 0}, {100, 40}}, "<b>BUY</b>", 22,
           Color::white(), Align::MiddleLeft);
   GameObject& colorTag = ui.group(buyColor.gameObject(), "ColorPriceTag", Place::center({140, 40}, {40, 0}));
   h.colorPrice = priceTag(ui, colorTag, "ColorPrice", 22, 140);
   h.colorBuyButton = buyColor.gameObject();
-  engine::Button& buyDecal = ui.button(picker, "DecleBuyButton", Place{{0.5f, 1.0f}, {0.5f, 0.5f}, {0, -362}, {250, 50}}, "",
+  engine::Button& buyDecal = ui.button(picker, "DecleBuyButton", Place{{0.5f, 1.0f}, {0.5f, 0.5f}, {0, -394}, {250, 50}}, "",
                                        [s] { s->BuyDecleWithCoins(); }, kGreen);
   ui.text(buyDecal.gameObject(), "DecleBuyLabel", Place{{0.0f, 0.5f}, {0.0f, 0.5f}, {18, 0}, {100, 40}}, "<b>BUY</b>", 22,
           Color::white(), Align::MiddleLeft);
@@ -314,15 +317,15 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   buildStage(scene, stage, h, materials);
 
   // Top: back, the vehicle's name.
-  engine::Image& bar = ui.image(canvas, "ShowroomTitleBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 130}},
+  engine::Image& bar = ui.image(canvas, "ShowroomTitleBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 170}},
                                 sprite("gradient-top"), Color(0.02f, 0.03f, 0.06f, 0.75f));
   bar.raycastTarget = false;
   h.backButton = iconButton(ui, canvas, "ShowroomBackButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "back", kPanel,
                             [s] { s->backVehicleSelection(); })
                      .gameObject();
-  ui.text(canvas, "ShowroomKicker", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {130, -36}, {560, 30}}, "SHOWROOM", 20, kOrange,
+  ui.text(canvas, "ShowroomKicker", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {172, -78}, {560, 30}}, "SHOWROOM", 20, kOrange,
           Align::MiddleLeft);
-  engine::Text& name = ui.text(canvas, "DriveVehicleName", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {128, -76}, {600, 60}}, "", 46,
+  engine::Text& name = ui.text(canvas, "DriveVehicleName", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {170, -118}, {600, 60}}, "", 46,
                                Color::white(), Align::MiddleLeft);
   name.bold = true;
   h.vehicleName = name;
@@ -399,7 +402,10 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
       .raycastTarget = false;
   h.videoCoins = coins.gameObject();
 
-  buildPicker(ui, canvas, h, s, h.carPaints);
+  GameObject& picker = buildPicker(ui, canvas, h, s, h.carPaints);
+  auto& framing = stage.transform().find("ShowroomCamera")->gameObject().addComponent<ShowroomFraming>();
+  framing.showroom = h;
+  framing.picker = picker;
 
   // The dialogues, over the showroom and under the loading overlay.
   GameObject& dialogs = ui.canvas("ShowroomDialogs", 40);

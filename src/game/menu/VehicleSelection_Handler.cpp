@@ -20,6 +20,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void VehicleSelection_Handler::awake() {
     cameraLookAt_ZAxis.resize(std::min({vehicleStats.size(), vehicleColors.size(), vehicle.size(), carPaints.size(), need}));
   }
   checkPaintPrices();
+  if (auto* image = colorBuyButton->getComponent<engine::Image>()) colorBuyTint_ = image->color;
+  if (auto* image = decleBuyButton->getComponent<engine::Image>()) decleBuyTint_ = image->color;
 }
 
 void VehicleSelection_Handler::checkPaintPrices() {

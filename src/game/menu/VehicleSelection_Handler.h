@@ -93,6 +93,9 @@ public:
   engine::Ref<engine::Text> DeclePrice;
   /// Opens the pickers; shown for an owned vehicle only.
   Object paintButton;
+  /// The buy controls' colour while the balance cannot cover the price (a
+  /// press then buys nothing); they wear their own colour otherwise.
+  engine::Color shortOfCoinsTint = engine::Color::rgb8(105, 112, 128);
   /// The name of the vehicle on show, and the names by vehicle id.
   engine::Ref<engine::Text> vehicleName;
   std::vector<std::string> vehicleNames;
@@ -140,6 +143,10 @@ private:
   void showVehicleStats(int vehicleId);
   void Check_unlockColor(int colorIndex);
   void Check_unlockDecle(int decleIndex);
+  /// Greys the buy control out while the balance is below `price`.
+  void tintBuyControl(const Object& button, const engine::Color& own, int price);
+  /// Both buy controls again, after the balance changed.
+  void retintBuyControls();
   engine::Sequence showVehicle(int vehicleId);
   engine::Sequence ButtonsDelay();
   engine::Sequence particleEffect();
@@ -158,5 +165,6 @@ private:
   float x = 0;  ///< turn of the turntable per frame, degrees
   int colorID = 0;
   int decleID = 0;
-  bool loading_ = false;  ///< the select control was pressed; the gameplay scene is on its way
+  bool loading_ = false;
+  engine::Color colorBuyTint_, decleBuyTint_;  ///< the buy controls' own colours  ///< the select control was pressed; the gameplay scene is on its way
 };

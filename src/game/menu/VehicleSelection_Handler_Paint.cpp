@@ -12,6 +12,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Image.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void VehicleSelection_Handler::Check_unlockColor(int colorIndex) {
   show(selectButton, owned);
   show(colorBuyButton, !owned && forSale);
   colorPrice->text = forSale ? std::to_string(MyStoreHandler::myStoreInstance->returnCostOfColor(colorIndex)) : "N/A";
+  if (forSale) tintBuyControl(colorBuyButton, colorBuyTint_, MyStoreHandler::myStoreInstance->returnCostOfColor(colorIndex));
 }
 
 void VehicleSelection_Handler::Check_unlockDecle(int decleIndex) {
@@ -71,6 +73,18 @@ void VehicleSelection_Handler::Check_unlockDecle(int decleIndex) {
   show(selectButton, owned);
   show(decleBuyButton, !owned && forSale);
   DeclePrice->text = forSale ? std::to_string(MyStoreHandler::myStoreInstance->returnCostOfDecle(decleIndex)) : "N/A";
+  if (forSale) tintBuyControl(decleBuyButton, decleBuyTint_, MyStoreHandler::myStoreInstance->returnCostOfDecle(decleIndex));
+}
+
+void VehicleSelection_Handler::retintBuyControls() {
+  if (colorForSale(colorID)) tintBuyControl(colorBuyButton, colorBuyTint_, MyStoreHandler::myStoreInstance->returnCostOfColor(colorID));
+  if (decleForSale(decleID)) tintBuyControl(decleBuyButton, decleBuyTint_, MyStoreHandler::myStoreInstance->returnCostOfDecle(decleID));
+}
+
+void VehicleSelection_Handler::tintBuyControl(const Object& button, const engine::Color& own, int price) {
+  if (auto* image = button->getComponent<engine::Image>()) {
+    image->color = MyStoreHandler::myStoreInstance->getTotalCoins() >= price ? own : shortOfCoinsTint;
+  }
 }
 
 void VehicleSelection_Handler::BuyColorWithCoins() {
@@ -92,6 +106,7 @@ void VehicleSelection_Handler::BuyColorWithCoins() {
   Check_unlockColor(colorID);
   Menus_Script_Handler::msh->updateAllCoins();
   refreshSwatches();
+  retintBuyControls();
   if (SoundManager_Script::_instance) SoundManager_Script::_instance->CoinAddupSound();
   spdlog::info("Showroom: colour {} of vehicle {} bought for {} coins", colorID, shownId, price);
 }
@@ -114,6 +129,7 @@ void VehicleSelection_Handler::BuyDecleWithCoins() {
   Check_unlockDecle(decleID);
   Menus_Script_Handler::msh->updateAllCoins();
   refreshSwatches();
+  retintBuyControls();
   if (SoundManager_Script::_instance) SoundManager_Script::_instance->CoinAddupSound();
   spdlog::info("Showroom: decal {} of vehicle {} bought for {} coins", decleID, shownId, price);
 }

@@ -134,6 +134,12 @@ GameObject& buildLook(engine::Scene& s, const Design& d, std::shared_ptr<engine:
   part(s, root, "Cabin", engine::Mesh::Kind::Box, d.cabin, {0, (d.body.y + d.cabin.y) / 2, -d.cabinBack}, glass);
   part(s, root, "Decal", engine::Mesh::Kind::Box, {d.body.x * 0.6f, 0.02f, d.body.z * 0.3f},
        {0, d.body.y / 2 + 0.01f, d.body.z * 0.3f}, decalMaterial);
+  // The same decal down both flanks, where the chase camera and the
+  // showroom see it best.
+  for (float side : {-1.0f, 1.0f}) {
+    part(s, root, side < 0 ? "DecalLeft" : "DecalRight", engine::Mesh::Kind::Box, {0.02f, d.body.y * 0.5f, d.body.z * 0.62f},
+         {side * (d.body.x / 2 + 0.01f), 0.0f, 0.0f}, decalMaterial);
+  }
   part(s, root, "Bumper", engine::Mesh::Kind::Box, {d.body.x * 1.02f, d.body.y * 0.4f, 0.2f},
        {0, -d.body.y * 0.2f, d.body.z / 2}, trim);
 
