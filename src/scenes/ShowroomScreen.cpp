@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/menu/HighlightPulse.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/PaintSwatch.h"
 #include "game/menu/ShowroomFraming.h"
@@ -357,7 +358,7 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
                       .gameObject();
 
   // The lock panel over the bottom of the stage: lock, coin, price (child 2).
-  GameObject& locked = ui.panel(canvas, "CarLocked", Place::at({0.5f, 0.0f}, {300, 58}, {0, 232}), Color(0.02f, 0.03f, 0.06f, 0.8f))
+  GameObject& locked = ui.panel(canvas, "CarLocked", Place::at({0.5f, 0.0f}, {300, 58}, {0, 206}), Color(0.02f, 0.03f, 0.06f, 0.8f))
                            .gameObject();
   locked.getComponent<engine::Image>()->raycastTarget = false;
   ui.image(locked, "CarLockedIcon", Place::at({0.0f, 0.5f}, {40, 40}, {34, 0}), sprite("lock", 40, 40)).raycastTarget = false;
@@ -369,12 +370,14 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.carLocked = locked;
 
   // Bottom centre: drive, or unlock with its highlight while the prompt holds.
-  engine::Image& glow = ui.image(canvas, "BuyButtonAnim", Place::at({0.5f, 0.0f}, {352, 120}, {0, 136}), sprite("highlight"), kGold);
+  engine::Image& glow = ui.image(canvas, "BuyButtonAnim", Place{{0.5f, 0.0f}, {0.5f, 0.5f}, {0, 136}, {350, 120}}, sprite("highlight"), kGold);
   glow.raycastTarget = false;
+  glow.gameObject().addComponent<HighlightPulse>();
   glow.gameObject().setActive(false);
   h.buyButtonAnim = glow.gameObject();
   engine::Button& unlock = ui.button(canvas, "UnlockButton", Place::row(0.5f, 90, {320, 92}), "UNLOCK", [s] { s->Confirmation_Dialogue(); },
                                      kOrange);
+  unlock.gameObject().transform().child(0).gameObject().getComponent<engine::RectTransform>()->anchoredPosition = {24, 0};
   ui.image(unlock.gameObject(), "UnlockIcon", Place::at({0.0f, 0.5f}, {56, 56}, {44, 2}), sprite("glyph-lock", 56, 56))
       .raycastTarget = false;
   unlock.gameObject().setActive(false);
