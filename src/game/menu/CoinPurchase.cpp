@@ -1,7 +1,5 @@
 #include "game/menu/CoinPurchase.h"
 
-#include <spdlog/spdlog.h>
-
 #include "game/state/MyStoreHandler.h"
 #include "platform/engine/Store.h"
 
@@ -25,7 +23,6 @@ bool payAndOwn(MyStoreHandler& wallet, engine::Store& store, int price, const st
   const int balance = wallet.getTotalCoins();
   if (price < 0 || balance < price) return false;
   store.setInts({{kBalanceKey, balance - price}, {ownershipKey, 1}});
-  spdlog::info("Bought {} for {} coins; {} left", ownershipKey, price, balance - price);
   return true;
 }
 
