@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/menu/CanvasFit.h"
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/ShownWithAny.h"
@@ -12,6 +13,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/ShowroomScreen.h"
@@ -98,7 +100,11 @@ engine::Button& iconButton(UiBuilder& ui, GameObject& parent, const std::string&
                            const std::string& icon, const std::string& caption, Color color, std::function<void()> onClick) {
   engine::Button& b = ui.button(parent, name, place, "", std::move(onClick), color, "icon-" + icon);
   if (!caption.empty()) {
-    ui.text(b.gameObject(), name + "Caption", Place::at({0.5f, 0.0f}, {place.size.x + 60, 30}, {0, -18}), caption, 19, kInk);
+    // Bold white: it stands on the bright sand of the backdrop.
+    engine::Text& t =
+        ui.text(b.gameObject(), name + "Caption", Place::at({0.5f, 0.0f}, {place.size.x + 60, 30}, {0, -30}), caption, 20,
+                Color::white());
+    t.bold = true;
   }
   return b;
 }
@@ -400,6 +406,13 @@ void buildMenuScene(engine::Scene& scene) {
   frame.raycastTarget = false;
   frame.gameObject().setActive(false);
   canvas.addComponent<MenuNavigator>().highlight = frame;
+
+  // Every screen of the menu stays whole on a screen narrower than 16:9.
+  // (What outlives scenes, the ad overlay among it, is not this scene's.)
+  auto& fit = canvas.addComponent<CanvasFit>();
+  for (GameObject* root : scene.rootObjects()) {
+    if (auto* rootCanvas = root->getComponent<engine::Canvas>()) fit.canvases.emplace_back(*rootCanvas);
+  }
 }
 
 }  // namespace scenes

@@ -113,6 +113,10 @@ engine::Sequence Menus_Script_Handler::WelcomeBonus() {
 }
 
 void Menus_Script_Handler::update() {
+  // A video that never started (none ready) or was closed before its end
+  // owes nothing: a later video, asked for by someone else, must not pay
+  // out here.
+  if (rewardPending_ && !engine().service<ads::AdMediationService>().rewardedVideoPlaying()) rewardPending_ = false;
   // The ad plug-in's exit question and ours are one question: answering
   // its "No" keeps the player in the game, so ours goes with it.
   if (nativeExitShown_ && !engine().service<ads::NativeBridge>().exitDialogShown()) {

@@ -24,6 +24,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/QualitySettings.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -103,6 +104,28 @@ protected:
     return engine::UiHitTest::pick(engine(), screen, centre * canvas->scaleFactor(screen)).widget;
   }
 };
+
+TEST_F(MenuFlow, EveryMenuControlStaysOnScreenAtAnyShape) {
+  openMenu();
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(960, 720), glm::ivec2(2560, 1080), glm::ivec2(720, 1280)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    engine().device().setScreenSize(screen.x, screen.y, 160);
+    frames(1);
+    int checked = 0;
+    for (const auto& go : engine().activeScene().objects()) {
+      if (!go->getComponent<engine::Button>()) continue;
+      const engine::Canvas* canvas = engine::Canvas::rootOf(*go);
+      const std::string root = canvas->gameObject().name();
+      if (root != "MenuCanvas" && root != "MenuDialogs" && root != "ConsentCanvas") continue;
+      const glm::vec2 size = canvas->canvasSize(glm::vec2(screen));
+      const engine::Rect r = engine::RectTransform::computeRect(*go, size);
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f && r.y + r.height <= size.y + 0.5f)
+          << go->name() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+      ++checked;
+    }
+    EXPECT_GT(checked, 10);
+  }
+}
 
 TEST_F(MenuFlow, TheFirstStartGivesFiveHundredCoinsOnceAndSaysSo) {
   store().setInt("totalCoins_Earned", 40);
@@ -355,6 +378,25 @@ TEST_F(MenuFlow, TheRewardedUnlockOpensTheNextLevelAndGoesWhenTheLastIsOpen) {
   const int before = coins();
   engine().service<ads::AdMediationService>().onRewardedVideoShown().raise("test", "shown");
   EXPECT_EQ(coins(), before);
+}
+
+TEST_F(MenuFlow, AMenuVideoClosedEarlyOwesNothingWhenALaterVideoEnds) {
+  openMenu();
+  acceptConsent();
+  click("PlayButton");
+  closeInterstitial();
+  click("RacingModeButton");
+  auto& ads = engine().service<ads::AdMediationService>();
+  click("UnlockLevelsButton");
+  ASSERT_TRUE(ads.rewardedVideoPlaying());
+  run(1.0);
+  ads.closeRewardedVideo();  // skipped
+  run(2.0);                  // the next video is ready
+
+  AdsUtility::showRewardedVideo();  // asked for elsewhere, as the showroom's coin offer does
+  ASSERT_TRUE(ads.rewardedVideoPlaying());
+  run(6.0);
+  EXPECT_FALSE(GameConstant::GetLevelStatus(0, 1));
 }
 
 TEST_F(MenuFlow, ACoinVideoPaysTheRewardAndChangesNoLevel) {
