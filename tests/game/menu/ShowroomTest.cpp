@@ -285,6 +285,31 @@ TEST_F(Showroom, APaintThePriceListLacksIsNotForSaleEvenToTheLargestBalance) {
   EXPECT_EQ(coins(), INT_MAX);
 }
 
+TEST_F(Showroom, EveryShowroomControlStaysOnScreenAtAnyShape) {
+  store().setInt("Car1", 1);
+  openShowroom(0);
+  for (const bool painting : {false, true}) {
+    if (painting) click("PaintButton");
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(960, 720), glm::ivec2(2560, 1080), glm::ivec2(720, 1280)}) {
+      SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << (painting ? " painting" : ""));
+      engine().device().setScreenSize(screen.x, screen.y, 160);
+      frames(1);
+      int checked = 0;
+      for (const auto& go : engine().activeScene().objects()) {
+        if (!go->activeInHierarchy() || !go->getComponent<engine::Button>()) continue;
+        const engine::Canvas* canvas = engine::Canvas::rootOf(*go);
+        if (canvas->gameObject().name() != "VehicleSelection_Canvas") continue;
+        const glm::vec2 size = canvas->canvasSize(glm::vec2(screen));
+        const engine::Rect r = engine::RectTransform::computeRect(*go, size);
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= size.x + 0.5f && r.y + r.height <= size.y + 0.5f)
+            << go->name() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+        ++checked;
+      }
+      EXPECT_GE(checked, painting ? 12 : 5);
+    }
+  }
+}
+
 TEST_F(Showroom, TheBackKeyClosesADialogueThenThePickersThenTheShowroom) {
   openShowroom(0);
   click("PaintButton");
