@@ -73,6 +73,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
     sound->levelFail_Or_CompleteSound(sound->levelComplete);
   }
   hide_all_game_play_buttons();
+  controls->setActive(false);  // nothing to drive behind the end screens
 
   engine::Store& store = engine().store();
   if (store.getInt("Selected_level", 1) == kRatingLevel && store.getInt("rateDialoug_show") != 1) {
@@ -201,6 +202,7 @@ void GamePlayScript_Handler::level_fail_dailoug() {
     sound->levelFail_Or_CompleteSound(sound->levelFail);
   }
   hide_all_game_play_buttons();
+  controls->setActive(false);
   engine().device().vibrate();
   level_fail->setActive(true);
   currentArchitecture->gameObject().setActive(false);
