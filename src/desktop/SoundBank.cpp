@@ -587,20 +587,26 @@ std::size_t SoundBank::size() const {
   return cache_.size();
 }
 
-SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock) {
+SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock, bool playingNow) {
   const Key key{clip.name, clip.length};
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  Entry& entry = cache_[key];
+  const auto found = cache_.find(key);
+  const bool fresh = found == cache_.end();
+  Entry& entry = fresh ? cache_[key] : found->second;
+  const bool makeHere = playingNow && clip.length <= kAtOnceSeconds;
+  if (!fresh && (entry.samples || !makeHere)) return entry;
   const Sound sound = classify(clip.name, clip.length);
-  if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
-  if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
-  spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
-  if (clip.length <= kAtOnceSeconds) {
-    // Quick enough to make here: a click is ready for the frame that plays it.
+  if (fresh) {
+    if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
+    if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
+    spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
+  }
+  if (makeHere) {
+    // Quick enough to make here: a click is ready for the frame that plays
+    // it, even when the worker has not reached it yet.
     lock.unlock();
     auto samples = std::make_shared<const std::vector<float>>(synthesise(sound, clip.length, fnv1a(clip.name)));
     lock.lock();
-    entry.samples = std::move(samples);
+    if (!entry.samples) entry.samples = std::move(samples);
   } else {
     jobs_.push_back({key, sound, fnv1a(clip.name)});
     wake_.notify_one();
@@ -611,7 +617,7 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
 void SoundBank::prepare(const engine::AudioClip& clip) {
   if (!clip.samples.empty()) return;
   std::unique_lock lock(mutex_);
-  entryFor(clip, lock);
+  entryFor(clip, lock, false);
 }
 
 std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
@@ -619,7 +625,7 @@ std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::share
   // A clip that brings its samples plays them, kept alive by the clip.
   if (!clip->samples.empty()) return {clip, &clip->samples};
   std::unique_lock lock(mutex_);
-  return entryFor(*clip, lock).samples;
+  return entryFor(*clip, lock, true).samples;
 }
 
 void SoundBank::work(std::stop_token stop) {
@@ -632,7 +638,8 @@ void SoundBank::work(std::stop_token stop) {
     lock.unlock();
     auto samples = std::make_shared<const std::vector<float>>(synthesise(job.sound, job.key.second, job.seed));
     lock.lock();
-    cache_[job.key].samples = std::move(samples);
+    // A short clip played before the worker reached it was made at once.
+    if (auto& made = cache_[job.key].samples; !made) made = std::move(samples);
   }
 }
 

@@ -66,7 +66,12 @@ int MyStoreHandler::returnCostOfDecle(int decleNumber) {
 }
 
 bool MyStoreHandler::returnCheckTotalCoinsForProduct(int productNumber) {
-  return getTotalCoins() >= returnCostOfProduct(productNumber);
+  // A vehicle the list has no price for is never affordable, whatever the balance.
+  if (productNumber < 0 || static_cast<std::size_t>(productNumber) >= costOfProduct.size()) {
+    spdlog::error("Wallet: costOfProduct has no entry {} (it has {}); not affordable", productNumber, costOfProduct.size());
+    return false;
+  }
+  return getTotalCoins() >= costOfProduct[static_cast<std::size_t>(productNumber)];
 }
 
 bool MyStoreHandler::buyProduct(int productNumber) { return returnCheckTotalCoinsForProduct(productNumber); }

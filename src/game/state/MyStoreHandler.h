@@ -38,8 +38,7 @@ public:
   void setTotalCoins(int temp);
 
   // Table lookups. An index outside the table is logged and answers 0 for a
-  // reward, and the highest price a 32-bit balance can hold for a price, so
-  // nothing outside the list can be bought.
+  // reward and INT32_MAX for a price; buyProduct answers false for it.
   int assignCoinsPerLevel(int levelNumber);
   int returnCostOfProduct(int productNumber);
   int returnCostOfColor(int colorNumber);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MissingReference.h"
@@ -11,8 +13,10 @@
 void SoundManager_Script::awake() {
   if (!_instance) {
     _instance = this;
+    spdlog::debug("Sound manager: '{}' plays the game's sounds", gameObject().name());
   } else if (_instance.get() != this) {
     // A scene holding a manager was loaded again: the first one plays on.
+    spdlog::debug("Sound manager: '{}' is a copy and removes itself", gameObject().name());
     gameObject().destroy();
   }
   gameObject().dontDestroyOnLoad();
@@ -36,8 +40,10 @@ void SoundManager_Script::playOn(std::size_t index, const AudioClip& clip) {
   source.clip = clip;
   // The channel's old clip is cut off either way; no clip means silence.
   if (clip) {
+    spdlog::debug("Sound manager: channel {} plays '{}'", index, clip->name);
     source.play();
   } else {
+    spdlog::debug("Sound manager: channel {} given no clip; silent", index);
     source.stop();
   }
 }
@@ -68,6 +74,7 @@ void SoundManager_Script::set_AudioListinerMusic(float temp) {
 void SoundManager_Script::playMusic_Sound(AudioClip temp, float volume) {
   playOn(kMusicChannel, temp);
   channel(kMusicChannel).volume = volume;
+  if (temp) spdlog::info("Music: '{}' at volume {}", temp->name, volume);
 }
 
 void SoundManager_Script::gp_Sound_Stop() { channel(kMusicChannel).stop(); }
