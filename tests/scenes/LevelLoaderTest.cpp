@@ -17,6 +17,7 @@ const char* kGood = R"({
   "spawnPoint": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
   "lighting": {"sky": [0.5, 0.6, 0.9], "fog": [0.8, 0.8, 0.9, 1]},
   "cutscene": {"contains": true, "delay": 4.5},
+  "totalTime": 45,
   "pieces": [{"shape": "ramp", "position": [0, 0, 40], "size": [8, 3, 12], "color": [0.9, 0.3, 0.1]}],
   "volumes": [{"tag": "TimePick", "position": [0, 1, 20], "seconds": 15},
               {"tag": "Levelcomplete", "position": [0, 1, 200], "size": [20, 6, 2]}],
@@ -40,6 +41,15 @@ TEST(LevelLoader, GoodFileLoadsWhole) {
   EXPECT_FLOAT_EQ(l.volumes[0].seconds, 15.0f);
   EXPECT_EQ(l.checkpoints.size(), 1u);
   EXPECT_EQ(l.drivingLine.size(), 2u);
+  EXPECT_FLOAT_EQ(l.totalTime, 45.0f);
+}
+
+TEST(LevelLoader, ClockStartValueIsOptional) {
+  std::string text = kGood;
+  text.erase(text.find(R"("totalTime": 45,)"), std::string(R"("totalTime": 45,)").size());
+  auto r = LevelLoader::parse(text, "good.json");
+  ASSERT_TRUE(r.level) << r.error;
+  EXPECT_FLOAT_EQ(r.level->totalTime, 90.0f);
 }
 
 std::string withChange(const std::string& from, const std::string& to) {
@@ -69,6 +79,8 @@ TEST(LevelLoader, BadFilesNameTheField) {
       {withChange(R"("format": 1)", R"("format": 2)"), "bad.json: format: this game reads format 1"},
       {"{\"format\": 1,", "bad.json: not valid JSON"},
       {"[]", "bad.json: (file): expected an object"},
+      {withChange(R"("totalTime": 45)", R"("totalTime": 0)"), "bad.json: totalTime: value 0 is outside 10..3600"},
+      {withChange(R"("totalTime": 45)", R"("totalTime": "45")"), "bad.json: totalTime: expected a number"},
   };
   for (const auto& c : cases) {
     auto r = LevelLoader::parse(c.text, "bad.json");
