@@ -9,6 +9,7 @@
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/render/Animation.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/vehicle_kit/FollowCamera.h"
@@ -63,6 +64,19 @@ GameObject& rain(engine::Scene& scene, GameObject& parent) {
   return go;
 }
 
+/// The boost button's pulse, played while a nitrous bottle was just taken.
+void addBoostPulse(GameObject& button) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = "BoostPulse";
+  clip->length = 0.25f;
+  clip->wrap = engine::AnimationClip::Wrap::PingPong;
+  clip->scaleKeys = {{0, glm::vec3(1.0f)}, {0.25f, glm::vec3(1.18f, 1.18f, 1.0f)}};
+  auto& pulse = button.addComponent<engine::Animation>();
+  pulse.addClip(clip);
+  pulse.playAutomatically = true;
+  pulse.setEnabled(false);
+}
+
 }  // namespace
 
 void buildGameplayScene(engine::Scene& scene) {
@@ -96,6 +110,7 @@ void buildGameplayScene(engine::Scene& scene) {
   timeKeeper.addComponent<vehicle::TimeKeeper>();
 
   GameplayHud hud = buildGameplayHud(scene);
+  addBoostPulse(*hud.boostButton);
 
   // The spawner, with the on-screen input the control panel writes.
   GameObject& spawnerObject = scene.createObject("VehicleSpawner");
