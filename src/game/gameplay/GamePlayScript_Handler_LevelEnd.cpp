@@ -64,6 +64,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   if (level_complete_or_fail_event) return;
   IsGameStarted = false;
   level_complete_or_fail_event = true;
+  spdlog::info("level complete (level {}, mode {})", selectedLevel_Prefs, GameConstant::selectedMode);
   timeTicker->setActive(false);
   setVehicleActive(false);
   GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
@@ -197,6 +198,7 @@ void GamePlayScript_Handler::level_fail_dailoug() {
   timeTicker->setActive(false);
   setVehicleActive(false);
   level_complete_or_fail_event = true;
+  spdlog::info("level failed (level {}, mode {})", selectedLevel_Prefs, GameConstant::selectedMode);
   if (SoundManager_Script* sound = soundManager()) {
     sound->gp_Sound_Stop();
     sound->levelFail_Or_CompleteSound(sound->levelFail);
