@@ -126,6 +126,7 @@ void GamePlayScript_Handler::countCoinsUp(int amount, float seconds) {
   // the first count) begins where the first one ends, so neither is lost.
   settleCountUp();
   countUpTarget_ = MyStoreHandler::saturatingSum(coins, amount);
+  Coins->text = std::to_string(coins);  // until the first update, the count's start
   engine::Ref<GamePlayScript_Handler> self(this);
   tween::Tween t = tween::TweenSystem::of(*this).valueInt([self] { return self->coins; },
                                                           [self](int v) { self->coins = v; }, countUpTarget_, seconds);
