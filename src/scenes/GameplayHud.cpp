@@ -230,9 +230,9 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.resumeButton = &ui.button(pause, "ResumeButton", Place::at({0.5f, 0.0f}, {240, 70}, {0, 60}), "Resume", nullptr, kGreen);
   h.pauseRestartButton = &ui.button(pause, "PauseRestartButton", Place::row(0.2f, 60, {180, 70}), "Restart", nullptr, kOrange);
   h.pauseHomeButton = &ui.button(pause, "PauseHomeButton", Place::row(0.8f, 60, {180, 70}), "Home", nullptr, kGrey);
-  h.autoShiftToggle = &ui.toggle(pause, "AutoShiftToggle", Place::at({0, 1}, {320, 44}, {48, -175}), "Automatic gears", true);
-  h.assistToggle = &ui.toggle(pause, "AssistToggle", Place::at({0, 1}, {320, 44}, {48, -235}), "Driving assist", true);
-  h.stuntToggle = &ui.toggle(pause, "StuntToggle", Place::at({0, 1}, {320, 44}, {48, -295}), "Stunt mode", true);
+  h.autoShiftToggle = &ui.toggle(pause, "AutoShiftToggle", Place::at({0, 1}, {320, 44}, {70, -175}), "Automatic gears", true);
+  h.assistToggle = &ui.toggle(pause, "AssistToggle", Place::at({0, 1}, {320, 44}, {70, -235}), "Driving assist", true);
+  h.stuntToggle = &ui.toggle(pause, "StuntToggle", Place::at({0, 1}, {320, 44}, {70, -295}), "Stunt mode", true);
   ui.text(pause, "AidsLabel", Place::at({0, 1}, {320, 36}, {70, -120}), "<b>Driving aids</b>", 26, Color::white(),
           Align::MiddleLeft);
   ui.text(pause, "ControlsLabel", Place::at({1, 1}, {240, 36}, {-115, -120}), "<b>Controls</b>", 26, Color::white());
@@ -293,7 +293,7 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
     h.stars.push_back(&star.gameObject());
   }
   h.starsController->setActive(false);  // the star display starts when the results show it
-  h.winText = &ui.panel(complete, "WinText", Place::at({1.0f, 1.0f}, {190, 48}, {-40, -150}), kGreen).gameObject();
+  h.winText = &ui.panel(complete, "WinText", Place::at({1.0f, 1.0f}, {190, 48}, {-24, -150}), kGreen).gameObject();
   h.winText->getComponent<engine::Image>()->raycastTarget = false;
   ui.text(*h.winText, "WinTextLabel", Place::fill(), "<b>FLAWLESS!</b>", 24, Color::white());
   h.winText->setActive(false);
