@@ -311,7 +311,7 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.coins->bold = true;
   ui.text(coinRow.gameObject(), "CoinReward", Place::at({1, 0.5f}, {110, 72}, {-14, 0}), "<b>+2000</b>", 24, kGreen,
           Align::MiddleRight);
-  h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({140, 140}, {-234, -82}), sprite("coin-burst", 140, 140))
+  h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({140, 140}, {-220, -82}), sprite("coin-burst", 140, 140))
                      .gameObject();
   h.coinsAnim->getComponent<engine::Image>()->raycastTarget = false;
   h.coinsAnim->setActive(false);

@@ -132,8 +132,14 @@ void GamePlayScript_Handler::countCoinsUp(int amount, float seconds) {
                                                           [self](int v) { self->coins = v; }, countUpTarget_, seconds);
   t.setOnUpdate([self] {
      if (self) self->Calculete(self->coins);
-   }).setTarget(*this);
+   })
+      .setOnComplete([self] {
+        if (self && self->coinsAnim) self->coinsAnim->setActive(false);
+      })
+      .setTarget(*this);
   countUp_ = t.id();
+  // The coin bursts behind the counter while it runs.
+  PlayCoinAnim();
 }
 
 void GamePlayScript_Handler::settleCountUp() {
