@@ -100,7 +100,11 @@ void buildGameplayScene(engine::Scene& scene) {
   GameObject& airCamera = scene.createObject("MainCamera_Air");
   auto& airView = airCamera.addComponent<engine::Camera>();
   airView.depth = 1;
-  airCamera.addComponent<carcam::CarCamera>();
+  // Its trackside viewpoints stand high enough to see over the run-off
+  // fences and the canyon's low walls.
+  auto& airCarCamera = airCamera.addComponent<carcam::CarCamera>();
+  airCarCamera.cinematicSide = 9.0f;
+  airCarCamera.cinematicHeight = 8.0f;
   GameObject& airRig = scene.createObject("AirRig", airCamera);
   GameObject& airMount = scene.createObject("AirMount", airRig);
   rain(scene, airMount);

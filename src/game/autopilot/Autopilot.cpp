@@ -18,6 +18,7 @@
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
 
 namespace autopilot {
@@ -25,6 +26,8 @@ namespace {
 
 /// A person takes a moment to read a dialog before pressing anything.
 constexpr double kReactionSeconds = 0.4;
+/// Real seconds an interstitial is looked at before it is closed.
+constexpr double kInterstitialSeconds = 1.5;
 /// Real seconds the results stay up before they are read: the count-up and
 /// the stars are done by then.
 constexpr double kResultsSettle = 2.8;
@@ -67,14 +70,15 @@ Projection project(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 std::string LevelResult::line() const {
-  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}, coins {}", level, mode, result,
-                     timeLeft, stars, coins.empty() ? "-" : coins);
+  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}{}, coins {}", level, mode,
+                     result, timeLeft, stars, attempts.empty() ? "" : " (" + attempts + ")", coins.empty() ? "-" : coins);
 }
 
 void Autopilot::engage(AutopilotOptions options) {
   options_ = options;
   engaged_ = true;
-  spdlog::info("Autopilot engaged ({} the videos)", options_.watchVideos ? "watching" : "declining");
+  spdlog::info("Autopilot engaged ({} the videos{})", options_.watchVideos ? "watching" : "declining",
+               options_.fallOffOnce ? ", falling off once" : "");
 }
 
 void Autopilot::disengage() {
@@ -91,6 +95,11 @@ void Autopilot::sceneLoaded(engine::Scene&) {
   reported_ = false;
   driving_ = false;
   slowSince_ = reverseUntil_ = overturnedSince_ = -1;
+  videoOverSince_ = interstitialSince_ = -1;
+  fellOff_ = false;
+  // A reset asked for in the scene left behind is not pressed in the new
+  // one; one already pressed is still let go of.
+  if (resetPress_ == 1) resetPress_ = 0;
 }
 
 void Autopilot::beginFrame() {
@@ -109,24 +118,10 @@ void Autopilot::afterUpdate() {
   if (!engaged_ || !GamePlayScript_Handler::gph) return;
   // A controller left over from an earlier scene is not the one playing.
   if (&GamePlayScript_Handler::gph->gameObject().scene() != &engine_.activeScene()) return;
-  closeFinishedAds();
+  closeAds();
   answerDialogs();
   drive();
   watchForTheEnd();
-}
-
-void Autopilot::closeFinishedAds() {
-  // A full-screen ad holds every control under it until it is closed, so
-  // the bot closes it as a person would: an interstitial at once, a rewarded
-  // video once it has run to its end (earlier would give up the reward).
-  auto& ads = engine_.service<ads::AdMediationService>();
-  if (ads.interstitialShown()) {
-    ads.closeInterstitial();
-    spdlog::info("Autopilot closed the interstitial");
-  } else if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
-    ads.closeRewardedVideo();
-    spdlog::info("Autopilot closed the watched video");
-  }
 }
 
 void Autopilot::press(engine::GameObject* dialog, const std::string& suffix) {
@@ -166,6 +161,32 @@ void Autopilot::answer(engine::GameObject* dialog, Dialog& state, bool watch) {
     spdlog::info("Autopilot: no video came for {}; declining", dialog->name());
     press(dialog, "Skip");
     state.watched = now;  // if declining does nothing either, try again later
+  }
+}
+
+void Autopilot::closeAds() {
+  // Full-screen ads stay up until their close control is pressed: a finished
+  // video a moment after its end (so it counts as watched), an interstitial
+  // once a person would have found its close control.
+  auto& ads = engine_.service<ads::AdMediationService>();
+  const double now = engine_.time().unscaledTime();
+  if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
+    if (videoOverSince_ < 0) videoOverSince_ = now;
+    if (now - videoOverSince_ >= kReactionSeconds) {
+      ads.closeRewardedVideo();
+      spdlog::info("Autopilot closed the rewarded video");
+    }
+  } else {
+    videoOverSince_ = -1;
+  }
+  if (ads.interstitialShown()) {
+    if (interstitialSince_ < 0) interstitialSince_ = now;
+    if (now - interstitialSince_ >= kInterstitialSeconds) {
+      ads.closeInterstitial();
+      spdlog::info("Autopilot closed the interstitial");
+    }
+  } else {
+    interstitialSince_ = -1;
   }
 }
 
@@ -209,9 +230,19 @@ void Autopilot::drive() {
   const bool paused = c.pause_dailoug && c.pause_dailoug->activeInHierarchy();
   const auto* finish = car.gameObject().getComponent<FinishLineHandler>();
   const auto* line = engine_.findObjectOfType<DrivingLine>();
-  if (!input || !controlsUp || paused || !car.gameObject().activeInHierarchy() || (finish && finish->turn) || !line ||
-      line->waypoints.size() < 2) {
-    driving_ = false;
+  const auto* body = car.gameObject().getComponent<engine::Rigidbody>();
+  // Once the run is decided there is nothing left to drive for, and a car
+  // caught by a fall volume waits, frozen, for the revive.
+  const bool decided = c.level_complete_or_fail_event || (finish && finish->runDecided());
+  const bool frozen = body && body->isKinematic();
+  if (c.WatchVideoDialogue_Revive && c.WatchVideoDialogue_Revive->activeInHierarchy()) fellOff_ = true;
+  if (!input || !controlsUp || paused || !car.gameObject().activeInHierarchy() || (finish && finish->turn) || decided ||
+      frozen || !line || line->waypoints.size() < 2) {
+    if (driving_) {
+      driving_ = false;
+      overturnedSince_ = slowSince_ = -1;
+      spdlog::info("Autopilot stopped driving{}", decided ? ": the run is decided" : frozen ? ": the car is caught" : "");
+    }
     return;
   }
   if (!driving_) {
@@ -308,6 +339,8 @@ void Autopilot::drive() {
                   at.x, at.y, at.z, speed, segment_, heading, car.transform().up().y, steering, throttle, brake,
                   airborne ? ", in the air" : "");
   }
+  // Told to fall once: past the first bend of the line, leave the road.
+  if (options_.fallOffOnce && !fellOff_ && segment_ >= 2 && !airborne) steering = 1, throttle = 1, brake = 0;
   input->steering = steering;
   input->throttle = throttle;
   input->brake = brake;
@@ -338,7 +371,10 @@ void Autopilot::report(const std::string& result) {
   if (c.starsController && c.starsController->activeInHierarchy()) {
     for (const engine::Transform* star : c.starsController->transform().children()) r.stars += star->gameObject().activeSelf();
   }
-  if (c.Coins && c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy()) r.coins = c.Coins->text;
+  if (c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy()) {
+    if (c.Coins) r.coins = c.Coins->text;
+    if (c.noOfAtemts && c.noOfAtemts->gameObject().activeInHierarchy()) r.attempts = c.noOfAtemts->text;
+  }
   reported_ = true;
   lastResult_ = r;
   spdlog::info("{}", r.line());

@@ -75,12 +75,20 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
   const std::string& tag = volume.tag();
   GamePlayScript_Handler& c = controller();
   spdlog::debug("{} entered {} ({})", gameObject().name(), volume.name(), tag);
-  if (tag == "Levelcomplete") {
+  if (tag == "Levelcomplete" || tag == "LevelFail") {
+    // The first end volume decides the run: a fail volume the car rolls into
+    // during the finish shot must not overtake the completion, nor a second
+    // finish volume restart the shot.
+    if (runDecided_ || c.level_complete_or_fail_event) {
+      spdlog::debug("{} ignored: the run is decided", volume.name());
+      return;
+    }
     runDecided_ = true;
-    c.startSequence(LevelCompleteHandler());
-  } else if (tag == "LevelFail") {
-    runDecided_ = true;
-    startSequence(LevelFailHandler());
+    if (tag == "Levelcomplete") {
+      c.startSequence(LevelCompleteHandler());
+    } else {
+      startSequence(LevelFailHandler());
+    }
   } else if (tag == "NosPickUp") {
     c.latestNos = volume;
     startSequence(nosAnimHandler());
@@ -88,6 +96,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
     VehicleMenu::VM->AddBoost(kNosBoost);
     GameConstant::nosCount += 1;
     c.boostText->text = std::to_string(GameConstant::nosCount);
+    spdlog::info("Nitrous pickup at {:.1f} s: counter {}", engine().time().time(), GameConstant::nosCount);
   } else if (tag == "Stunt") {
     startSequence(StuntEffect());
     c.startSequence(c.StuntMsg());
@@ -95,7 +104,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
     c.AddTime(kTimePickSeconds);
     volume.setActive(false);
   } else if (tag == "Gravity") {
-    spdlog::info("{}", gameObject().name());
+    spdlog::debug("{}", gameObject().name());
     engine::Ref<GravitycameraHandler> zone(volume.getComponent<GravitycameraHandler>());
     zone->gravitycamera->setActive(true);
     gs->ignition = false;
@@ -122,7 +131,8 @@ void FinishLineHandler::onTriggerExit(engine::Collider& other) {
   engine::Ref<engine::ConstantForce>(gameObject().getComponent<engine::ConstantForce>())->setEnabled(false);
   engine::Ref<GravitycameraHandler> zone(volume.getComponent<GravitycameraHandler>());
   zone->Endparticles->setActive(true);
-  // The engine stays off: the float ends the run.
+  // The engine stays off: the float ends the run, unless it was decided already.
+  if (runDecided_ || controller().level_complete_or_fail_event) return;
   runDecided_ = true;
   startSequence(GravityHandler());
 }

@@ -29,8 +29,6 @@ const Color kDim = Color(0.0f, 0.0f, 0.0f, 0.85f);
 constexpr glm::vec2 kBannerSize{468.0f, 60.0f};
 constexpr glm::vec2 kCloseSize{150.0f, 56.0f};
 constexpr glm::vec2 kCloseOffset{-20.0f, -20.0f};
-// The caption is sized from the rectangle the button is made with.
-constexpr engine::Rect kCloseRect{0.0f, 0.0f, kCloseSize.x, kCloseSize.y};
 
 // Finds a child made by the builders below, by its name.
 GameObject* part(GameObject& view, std::string_view path) {
@@ -90,7 +88,7 @@ void AdMediationService::syncInterstitial() {
   overlay_.label(card, "Title", settings_.appName + " presents", 56, kAdText, Align::MiddleCenter).bold = true;
   overlay_.label(card, "Placement", "Interstitial - " + placementLabel(*interstitial_), 24, kAdText.withAlpha(0.7f),
                  Align::LowerCenter, 28.0f);
-  engine::Button& close = overlay_.button(card, "Close", kCloseRect, "Close", [this] { closeInterstitial(); });
+  engine::Button& close = overlay_.button(card, "Close", {}, "Close", [this] { closeInterstitial(); });
   AdOverlay::pin(close.gameObject(), {1.0f, 1.0f}, {1.0f, 1.0f}, kCloseSize, kCloseOffset);
   interstitialView_ = view;
 }
@@ -120,7 +118,7 @@ void AdMediationService::syncVideo() {
     bar.type = engine::Image::Type::Filled;
     bar.fillMethod = engine::Image::FillMethod::Horizontal;
     bar.raycastTarget = false;
-    engine::Button& close = overlay_.button(v, "Close", kCloseRect, "Skip", [this] { closeRewardedVideo(); });
+    engine::Button& close = overlay_.button(v, "Close", {}, "Skip", [this] { closeRewardedVideo(); });
     AdOverlay::pin(close.gameObject(), {1.0f, 1.0f}, {1.0f, 1.0f}, kCloseSize, kCloseOffset);
     videoView_ = v;
     videoViewSeconds_ = -1;

@@ -95,6 +95,23 @@ TEST_F(FinishLine, APauseInTheFinishShotDelaysTheResultsButNeverLosesThem) {
   EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
 }
 
+// The fail volume's one second is shorter than the finish shot's four: a car
+// that rolls on into it after the finish still completes, and a second
+// finish volume does not start the wait again.
+TEST_F(FinishLine, TheFirstEndVolumeDecidesTheRun) {
+  drive(1, 2);
+  handler().onTriggerEnter(taggedVolume("Levelcomplete"));
+  run(0.5);
+  handler().onTriggerEnter(taggedVolume("LevelFail"));
+  handler().onTriggerEnter(taggedVolume("Levelcomplete"));
+  run(2);
+  EXPECT_FALSE(controller().level_complete_or_fail_event);
+  run(1.6);
+  ASSERT_TRUE(controller().level_complete_or_fail_event) << "four seconds after the first finish volume";
+  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_FALSE(controller().level_fail->activeSelf());
+}
+
 TEST_F(FinishLine, LeavingALowGravityZoneCompletesSixRealSecondsLaterWithTheEngineOff) {
   drive(1, 1);
   engine::GameObject& zone = named("Gravity2");

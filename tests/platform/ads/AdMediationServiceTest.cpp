@@ -129,7 +129,7 @@ TEST_F(AdMediationServiceTest, InterstitialCoversTheScreenUntilClosed) {
                                                "ads.showInterstitial(2)", "ads.closeInterstitial()"}));
 }
 
-// The card stood pinned to the bottom-left corner and the close button's
+// The card stood pinned to the bottom-left corner, and the close button's
 // caption was made at size 0, so the player saw a blank button.
 TEST_F(AdMediationServiceTest, InterstitialCardIsCentredAndItsCloseButtonSaysSo) {
   start();
