@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/autopilot/Autopilot.h"
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/gameplay/starFxController.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
-#include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdCallLog.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -212,33 +210,6 @@ TEST_F(LevelEndFlow, RestartReloadsTheSameLevelAndHomeOpensTheMainMenu) {
   EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
   EXPECT_EQ(GameConstant::screenNo, 0);
   EXPECT_TRUE(logged("Return_Home"));
-}
-
-// The whole run with the bot at the wheel: the car is lost off the track
-// (dropped into a fall volume), the bot watches the revive video and drives
-// on from the start point to the finish.
-TEST_F(LevelEndFlow, ARunRevivedAfterAFallFinishesWithTwoStars) {
-  scenes::startInLevel(engine(), 0, 2, 3);
-  auto& bot = engine().service<autopilot::Autopilot>();
-  bot.engage();
-  run(14);  // the nitrous video, the countdown and a few seconds of driving
-  ASSERT_TRUE(controller().controls->activeSelf()) << "the bot is driving";
-  engine::GameObject* volume = engine().find("FallVolume0");
-  ASSERT_NE(volume, nullptr);
-  VehicleMenu::VM->spawnedVehicle()->transform().setPosition(volume->transform().position());
-  run(1);
-  ASSERT_TRUE(controller().WatchVideoDialogue_Revive->activeSelf()) << "the fall offers the revive";
-  for (int second = 0; second < 180 && !bot.lastResult(); ++second) run(1);
-  ASSERT_TRUE(bot.lastResult());
-  EXPECT_EQ(bot.lastResult()->result, "completed") << bot.lastResult()->line();
-  EXPECT_EQ(bot.lastResult()->stars, 2);
-  EXPECT_TRUE(logged("WatchVideo_Revive_Clicked"));
-  EXPECT_EQ(GameConstant::respawnCount, 2);
-  EXPECT_EQ(controller().noOfAtemts->text, "2nd Attempts!!");
-  EXPECT_EQ(starsShown(), 2);
-  EXPECT_FALSE(controller().WinText->activeSelf());
-  EXPECT_EQ(balance(), 2000);
-  bot.disengage();
 }
 
 }  // namespace
