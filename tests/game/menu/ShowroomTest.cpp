@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/autopilot/Autopilot.h"
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/VehicleSelection_Handler.h"
@@ -339,6 +340,61 @@ TEST_F(Showroom, ASaveWithEnoughCoinsBuysVehicleOneAtItsPriceAndDrivesIt) {
   GameObject* player = engine().findWithTag("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->name(), scenes::VehicleCatalog::names()[1]) << "vehicle 1 is in the level";
+}
+
+// The whole loop a new player goes through: the welcome gift, level 1 won by
+// the bot, "next" back to the level list with level 2 open, a colour and a
+// decal bought with the winnings, and level 2 driven wearing them.
+TEST_F(Showroom, AFreshInstallWinsLevelOneAndDrivesLevelTwoInPaintItBought) {
+  store().deleteKey("newDownload");
+  engine().loadSceneNow(scenes::kSplash);
+  engine().loadSceneNow(scenes::kMenu);
+  run(0.6);
+  EXPECT_EQ(coins(), 500) << "the welcome gift";
+  click("PlayButton");
+  closeInterstitial();
+  click("RacingModeButton");
+  click("LevelButton_0_1");
+  closeInterstitial();
+  run(0.2);
+  click("DriveButton");
+  run(3.2);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+
+  auto& bot = engine().service<autopilot::Autopilot>();
+  bot.engage();
+  for (int second = 0; second < 180 && !bot.lastResult(); ++second) run(1.0);
+  ASSERT_TRUE(bot.lastResult()) << "the bot finished level 1";
+  EXPECT_EQ(bot.lastResult()->result, "completed");
+  bot.disengage();
+  run(2.0);  // the count-up
+  closeInterstitial();
+  click("NextButton");
+  run(0.8);  // the menu's loading overlay
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
+  EXPECT_EQ(coins(), 2500);
+  EXPECT_TRUE(GameConstant::GetLevelStatus(0, 1)) << "level 1 won: the list's second position, level 2, is open";
+  closeInterstitial();
+  EXPECT_TRUE(shown(Menus_Script_Handler::msh->mode_selection)) << "next comes back to mode selection";
+  click("RacingModeButton");
+  click("LevelButton_0_2");
+  closeInterstitial();
+  run(0.2);
+  click("PaintButton");
+  click("ColorSwatch_0_1");
+  click("ColorBuyButton");
+  click("DecleSwatch_0_1");
+  click("DecleBuyButton");
+  EXPECT_EQ(coins(), 2500 - prices.costOfColors[1] - prices.costOfDecles[1]);
+  EXPECT_EQ(Menus_Script_Handler::msh->vehicleSelectionCoinBar->text, std::to_string(coins()));
+  click("PaintDoneButton");
+  click("DriveButton");
+  run(3.2);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  EXPECT_EQ(store().getInt("Selected_level"), 2);
+  const auto& game = *GamePlayScript_Handler::gph;
+  EXPECT_EQ(game.CarMaterials[0]->color, scenes::VehicleCatalog::colours()[0][1]);
+  EXPECT_EQ(game.Car_Decle_Materials[0]->mainTexture, game.Car1_Decle[1]);
 }
 
 }  // namespace
