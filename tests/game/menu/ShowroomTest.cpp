@@ -3,10 +3,13 @@
 // start of the gameplay scene, buying paint and decals, and the gameplay
 // scene painting the car with them.
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "game/autopilot/Autopilot.h"
@@ -284,6 +287,34 @@ TEST_F(Showroom, APaintThePriceListLacksIsNotForSaleEvenToTheLargestBalance) {
   room().BuyColorWithCoins();
   EXPECT_EQ(GameConstant::GetColorStatus(0, 3), 0);
   EXPECT_EQ(coins(), INT_MAX);
+}
+
+TEST_F(Showroom, TheTurntableSettlesToASlowTurnAndADragTurnsItAtMostTenDegreesAFrame) {
+  openShowroom(0);
+  const auto turnThisFrame = [&] {
+    const glm::quat before = room().pivot->transform().rotation();
+    frames(1);
+    const glm::quat d = room().pivot->transform().rotation() * glm::inverse(before);
+    return glm::degrees(2.0f * std::atan2(d.y, d.w));  // about the vertical axis
+  };
+  run(3.0);
+  EXPECT_NEAR(turnThisFrame(), -0.05f, 0.002f) << "left alone";
+
+  auto& input = engine().service<engine::Input>();
+  glm::vec2 finger(640, 400);
+  input.beginTouch(0, finger);
+  frames(1);
+  float fastest = 0;
+  for (int i = 0; i < 120; ++i) {
+    finger.x += 40;  // far more than the 2 px a frame a drag counts
+    input.moveTouch(0, finger);
+    fastest = std::min(fastest, turnThisFrame());
+  }
+  EXPECT_LT(fastest, -9.5f) << "a drag to the right turns it the other way, fast";
+  EXPECT_GE(fastest, -10.0f) << "but never more than 10 degrees a frame";
+  input.endTouch(0);
+  run(3.0);
+  EXPECT_NEAR(turnThisFrame(), -0.05f, 0.002f) << "let go, it settles back";
 }
 
 TEST_F(Showroom, EveryShowroomControlStaysOnScreenAtAnyShape) {
