@@ -21,6 +21,9 @@
 // paints the selected vehicle with them when they are owned for it.
 //
 // Vehicle k (1..6) is owned while "Car<k>" is non-zero; vehicle 0 always.
+// Every purchase, vehicle, colour or decal, stores the new balance and the
+// ownership in one write (coin_purchase::payAndOwn), so a game killed in the
+// middle of one has either paid and owns it or neither.
 //
 // When each part runs: onEnable (the showroom is shown) opens on
 // GameConstant::vehicleNo; update turns the turntable and answers the back
