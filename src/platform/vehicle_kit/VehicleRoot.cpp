@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletDynamics/Dynamics/btActionInterface.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -28,6 +30,24 @@ constexpr float kTwoPi = 6.28318530718f;
 /// Below this speed a car counts as stopped for brake-is-reverse, m/s.
 constexpr float kStoppedSpeed = 1.0f;
 constexpr float kPedalDown = 0.1f;
+/// Contact points kept this close before the shapes meet count as touching, metres.
+constexpr float kTouchGap = 0.04f;
+
+bool solid(const btCollisionObject* o) { return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0; }
+
+/// Whether the chassis has a contact point with anything solid this step.
+bool chassisTouches(const btCollisionWorld& world, const btCollisionObject& chassis) {
+  const btDispatcher& dispatcher = *world.getDispatcher();
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &chassis ? m->getBody1() : m->getBody1() == &chassis ? m->getBody0() : nullptr;
+    if (!other || !solid(other) || !solid(&chassis)) continue;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      if (m->getContactPoint(p).getDistance() <= kTouchGap) return true;
+    }
+  }
+  return false;
+}
 
 /// Wheel rays see solid colliders only, never the car's own body.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -56,7 +76,11 @@ private:
 struct VehicleRoot::Impl : btActionInterface {
   explicit Impl(VehicleRoot& v) : self(v) {}
 
-  void updateAction(btCollisionWorld*, btScalar dt) override { step(dt); }
+  void updateAction(btCollisionWorld* world, btScalar dt) override {
+    bodyTouching = false;
+    if (const engine::Rigidbody* rb = body.get(); world && rb && rb->inWorld()) bodyTouching = chassisTouches(*world, rb->bulletBody());
+    step(dt);
+  }
   void debugDraw(btIDebugDraw*) override {}
 
   void step(float dt);
@@ -79,6 +103,8 @@ struct VehicleRoot::Impl : btActionInterface {
   bool reversing = false;
   float crashTimer = 0.0f;
   int grounded = 0;
+  bool bodyTouching = false;
+  bool padsGrounded = true;
 };
 
 VehicleRoot::VehicleRoot() : impl_(std::make_unique<Impl>(*this)) {}
@@ -193,7 +219,9 @@ float VehicleRoot::accelInput() const { return clamp01(impl_->reversing ? brakeI
 float VehicleRoot::brakeAmount() const { return clamp01(impl_->reversing ? throttleInput : brakeInput); }
 bool VehicleRoot::crashing() const { return impl_->crashTimer > 0.0f; }
 int VehicleRoot::groundedWheelCount() const { return impl_->grounded; }
-bool VehicleRoot::airborne() const { return !impl_->wheels.empty() && impl_->grounded == 0; }
+bool VehicleRoot::airborne() const { return impl_->wheels.empty() ? !impl_->padsGrounded : impl_->grounded == 0; }
+void VehicleRoot::setPadsGrounded(bool grounded) { impl_->padsGrounded = grounded; }
+bool VehicleRoot::bodyTouching() const { return impl_->bodyTouching; }
 const std::vector<engine::Ref<Wheel>>& VehicleRoot::wheels() const { return impl_->wheels; }
 Transmission* VehicleRoot::transmission() const { return impl_->transmission.get(); }
 engine::Rigidbody& VehicleRoot::body() const { return *impl_->body; }

@@ -79,7 +79,7 @@ const std::vector<Design>& designs() {
       {"Pickup", {2.0f, 0.7f, 5.0f}, {1.8f, 0.65f, 1.7f}, -0.6f, 0.4f, 0.3f, 1.75f, 3.1f, 0.35f,
        Color::rgb8(50, 50, 55), Drive::Gearbox, true, handling(1800, 10000, 44, 1.8f, 0.28f, 32)},
       {"Hover Racer", {1.8f, 0.4f, 4.0f}, {1.2f, 0.35f, 1.6f}, 0.3f, 0.3f, 0.2f, 1.6f, 2.6f, 0.1f,
-       Color::rgb8(20, 200, 255), Drive::Hover, false, handling(900, 8000, 50, 1.5f, 0.2f, 34)},
+       Color::rgb8(20, 200, 255), Drive::Hover, false, handling(900, 6800, 48, 1.5f, 0.2f, 34), 0.3f},
   };
   return all;
 }
