@@ -10,6 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace carcam {
 
@@ -118,7 +120,7 @@ void CarCamera::follow(const engine::Transform& car, float dt, bool cut) {
   const glm::vec3 heading{std::sin(yaw_), 0.0f, std::cos(yaw_)};
 
   if (mode_ == CarCameraMode::TopDown) {
-    self.setPosition(carPos + kUp * topDownHeight);
+    self.setPosition(clearOf(car, carPos + kUp * topDownHeight, dt, cut));
     const glm::quat down = looking(-kUp, heading);
     self.setRotation(cut ? down : glm::slerp(self.rotation(), down, approach(rotationSharpness, dt)));
     return;
@@ -131,7 +133,7 @@ void CarCamera::follow(const engine::Transform& car, float dt, bool cut) {
   height_ = cut ? wantHeight : height_ + (wantHeight - height_) * approach(positionSharpness, dt);
   glm::vec3 at = carPos - heading * distance;
   at.y = height_;
-  self.setPosition(at);
+  self.setPosition(clearOf(car, at, dt, cut));
   aimAt(carPos + kUp * lookHeight + velocity_ * lookAhead, kUp, dt, cut);
 }
 
@@ -166,8 +168,15 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
     moved = true;
   }
 
-  transform().setPosition(viewpoint_);
-  aimAt(carPos + kUp * lookHeight, kUp, dt, moved);
+  // A viewpoint in a wall, behind a rock or under the road moves up to the
+  // car until it sees it.
+  transform().setPosition(clearOf(car, viewpoint_, dt, moved));
+  aimAt(carPos + kUp * cinematicLookHeight, kUp, dt, moved);
+}
+
+glm::vec3 CarCamera::clearOf(const engine::Transform& car, glm::vec3 wanted, float dt, bool cut) {
+  const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
+  return arm.place(engine::PhysicsWorld::of(gameObject().scene()), car.position() + kUp * pivotHeight, wanted, body, dt, cut);
 }
 
 void CarCamera::aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut) {

@@ -23,6 +23,14 @@
 // `cinematicHeight` up, and picks a new one once the car is more than
 // `cinematicRange` metres from it.
 //
+// Nothing solid comes between the car and the camera in the chase, top-down
+// and cinematic views: the camera pulls in along its arm from above the car
+// (vehicle::CameraArm) when a wall, the ground or a roof is in the way, so a
+// viewpoint picked beside a canyon road never sits inside the canyon's wall.
+//
+// The chase defaults frame a car at about a fifth of the screen's height (at
+// the 60 degree view), a little below the middle, above the driving display.
+//
 // No target, or a destroyed one: the camera stays where it is.
 
 #include <vector>
@@ -33,6 +41,7 @@
 #include "platform/car_camera/CarCameraMode.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/vehicle_kit/CameraArm.h"
 
 namespace engine {
 class Engine;
@@ -54,11 +63,11 @@ public:
   /// The vehicle's root transform.
   engine::Ref<engine::Transform> target;
 
-  float chaseDistance = 6.0f;       ///< metres behind the car (chase)
-  float chaseHeight = 2.2f;         ///< metres above the car's origin (chase)
-  float farChaseDistance = 11.0f;   ///< metres behind (far chase)
-  float farChaseHeight = 4.5f;      ///< metres above (far chase)
-  float lookHeight = 1.0f;          ///< metres above the car's origin the chase views aim at
+  float chaseDistance = 9.5f;       ///< metres behind the car (chase)
+  float chaseHeight = 3.4f;         ///< metres above the car's origin (chase)
+  float farChaseDistance = 15.0f;   ///< metres behind (far chase)
+  float farChaseHeight = 5.5f;      ///< metres above (far chase)
+  float lookHeight = 0.5f;          ///< metres above the car's origin the chase views aim at
   float lookAhead = 0.2f;           ///< seconds of the car's velocity added to the aim point
   float positionSharpness = 5.0f;   ///< 1/s: how fast height and distance catch up
   float headingSharpness = 3.0f;    ///< 1/s: how fast the camera swings round behind the car
@@ -71,6 +80,10 @@ public:
   float cinematicSide = 7.0f;       ///< metres to the side (own viewpoints)
   float cinematicHeight = 2.5f;     ///< metres up (own viewpoints)
   float cinematicRange = 40.0f;     ///< metres from the viewpoint before a new one is picked
+  float cinematicLookHeight = 0.7f; ///< metres above the car's origin the cinematic view aims at (the car's middle)
+  /// Metres above the car's origin that the arm to the camera is looked along from.
+  float pivotHeight = 1.2f;
+  vehicle::CameraArm arm;
 
   CarCameraMode mode() const { return mode_; }
   int modeIndex() const { return static_cast<int>(mode_); }
@@ -95,6 +108,8 @@ private:
   void cinematic(const engine::Transform& car, float dt, bool cut);
   glm::vec3 travelDirection(const engine::Transform& car) const;
   void aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut);
+  /// `wanted`, pulled in along the arm from above the car if something is in the way.
+  glm::vec3 clearOf(const engine::Transform& car, glm::vec3 wanted, float dt, bool cut);
 
   CarCameraMode mode_ = CarCameraMode::Chase;
   bool snapPending_ = true;

@@ -9,6 +9,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace vehicle {
 
@@ -30,7 +32,7 @@ void FollowCamera::initialize() {
   yaw_ = headingOf(t->forward());
   y_ = t->position().y + height;
   placed_ = true;
-  place();
+  place(0.0f, true);
 }
 
 void FollowCamera::lateUpdate() {
@@ -43,13 +45,16 @@ void FollowCamera::lateUpdate() {
   const float dt = engine().time().deltaTime();
   yaw_ = approachAngle(yaw_, headingOf(t->forward()), rotationDamping * dt);
   y_ += (t->position().y + height - y_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
-  place();
+  place(dt, false);
 }
 
-void FollowCamera::place() {
+void FollowCamera::place(float dt, bool cut) {
   const engine::Transform& t = *target;
-  glm::vec3 pos = t.position() - glm::vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance;
-  pos.y = y_;
+  glm::vec3 wanted = t.position() - glm::vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance;
+  wanted.y = y_;
+  const glm::vec3 pivot = t.position() + glm::vec3(0, pivotHeight, 0);
+  const engine::Rigidbody* body = t.gameObject().getComponent<engine::Rigidbody>();
+  const glm::vec3 pos = arm.place(engine::PhysicsWorld::of(gameObject().scene()), pivot, wanted, body, dt, cut);
   glm::vec3 look = t.position() + glm::vec3(0, lookHeight, 0) - pos;
   if (glm::length(look) < 1e-4f) look = t.forward();
   look = glm::normalize(look);

@@ -124,7 +124,7 @@ TEST_F(CarCameras, AViewpointOnTheAimPointHoldsTheLastAim) {
   car->transform().setPosition({0, 0, 180});
   frames(1);
   const glm::quat aim = rig->transform().rotation();
-  car->transform().setPosition({5, 3 - rig->lookHeight, 200});  // the aim point is the viewpoint
+  car->transform().setPosition({5, 3 - rig->cinematicLookHeight, 200});  // the aim point is the viewpoint
   frames(3);
   EXPECT_EQ(rig->transform().rotation(), aim);
 }

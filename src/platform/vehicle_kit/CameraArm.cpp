@@ -1,0 +1,35 @@
+#include "platform/vehicle_kit/CameraArm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace vehicle {
+
+glm::vec3 CameraArm::place(const engine::PhysicsWorld& world, glm::vec3 pivot, glm::vec3 wanted,
+                           const engine::Rigidbody* ignore, float dt, bool cut) {
+  const glm::vec3 arm = wanted - pivot;
+  const float full = glm::length(arm);
+  if (!(full > 1e-4f) || !std::isfinite(full)) {
+    blocked_ = false;
+    length_ = full;
+    return wanted;
+  }
+  const glm::vec3 dir = arm / full;
+  float clear = full;
+  if (auto hit = world.raycast(pivot, dir, full + margin, ignore)) clear = std::max(hit->distance - margin, 0.0f);
+  clear = std::min(clear, full);
+  blocked_ = clear < full;
+  if (cut || length_ < 0.0f || clear <= length_) {
+    length_ = clear;  // in at once
+  } else {
+    length_ += (clear - length_) * (1.0f - std::exp(-std::max(letOut, 0.0f) * std::max(dt, 0.0f)));
+  }
+  length_ = std::clamp(length_, 0.0f, clear);
+  return length_ >= full ? wanted : pivot + dir * length_;
+}
+
+}  // namespace vehicle
