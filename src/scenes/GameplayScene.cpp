@@ -81,7 +81,9 @@ void buildGameplayScene(engine::Scene& scene) {
   GameObject& airCamera = scene.createObject("MainCamera_Air");
   auto& airView = airCamera.addComponent<engine::Camera>();
   airView.depth = 1;
-  airCamera.addComponent<carcam::CarCamera>();
+  // The countdown ends in its chase view with no driving display yet: the
+  // car stands low in the picture, under the countdown's numbers.
+  airCamera.addComponent<carcam::CarCamera>().lookHeight = 1.5f;
   GameObject& airRig = scene.createObject("AirRig", airCamera);
   GameObject& airMount = scene.createObject("AirMount", airRig);
   rain(scene, airMount);

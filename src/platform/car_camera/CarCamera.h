@@ -76,11 +76,14 @@ public:
   float topDownHeight = 20.0f;      ///< metres above the car (top-down)
 
   std::vector<engine::Ref<engine::Transform>> cinematicPoints;
-  float cinematicLead = 25.0f;      ///< metres ahead of the car (own viewpoints)
-  float cinematicSide = 7.0f;       ///< metres to the side (own viewpoints)
-  float cinematicHeight = 2.5f;     ///< metres up (own viewpoints)
+  float cinematicLead = 7.0f;       ///< metres ahead of the car (own viewpoints)
+  float cinematicSide = 4.0f;       ///< metres to the side (own viewpoints)
+  float cinematicHeight = 1.5f;     ///< metres up (own viewpoints)
   float cinematicRange = 40.0f;     ///< metres from the viewpoint before a new one is picked
-  float cinematicLookHeight = 0.7f; ///< metres above the car's origin the cinematic view aims at (the car's middle)
+  /// Metres above the car's origin the cinematic view aims at: a little over
+  /// the car, so it stands in the lower half of the picture, under what the
+  /// screen shows in its middle (the countdown, a stunt's name).
+  float cinematicLookHeight = 1.9f;
   /// Metres above the car's origin that the arm to the camera is looked along from.
   float pivotHeight = 1.2f;
   vehicle::CameraArm arm;

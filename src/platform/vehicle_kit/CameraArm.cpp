@@ -14,7 +14,7 @@ glm::vec3 CameraArm::place(const engine::PhysicsWorld& world, glm::vec3 pivot, g
   const glm::vec3 arm = wanted - pivot;
   const float full = glm::length(arm);
   if (!(full > 1e-4f) || !std::isfinite(full)) {
-    blocked_ = false;
+    blocked_ = easing_ = false;
     length_ = full;
     return wanted;
   }
@@ -22,13 +22,16 @@ glm::vec3 CameraArm::place(const engine::PhysicsWorld& world, glm::vec3 pivot, g
   float clear = full;
   if (auto hit = world.raycast(pivot, dir, full + margin, ignore)) clear = std::max(hit->distance - margin, 0.0f);
   clear = std::min(clear, full);
-  blocked_ = clear < full;
-  if (cut || length_ < 0.0f || clear <= length_) {
-    length_ = clear;  // in at once
+  // In at once; out gently only while coming back from a block, so an arm
+  // that is free follows its wanted place exactly.
+  if (cut || length_ < 0.0f || clear <= length_ || !easing_) {
+    length_ = clear;
   } else {
     length_ += (clear - length_) * (1.0f - std::exp(-std::max(letOut, 0.0f) * std::max(dt, 0.0f)));
   }
   length_ = std::clamp(length_, 0.0f, clear);
+  blocked_ = clear < full;
+  easing_ = blocked_ || length_ < clear - 0.01f;
   return length_ >= full ? wanted : pivot + dir * length_;
 }
 

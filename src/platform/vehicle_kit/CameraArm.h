@@ -33,6 +33,7 @@ public:
 private:
   float length_ = -1.0f;  ///< metres, the arm as it was last placed; negative before the first
   bool blocked_ = false;
+  bool easing_ = false;  ///< pulled in at the last place, or still letting out since
 };
 
 }  // namespace vehicle
