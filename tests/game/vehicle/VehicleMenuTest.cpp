@@ -124,7 +124,9 @@ TEST_F(VehicleMenuTest, DisplayShowsSpeedBoostAndScore) {
 }
 
 TEST_F(VehicleMenuTest, ResetLevelsTheCarLiftsItAndStopsIt) {
-  engine::GameObject& car = spawn(0, true, true, false);
+  // No driving aids: the air control would start turning the tipped car in
+  // the physics step before the reset, and the reset keeps the yaw it finds.
+  engine::GameObject& car = spawn(0, true, false, false);
   run(1);
   car.transform().setEulerAngles({40, 90, 170});
   const glm::vec3 before = car.transform().position();
