@@ -12,6 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle_kit/VehicleFraming.h"
 
 namespace carcam {
 
@@ -71,6 +72,7 @@ void CarCamera::lateUpdate() {
     return;
   }
   const float dt = engine().time().deltaTime();
+  if (car != lastTarget_) scale_ = vehicle::framingScale(*car);
   const bool cut = !measure(*car, dt, snapPending_ || car != lastTarget_);
   snapPending_ = false;
   lastTarget_ = car;
@@ -127,14 +129,14 @@ void CarCamera::follow(const engine::Transform& car, float dt, bool cut) {
   }
 
   const bool far = mode_ == CarCameraMode::FarChase;
-  const float distance = far ? farChaseDistance : chaseDistance;
-  const float wantHeight = carPos.y + (far ? farChaseHeight : chaseHeight);
+  const float distance = (far ? farChaseDistance : chaseDistance) * scale_;
+  const float wantHeight = carPos.y + (far ? farChaseHeight : chaseHeight) * scale_;
   // World height eases on its own, so a bump or a jump does not jolt the view.
   height_ = cut ? wantHeight : height_ + (wantHeight - height_) * approach(positionSharpness, dt);
   glm::vec3 at = carPos - heading * distance;
   at.y = height_;
   self.setPosition(clearOf(car, at, dt, cut));
-  aimAt(carPos + kUp * lookHeight + velocity_ * lookAhead, kUp, dt, cut);
+  aimAt(carPos + kUp * (lookHeight * scale_) + velocity_ * lookAhead, kUp, dt, cut);
 }
 
 void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
@@ -163,7 +165,7 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
     if (ahead == glm::vec3(0.0f)) ahead = glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 side = glm::cross(kUp, ahead) * (viewpointLeft_ ? -1.0f : 1.0f);
     viewpointLeft_ = !viewpointLeft_;
-    viewpoint_ = carPos + ahead * cinematicLead + side * cinematicSide + kUp * cinematicHeight;
+    viewpoint_ = carPos + (ahead * cinematicLead + side * cinematicSide + kUp * cinematicHeight) * scale_;
     viewpointSet_ = true;
     moved = true;
   }
@@ -171,12 +173,13 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
   // A viewpoint in a wall, behind a rock or under the road moves up to the
   // car until it sees it.
   transform().setPosition(clearOf(car, viewpoint_, dt, moved));
-  aimAt(carPos + kUp * cinematicLookHeight, kUp, dt, moved);
+  aimAt(carPos + kUp * (cinematicLookHeight * scale_), kUp, dt, moved);
 }
 
 glm::vec3 CarCamera::clearOf(const engine::Transform& car, glm::vec3 wanted, float dt, bool cut) {
   const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
-  return arm.place(engine::PhysicsWorld::of(gameObject().scene()), car.position() + kUp * pivotHeight, wanted, body, dt, cut);
+  return arm.place(engine::PhysicsWorld::of(gameObject().scene()), car.position() + kUp * (pivotHeight * scale_), wanted, body, dt,
+                   cut);
 }
 
 void CarCamera::aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut) {

@@ -30,6 +30,8 @@
 //
 // The chase defaults frame a car at about a fifth of the screen's height (at
 // the 60 degree view), a little below the middle, above the driving display.
+// Distances and heights are for a hatchback; a bigger or smaller vehicle
+// scales them (vehicle::framingScale), so each looks as big.
 //
 // No target, or a destroyed one: the camera stays where it is.
 
@@ -125,6 +127,7 @@ private:
   glm::vec3 viewpoint_{0.0f};
   bool viewpointSet_ = false;
   bool viewpointLeft_ = false;
+  float scale_ = 1.0f;  ///< the target's framingScale
 };
 
 /// The scene's first car camera, in the engine's search order: the objects of

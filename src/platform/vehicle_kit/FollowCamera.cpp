@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle_kit/VehicleFraming.h"
 
 namespace vehicle {
 
@@ -30,7 +31,8 @@ void FollowCamera::initialize() {
   const engine::Transform* t = target.get();
   if (!t) return;
   yaw_ = headingOf(t->forward());
-  y_ = t->position().y + height;
+  scale_ = framingScale(*t);
+  y_ = t->position().y + height * scale_;
   placed_ = true;
   place(0.0f, true);
 }
@@ -44,18 +46,18 @@ void FollowCamera::lateUpdate() {
   }
   const float dt = engine().time().deltaTime();
   yaw_ = approachAngle(yaw_, headingOf(t->forward()), rotationDamping * dt);
-  y_ += (t->position().y + height - y_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+  y_ += (t->position().y + height * scale_ - y_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
   place(dt, false);
 }
 
 void FollowCamera::place(float dt, bool cut) {
   const engine::Transform& t = *target;
-  glm::vec3 wanted = t.position() - glm::vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance;
+  glm::vec3 wanted = t.position() - glm::vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * (distance * scale_);
   wanted.y = y_;
-  const glm::vec3 pivot = t.position() + glm::vec3(0, pivotHeight, 0);
+  const glm::vec3 pivot = t.position() + glm::vec3(0, pivotHeight * scale_, 0);
   const engine::Rigidbody* body = t.gameObject().getComponent<engine::Rigidbody>();
   const glm::vec3 pos = arm.place(engine::PhysicsWorld::of(gameObject().scene()), pivot, wanted, body, dt, cut);
-  glm::vec3 look = t.position() + glm::vec3(0, lookHeight, 0) - pos;
+  glm::vec3 look = t.position() + glm::vec3(0, lookHeight * scale_, 0) - pos;
   if (glm::length(look) < 1e-4f) look = t.forward();
   look = glm::normalize(look);
   // Yaw about +y, then pitch about +x (positive tips the view down).

@@ -6,7 +6,8 @@
 //
 // The defaults frame a car at about a fifth of the screen's height (at the
 // 60 degree view), a little below the middle, clear of the driving display
-// at the bottom. Nothing solid comes between the car and the camera: the
+// at the bottom. Distances and heights are for a hatchback; a bigger or
+// smaller vehicle scales them (framingScale), so each looks as big. Nothing solid comes between the car and the camera: the
 // camera pulls in along its arm (CameraArm) when a wall, the ground or a
 // roof is in the way.
 
@@ -41,6 +42,7 @@ public:
 private:
   void place(float dt, bool cut);
   bool placed_ = false;
+  float scale_ = 1.0f;  ///< the target's framingScale
   float yaw_ = 0.0f;  ///< radians
   float y_ = 0.0f;    ///< metres
 };

@@ -87,6 +87,8 @@ const std::vector<Design>& designs() {
   return all;
 }
 
+/// Each vehicle's paints; the first is the one it comes in, and each first
+/// one stands out from dark wet asphalt and from pale concrete alike.
 const std::vector<std::vector<Color>>& palette() {
   static const std::vector<std::vector<Color>> p = {
       {Color::rgb8(220, 40, 40), Color::rgb8(30, 110, 230), Color::rgb8(250, 200, 30), Color::rgb8(240, 240, 240), Color::rgb8(40, 170, 80)},
@@ -94,7 +96,7 @@ const std::vector<std::vector<Color>>& palette() {
       {Color::rgb8(240, 200, 40), Color::rgb8(90, 200, 60), Color::rgb8(240, 90, 30), Color::rgb8(60, 160, 220)},
       {Color::rgb8(40, 190, 60), Color::rgb8(200, 30, 30), Color::rgb8(250, 170, 0), Color::rgb8(120, 40, 180)},
       {Color::rgb8(200, 10, 30), Color::rgb8(250, 250, 250), Color::rgb8(255, 200, 0), Color::rgb8(20, 90, 200), Color::rgb8(10, 10, 10)},
-      {Color::rgb8(70, 90, 60), Color::rgb8(190, 150, 100), Color::rgb8(40, 80, 160), Color::rgb8(200, 60, 40)},
+      {Color::rgb8(230, 170, 50), Color::rgb8(120, 150, 85), Color::rgb8(50, 100, 190), Color::rgb8(205, 60, 40)},
       {Color::rgb8(240, 240, 250), Color::rgb8(250, 60, 150), Color::rgb8(60, 220, 200), Color::rgb8(130, 60, 240)},
   };
   return p;
