@@ -127,18 +127,22 @@ void FlipControl::fixedUpdate() {
     const float roll = sign(flipPower.z) * steerIn * glm::radians(airRollLimit) * reach;
     wanted = landing * glm::angleAxis(pitch, glm::vec3(1, 0, 0)) * glm::angleAxis(roll, glm::vec3(0, 0, 1));
   }
+  // Spins and heading turn about the landing ground's normal, not the car's
+  // own up: a car banked by the driver then spins flat instead of wobbling
+  // its bank into pitch.
+  const glm::vec3 spinAxis = inv * landingNormal_;  // own axes
   glm::vec3 error = rotationBetween(rot, wanted);
-  error.y = 0.0f;  // the heading is the spin's business
+  error -= spinAxis * glm::dot(error, spinAxis);
 
   // The nose's angle off the travel, about the car's up axis (right is positive).
   const glm::vec3 vel = inv * rb.velocity();
   const float offTravel = glm::length(glm::vec2(vel.x, vel.z)) > kMovingSpeed ? std::atan2(vel.x, vel.z) : 0.0f;
-  float wantedSpin = spin.y;
+  float wantedSpin = glm::dot(spin, spinAxis);  // keep what it has
   if (!driver) {
-    error.y = offTravel;
+    error += spinAxis * offTravel;
     wantedSpin = 0.0f;
   } else if (reach < 1.0f && std::abs(offTravel) < kHalfTurn / 2.0f) {
-    error.y = offTravel;  // about to land: nose into the travel
+    error += spinAxis * offTravel;  // about to land: nose into the travel
     wantedSpin = 0.0f;
   } else if (std::abs(steerIn) >= kInputDead || stopFlip) {
     wantedSpin = sign(flipPower.y) * steerIn * airSpinRate;
@@ -146,7 +150,7 @@ void FlipControl::fixedUpdate() {
 
   // Critically damped per axis, so it settles instead of rocking.
   const glm::vec3 k = driver ? glm::abs(flipPower) : glm::max(rotationCorrection, glm::vec3(0.0f));
-  const glm::vec3 spinError = spin - glm::vec3(0.0f, wantedSpin, 0.0f);
+  const glm::vec3 spinError = spin - spinAxis * wantedSpin;
   const glm::vec3 accel = k * error - 2.0f * glm::sqrt(k) * spinError;
   if (accel != glm::vec3(0.0f)) rb.addRelativeTorque(accel, engine::ForceMode::Acceleration);
 }
