@@ -133,6 +133,8 @@ void CarCamera::follow(const engine::Transform& car, float dt, bool cut) {
   const float wantHeight = carPos.y + (far ? farChaseHeight : chaseHeight) * scale_;
   // World height eases on its own, so a bump or a jump does not jolt the view.
   height_ = cut ? wantHeight : height_ + (wantHeight - height_) * approach(positionSharpness, dt);
+  const float lag = std::max(maxHeightLag, 0.0f) * scale_;
+  height_ = std::clamp(height_, wantHeight - lag, wantHeight + lag);
   glm::vec3 at = carPos - heading * distance;
   at.y = height_;
   self.setPosition(clearOf(car, at, dt, cut));

@@ -72,6 +72,7 @@ public:
   float lookHeight = 0.5f;          ///< metres above the car's origin the chase views aim at
   float lookAhead = 0.2f;           ///< seconds of the car's velocity added to the aim point
   float positionSharpness = 5.0f;   ///< 1/s: how fast height and distance catch up
+  float maxHeightLag = 1.5f;        ///< metres the chase views' height may lag behind the car's
   float headingSharpness = 3.0f;    ///< 1/s: how fast the camera swings round behind the car
   float rotationSharpness = 10.0f;  ///< 1/s: how fast the camera turns to its aim point
   glm::vec3 hoodOffset{0.0f, 1.3f, 0.4f};  ///< metres, in the car's frame (hood)

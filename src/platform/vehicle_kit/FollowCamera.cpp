@@ -46,7 +46,10 @@ void FollowCamera::lateUpdate() {
   }
   const float dt = engine().time().deltaTime();
   yaw_ = approachAngle(yaw_, headingOf(t->forward()), rotationDamping * dt);
-  y_ += (t->position().y + height * scale_ - y_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+  const float wantY = t->position().y + height * scale_;
+  y_ += (wantY - y_) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+  const float lag = std::max(maxHeightLag, 0.0f) * scale_;
+  y_ = std::clamp(y_, wantY - lag, wantY + lag);
   place(dt, false);
 }
 

@@ -28,6 +28,9 @@ public:
   float height = 3.4f;           ///< metres above the target
   float lookHeight = 0.5f;       ///< metres above the target's origin that it looks at
   float heightDamping = 3.0f;    ///< share of the height gap closed per second
+  /// Metres the camera's height may lag behind, so a car dropping off a
+  /// mega ramp stays framed instead of falling out of the bottom of the view.
+  float maxHeightLag = 1.5f;
   float rotationDamping = 3.0f;  ///< share of the heading gap closed per second
   /// Metres above the target's origin that the arm is looked along from.
   float pivotHeight = 1.2f;
