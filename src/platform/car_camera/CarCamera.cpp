@@ -136,6 +136,11 @@ void CarCamera::follow(const engine::Transform& car, float dt, bool cut) {
   const float lag = std::max(maxHeightLag, 0.0f) * scale_;
   height_ = std::clamp(height_, wantHeight - lag, wantHeight + lag);
   glm::vec3 at = carPos - heading * distance;
+  // Over a slope behind the car the camera rises, and eases on from there.
+  const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+  const float ceiling = std::max(height_, carPos.y + pivotHeight * scale_) + groundClearance * scale_;
+  height_ = std::max(height_, vehicle::CameraArm::floorAt(world, {at.x, height_, at.z}, groundClearance * scale_, ceiling,
+                                                          car.gameObject().getComponent<engine::Rigidbody>()));
   at.y = height_;
   self.setPosition(clearOf(car, at, dt, cut));
   aimAt(carPos + kUp * (lookHeight * scale_) + velocity_ * lookAhead, kUp, dt, cut);

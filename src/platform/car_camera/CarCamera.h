@@ -89,6 +89,9 @@ public:
   float cinematicLookHeight = 1.9f;
   /// Metres above the car's origin that the arm to the camera is looked along from.
   float pivotHeight = 1.2f;
+  /// Metres the chase views keep over the ground under them (they rise over
+  /// the slope of a ramp behind the car).
+  float groundClearance = 1.6f;
   vehicle::CameraArm arm;
 
   CarCameraMode mode() const { return mode_; }

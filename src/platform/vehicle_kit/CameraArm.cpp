@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -33,6 +34,17 @@ glm::vec3 CameraArm::place(const engine::PhysicsWorld& world, glm::vec3 pivot, g
   blocked_ = clear < full;
   easing_ = blocked_ || length_ < clear - 0.01f;
   return length_ >= full ? wanted : pivot + dir * length_;
+}
+
+float CameraArm::floorAt(const engine::PhysicsWorld& world, glm::vec3 at, float clearance, float ceiling,
+                         const engine::Rigidbody* ignore) {
+  const float bottom = at.y - clearance;
+  if (!(ceiling > bottom)) return -std::numeric_limits<float>::infinity();
+  const glm::vec3 from(at.x, ceiling, at.z);
+  if (auto hit = world.raycast(from, glm::vec3(0, -1, 0), ceiling - bottom, ignore); hit && hit->normal.y > 0.5f) {
+    return hit->point.y + clearance;
+  }
+  return -std::numeric_limits<float>::infinity();
 }
 
 }  // namespace vehicle

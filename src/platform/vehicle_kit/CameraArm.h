@@ -27,6 +27,13 @@ public:
   /// is the followed car's body; `cut` forgets the last length (a new view).
   glm::vec3 place(const engine::PhysicsWorld& world, glm::vec3 pivot, glm::vec3 wanted, const engine::Rigidbody* ignore,
                   float dt, bool cut);
+  /// The lowest height a camera at `at` may have to stay `clearance` metres
+  /// over the ground there (a ramp's slope behind a car, a kerb), looking for
+  /// ground no higher than `ceiling`; -infinity when there is none. A chase
+  /// view rises over a slope instead of pulling in to the car's bumper.
+  static float floorAt(const engine::PhysicsWorld& world, glm::vec3 at, float clearance, float ceiling,
+                       const engine::Rigidbody* ignore);
+
   /// Whether the last place() had to pull in.
   bool blocked() const { return blocked_; }
 

@@ -56,10 +56,14 @@ void FollowCamera::lateUpdate() {
 void FollowCamera::place(float dt, bool cut) {
   const engine::Transform& t = *target;
   glm::vec3 wanted = t.position() - glm::vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * (distance * scale_);
-  wanted.y = y_;
   const glm::vec3 pivot = t.position() + glm::vec3(0, pivotHeight * scale_, 0);
   const engine::Rigidbody* body = t.gameObject().getComponent<engine::Rigidbody>();
-  const glm::vec3 pos = arm.place(engine::PhysicsWorld::of(gameObject().scene()), pivot, wanted, body, dt, cut);
+  const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+  // Over a slope behind the car the camera rises, and eases on from there.
+  const float ceiling = std::max(y_, pivot.y) + groundClearance * scale_;
+  y_ = std::max(y_, CameraArm::floorAt(world, {wanted.x, y_, wanted.z}, groundClearance * scale_, ceiling, body));
+  wanted.y = y_;
+  const glm::vec3 pos = arm.place(world, pivot, wanted, body, dt, cut);
   glm::vec3 look = t.position() + glm::vec3(0, lookHeight * scale_, 0) - pos;
   if (glm::length(look) < 1e-4f) look = t.forward();
   look = glm::normalize(look);

@@ -34,6 +34,9 @@ public:
   float rotationDamping = 3.0f;  ///< share of the heading gap closed per second
   /// Metres above the target's origin that the arm is looked along from.
   float pivotHeight = 1.2f;
+  /// Metres the camera keeps over the ground under it (it rises over the
+  /// slope of a ramp behind the car).
+  float groundClearance = 1.6f;
   CameraArm arm;
 
   /// Jumps to its place behind the target at once (after a new target); the
