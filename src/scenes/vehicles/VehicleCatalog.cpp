@@ -269,7 +269,9 @@ std::vector<std::vector<std::shared_ptr<engine::Texture>>> VehicleCatalog::decal
   std::vector<std::vector<std::shared_ptr<engine::Texture>>> out;
   for (int v = 0; v < kVehicleCount; ++v) {
     const Color base = palette()[static_cast<std::size_t>(v)][0];
-    out.push_back({decal("stripes", Color::white(), base), decal("flames", Color::rgb8(255, 140, 0), Color::rgb8(255, 230, 60)),
+    // Stripes show against the paint: white ones on a dark car, dark ones on a pale car.
+    const bool pale = 0.3f * base.r + 0.55f * base.g + 0.15f * base.b > 0.75f;
+    out.push_back({decal("stripes", pale ? Color::rgb8(30, 34, 44) : Color::white(), base), decal("flames", Color::rgb8(255, 140, 0), Color::rgb8(255, 230, 60)),
                    decal("checker", Color::black(), Color::white()), decal("chevrons", Color::white(), Color::black())});
   }
   return out;

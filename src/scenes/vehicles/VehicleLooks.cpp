@@ -209,8 +209,9 @@ HullTop hoverRacer(VehicleBodyKit& k, glm::vec3 b) {
     k.part("Pod", Kind::BevelBox, {0.42f, 0.3f, b.z - 0.7f}, {x, -0.04f, -0.1f}, k.paint);
     k.decalPlate({0.26f, 2.2f}, {x, 0.11f, -0.1f});
     for (float z : {k.wheels.wheelbase / 2, -k.wheels.wheelbase / 2}) {
-      k.part("PadHousing", Kind::BevelBox, {0.7f, 0.1f, 0.7f}, {x, -0.19f, z}, k.trim);
-      k.part("Pad", Kind::Cylinder, {0.6f, 0.06f, 0.6f}, {x, -0.25f, z}, k.glow);
+      k.part("PadHousing", Kind::BevelBox, {0.62f, 0.1f, 0.62f}, {x, -0.17f, z}, k.trim);
+      k.part("Pad", Kind::Cylinder, {0.74f, 0.1f, 0.74f}, {x, -0.25f, z}, k.glow);
+      k.part("PadCore", Kind::Cylinder, {0.4f, 0.02f, 0.4f}, {x, -0.31f, z}, k.headlight);
     }
     k.part("Fin", Kind::BevelBox, {0.07f, 0.6f, 0.65f}, {side * 0.42f, top + 0.28f, back + 0.35f}, k.paint, {0, 0, -14 * side});
     k.part("Nozzle", Kind::Cylinder, {0.34f, 0.3f, 0.34f}, {side * 0.35f, 0.0f, back + 0.05f}, k.trim, {90, 0, 0});
