@@ -35,18 +35,28 @@ constexpr float kTouchGap = 0.04f;
 
 bool solid(const btCollisionObject* o) { return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0; }
 
-/// Whether the chassis has a contact point with anything solid this step.
-bool chassisTouches(const btCollisionWorld& world, const btCollisionObject& chassis) {
+/// What the chassis touches this step: anything solid, and ground (a contact
+/// whose normal is mostly vertical: a road, a ramp, not a wall).
+struct ChassisContact {
+  bool any = false;
+  bool ground = false;
+};
+
+ChassisContact chassisTouches(const btCollisionWorld& world, const btCollisionObject& chassis) {
+  ChassisContact out;
   const btDispatcher& dispatcher = *world.getDispatcher();
   for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
     const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
     const btCollisionObject* other = m->getBody0() == &chassis ? m->getBody1() : m->getBody1() == &chassis ? m->getBody0() : nullptr;
     if (!other || !solid(other) || !solid(&chassis)) continue;
     for (int p = 0; p < m->getNumContacts(); ++p) {
-      if (m->getContactPoint(p).getDistance() <= kTouchGap) return true;
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouchGap) continue;
+      out.any = true;
+      if (std::abs(pt.m_normalWorldOnB.y()) > 0.7f) out.ground = true;
     }
   }
-  return false;
+  return out;
 }
 
 /// Wheel rays see solid colliders only, never the car's own body.
@@ -77,8 +87,10 @@ struct VehicleRoot::Impl : btActionInterface {
   explicit Impl(VehicleRoot& v) : self(v) {}
 
   void updateAction(btCollisionWorld* world, btScalar dt) override {
-    bodyTouching = false;
-    if (const engine::Rigidbody* rb = body.get(); world && rb && rb->inWorld()) bodyTouching = chassisTouches(*world, rb->bulletBody());
+    ChassisContact contact;
+    if (const engine::Rigidbody* rb = body.get(); world && rb && rb->inWorld()) contact = chassisTouches(*world, rb->bulletBody());
+    bodyTouching = contact.any;
+    scrapingGround = contact.ground;
     step(dt);
   }
   void debugDraw(btIDebugDraw*) override {}
@@ -104,7 +116,9 @@ struct VehicleRoot::Impl : btActionInterface {
   float crashTimer = 0.0f;
   int grounded = 0;
   bool bodyTouching = false;
+  bool scrapingGround = false;
   bool padsGrounded = true;
+  float lastYawRate = 0.0f;  ///< radians per second about the car's up at the end of the last step
 };
 
 VehicleRoot::VehicleRoot() : impl_(std::make_unique<Impl>(*this)) {}
@@ -318,7 +332,18 @@ void VehicleRoot::Impl::step(float dt) {
   if (grounded > 0) push -= up * (h.downforce * v2);
   chassis.applyCentralImpulse(push * dt);
 
+  // A body scraping the ground (a landing too hard for the springs, the
+  // crease at a ramp's foot) is pushed at one or two points that seldom sit
+  // on its middle line, and the push spins it about its up axis: a car held
+  // straight would leave the crease a few degrees off and, after a long
+  // jump, come down beside the road. The tyres steer the car; the spin the
+  // scrape gave in this step is taken back.
+  if (scrapingGround) {
+    const btVector3 w = chassis.getAngularVelocity();
+    chassis.setAngularVelocity(w - up * (w.dot(up) - lastYawRate));
+  }
   raycast->updateVehicle(dt);
+  lastYawRate = chassis.getAngularVelocity().dot(up);
   readOut();
 }
 

@@ -3,6 +3,7 @@
 // lands on its wheels: down the tower's ramp, over the kicker and onto the
 // road beyond, never tipped onto its roof or side.
 
+#include <cstdio>
 #include <string>
 
 #include <fmt/format.h>
@@ -64,12 +65,14 @@ TEST_P(MegaRampLanding, LandsOnItsWheels) {
 
   // Off the tower's top, down the mega ramp, over the kicker and onto the
   // road. Every touch-down after a flight must be on the wheels, and the car
-  // is never tipped past 60 degrees. A car that comes down short of the road
-  // beyond the kicker's gap has left the track: the watch ends there.
+  // is never tipped past 60 degrees, until it has stood on all its wheels on
+  // the road beyond the kicker for half a second. A car that comes down
+  // short of that road has left the track: the watch ends there.
   const std::string name = scenes::VehicleCatalog::names()[GetParam().vehicle];
   std::string trace, faults;
   bool wasFlying = false, tipped = false, atFoot = false, arrived = false;
   float flight = 0.0f;
+  int onRoad = 0;  ///< frames on all wheels beyond the kicker
   for (int frame = 0; frame < 60 * 30 && !arrived; ++frame) {
     frames(1);
     const glm::vec3 at = car->transform().position();
@@ -90,9 +93,14 @@ TEST_P(MegaRampLanding, LandsOnItsWheels) {
     if (up < 0.5f && !tipped) faults += fmt::format("  tipped to up {:.2f} at ({:.1f}, {:.1f}, {:.1f})\n", up, at.x, at.y, at.z);
     tipped = tipped || up < 0.5f;
     atFoot = atFoot || (at.z > 100.0f && at.y < 2.0f && !vehicle->airborne());
-    arrived = at.z > 300.0f && !vehicle->airborne();
+    // All wheels down (the hover racer: its pads over the ground).
+    const bool standing = vehicle->wheels().empty() ? !vehicle->airborne()
+                                                    : vehicle->groundedWheelCount() == static_cast<int>(vehicle->wheels().size());
+    onRoad = at.z > 200.0f && standing ? onRoad + 1 : 0;
+    arrived = onRoad >= 30;
   }
   EXPECT_TRUE(atFoot) << name << " never came down the mega ramp to its foot on its wheels\n" << trace;
+  if (!arrived) std::printf("%s%s came down short of the road beyond the kicker\n", name.c_str(), GetParam().nitrous ? " with nitrous" : "");
   EXPECT_EQ(faults, "") << name << "\n" << trace;
 }
 
