@@ -172,7 +172,24 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
     if (ahead == glm::vec3(0.0f)) ahead = glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 side = glm::cross(kUp, ahead) * (viewpointLeft_ ? -1.0f : 1.0f);
     viewpointLeft_ = !viewpointLeft_;
-    viewpoint_ = carPos + (ahead * cinematicLead + side * cinematicSide + kUp * cinematicHeight) * scale_;
+    // The first of a few spots that sees the car past walls and fences: this
+    // side, the other, each higher up, then high over the road; when none
+    // does, the first, and the arm pulls it in.
+    const glm::vec3 spots[] = {side * cinematicSide + kUp * cinematicHeight,          -side * cinematicSide + kUp * cinematicHeight,
+                               side * cinematicSide + kUp * (cinematicHeight + 3.0f), -side * cinematicSide + kUp * (cinematicHeight + 3.0f),
+                               side * (cinematicSide * 0.5f) + kUp * (cinematicHeight + 6.0f)};
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+    const glm::vec3 pivot = carPos + kUp * (pivotHeight * scale_);
+    const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
+    viewpoint_ = carPos + (ahead * cinematicLead + spots[0]) * scale_;
+    for (const glm::vec3& spot : spots) {
+      const glm::vec3 at = carPos + (ahead * cinematicLead + spot) * scale_;
+      const glm::vec3 way = at - pivot;
+      if (!world.raycast(pivot, glm::normalize(way), glm::length(way) + arm.margin, body)) {
+        viewpoint_ = at;
+        break;
+      }
+    }
     viewpointSet_ = true;
     moved = true;
   }

@@ -21,7 +21,9 @@
 // its own viewpoint `cinematicLead` metres ahead of the car along its travel,
 // `cinematicSide` metres to one side (alternating sides) and
 // `cinematicHeight` up, and picks a new one once the car is more than
-// `cinematicRange` metres from it.
+// `cinematicRange` metres from it. Of its own viewpoints it takes one that
+// sees the car past walls and fences (the other side, or higher up) when
+// the first does not.
 //
 // Nothing solid comes between the car and the camera in the chase, top-down
 // and cinematic views: the camera pulls in along its arm from above the car
