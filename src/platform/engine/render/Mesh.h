@@ -15,6 +15,9 @@ struct Mesh {
     Capsule,    ///< axis along y; size.x = diameter, size.y = total height
     Plane,      ///< flat in x-z, facing +y; size.x by size.z
     Wheel,      ///< a cylinder on its side, axis along x; size.y = diameter, size.x = width
+    BevelBox,   ///< a box with its edges and corners cut off (a car's panels); size = full extents
+    WheelArch,  ///< the upper half of a tube round the x axis, over a wheel centred on the origin;
+                ///< size.x = width, size.y = outer diameter (the rim is a sixth of the radius thick)
   };
   Kind kind = Kind::Box;
   glm::vec3 size{1.0f};  ///< metres
