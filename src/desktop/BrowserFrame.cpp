@@ -1,0 +1,79 @@
+#include "desktop/BrowserFrame.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace {
+
+engine::Engine* pageEngine = nullptr;
+
+// The page script (web/shell.html) defines Module.stuntPage.
+// clang-format off
+EM_ASYNC_JS(void, stuntNextAnimationFrame, (), {
+  if (Module.stuntPage) Module.stuntPage.frameDone();
+  await new Promise(resolve => requestAnimationFrame(resolve));
+});
+/// The gravity direction the device reports, in screen axes (x right, y up,
+/// z out of the screen, 1 g long), into out[0..2]; false when there is none.
+EM_JS(int, stuntDeviceGravity, (float* out), {
+  const g = Module.stuntPage && Module.stuntPage.gravity();
+  if (!g) return 0;
+  HEAPF32[(out >> 2) + 0] = g[0];
+  HEAPF32[(out >> 2) + 1] = g[1];
+  HEAPF32[(out >> 2) + 2] = g[2];
+  return 1;
+});
+// clang-format on
+
+}  // namespace
+
+// What the page (and a test driving it) may ask the game between frames.
+extern "C" {
+
+/// The running scene's name, or "" before the first frame.
+EMSCRIPTEN_KEEPALIVE const char* stunt_scene_name() {
+  return pageEngine ? pageEngine->activeScene().name().c_str() : "";
+}
+
+/// Where the active UI object `name` is on the page: its centre in CSS pixels
+/// from the canvas's top-left into out[0..1]; false when no active object has
+/// that name or it is not on a canvas.
+EMSCRIPTEN_KEEPALIVE int stunt_widget_center(const char* name, float* out) {
+  if (!pageEngine || !name) return 0;
+  const engine::GameObject* object = pageEngine->find(name);
+  if (!object) return 0;
+  const engine::Canvas* canvas = engine::Canvas::rootOf(*object);
+  if (!canvas) return 0;
+  const engine::Device& device = pageEngine->device();
+  const glm::vec2 screen(static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight()));
+  const float scale = canvas->scaleFactor(screen);
+  const glm::vec2 centre = engine::RectTransform::computeRect(*object, canvas->canvasSize(screen)).center() * scale;
+  out[0] = centre.x;
+  out[1] = screen.y - centre.y;
+  return 1;
+}
+
+}  // extern "C"
+#endif
+
+namespace desktop {
+
+void handFrameToBrowser([[maybe_unused]] engine::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+  pageEngine = &engine;
+  stuntNextAnimationFrame();
+  float g[3];
+  if (stuntDeviceGravity(g)) engine.service<engine::Input>().setAcceleration(glm::vec3(g[0], g[1], g[2]));
+#endif
+}
+
+}  // namespace desktop
