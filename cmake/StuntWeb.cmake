@@ -48,7 +48,6 @@ stunt_web_library(PkgConfig::BULLET INCLUDES "${deps}/include/bullet")
 set_property(TARGET PkgConfig::BULLET PROPERTY INTERFACE_LINK_LIBRARIES ${bullet_libs})
 
 # SDL's emscripten drivers: video on the page's canvas, Web Audio, gamepads.
-# SDL's audio needs two runtime functions it does not pull in itself.
 stunt_web_library(SDL2::SDL2 LIB "${deps}/lib/libSDL2.a" INCLUDES "${deps}/include/SDL2")
 stunt_web_library(PkgConfig::IMGUI LIB "${deps}/lib/libimgui.a" INCLUDES "${deps}/include/imgui"
   DEFINES IMGUI_IMPL_OPENGL_ES3)
@@ -65,7 +64,8 @@ function(stunt_web_page target)
   foreach(font IN LISTS fonts)
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
-  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  # emcc's JS passes need Debian's acorn, which a node from elsewhere does not see.
+  set_target_properties(${target} PROPERTIES SUFFIX ".html" RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE ${preload}
     "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html"
     -sMINIFY_HTML=0
@@ -77,8 +77,10 @@ function(stunt_web_page target)
     -sASYNCIFY_IGNORE_INDIRECT=1
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','autoResumeAudioContext','dynCall']"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8'']"
     "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    # SDL's audio needs two runtime functions it does not pull in itself.
+    "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-runtime-functions.json"
     -sENVIRONMENT=web)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${PROJECT_SOURCE_DIR}/web/shell.html" ${fonts})

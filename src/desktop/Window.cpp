@@ -23,6 +23,12 @@ bool hasDisplay() {
 }  // namespace
 
 void Window::chooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+  // The frame loop gives the browser its turn itself (BrowserFrame.h); SDL's
+  // own waits (at a swap, in a delay) would come through calls that Asyncify
+  // does not follow.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   // An explicit SDL_VIDEODRIVER wins (SDL reads the variable before the hint).
   if (!hasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
@@ -71,7 +77,12 @@ Window::Window(const Options& options) {
     throw std::runtime_error("OpenGL context: " + reason);
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (BrowserFrame.h).
+  if (false) {
+#else
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+#endif
     spdlog::debug("No vsync: {}", SDL_GetError());
   }
   if (options.hidden) return;
