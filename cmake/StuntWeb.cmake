@@ -77,7 +77,7 @@ function(stunt_web_page target)
     -sASYNCIFY_IGNORE_INDIRECT=1
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8'']"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
     "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     # SDL's audio needs two runtime functions it does not pull in itself.
     "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-runtime-functions.json"

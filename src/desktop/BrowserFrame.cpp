@@ -8,9 +8,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Store.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/UiHitTest.h"
 
 namespace {
 
@@ -46,8 +49,10 @@ EMSCRIPTEN_KEEPALIVE const char* stunt_scene_name() {
 
 /// Where the active UI object `name` is on the page: its centre in CSS pixels
 /// from the canvas's top-left into out[0..1]; false when no active object has
-/// that name or it is not on a canvas.
-EMSCRIPTEN_KEEPALIVE int stunt_widget_center(const char* name, float* out) {
+/// that name or it is not on a canvas. With `pressable`, also false unless a
+/// press at that centre would land on the object (nothing covers it and it is
+/// interactable).
+EMSCRIPTEN_KEEPALIVE int stunt_widget_center(const char* name, float* out, int pressable) {
   if (!pageEngine || !name) return 0;
   const engine::GameObject* object = pageEngine->find(name);
   if (!object) return 0;
@@ -57,9 +62,18 @@ EMSCRIPTEN_KEEPALIVE int stunt_widget_center(const char* name, float* out) {
   const glm::vec2 screen(static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight()));
   const float scale = canvas->scaleFactor(screen);
   const glm::vec2 centre = engine::RectTransform::computeRect(*object, canvas->canvasSize(screen)).center() * scale;
+  if (pressable) {
+    const engine::UiHitTest::Hit hit = engine::UiHitTest::pick(*pageEngine, screen, centre);
+    if (!hit || &hit.widget->gameObject() != object) return 0;
+  }
   out[0] = centre.x;
   out[1] = screen.y - centre.y;
   return 1;
+}
+
+/// The saved whole number `key`, or `fallback` when there is none.
+EMSCRIPTEN_KEEPALIVE int stunt_store_int(const char* key, int fallback) {
+  return pageEngine && key ? pageEngine->store().getInt(key, fallback) : fallback;
 }
 
 }  // extern "C"

@@ -77,14 +77,11 @@ Window::Window(const Options& options) {
     throw std::runtime_error("OpenGL context: " + reason);
   }
   SDL_GL_MakeCurrent(window_, context_);
-#ifdef __EMSCRIPTEN__
-  // The browser paces the frames (BrowserFrame.h).
-  if (false) {
-#else
+#ifndef __EMSCRIPTEN__  // in a page the browser paces the frames (BrowserFrame.h)
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-#endif
     spdlog::debug("No vsync: {}", SDL_GetError());
   }
+#endif
   if (options.hidden) return;
   spdlog::info("Window {}x{} on {} ({}; {})", options.width, options.height, driver ? driver : "?",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),

@@ -1,0 +1,224 @@
+// The web build played in headless Chromium, in real time, as a player would:
+// open the page, answer the privacy prompt, go into level 1 of mode 0, drive,
+// leave the level, reload and close the tab, and find the saves kept. It
+// takes a screenshot at each step, fails on any console error or failed
+// request, and checks the budgets (download, first menu frame, frame rate).
+//
+// Usage: node web/test/browser-test.mjs [--out DIR] [--build DIR]
+// (scripts/build-web first; web/test/run installs what this needs and runs it).
+import { mkdir, stat } from "node:fs/promises";
+import { join, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+import { serve } from "../serve.mjs";
+
+const BUDGET = {
+  downloadBytes: 10 * 1024 * 1024, // wasm + data
+  firstMenuMs: 3000,               // after the page opens
+  drivingFps: 30,
+};
+
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
+};
+const buildDir = resolve(arg("--build", "build/web"));
+const outDir = resolve(arg("--out", "build/web-test"));
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+const problems = [];   // console errors, page errors, failed requests
+const results = {};    // measurements, for the summary
+let stepNumber = 0;
+
+function log(text) {
+  console.log(`[browser-test] ${text}`);
+}
+function fail(text) {
+  throw new Error(text);
+}
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+/** Waits until `probe()` (run in the page) gives something truthy. */
+async function waitFor(page, what, probe, arg, timeoutMs = 20000) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(probe, arg).catch(() => null);
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) fail(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await sleep(50);
+  }
+}
+const scene = (page) => page.evaluate(() => (pageReady() ? UTF8ToString(Module._stunt_scene_name()) : null));
+const widget = (page, name) => page.evaluate((n) => (pageReady() ? Module.stuntPage.widgetCenter(n) : null), name);
+const storeInt = (page, key, fallback = 0) => page.evaluate((k, f) => Module.stuntPage.storeInt(k, f), key, fallback);
+const frames = (page) => page.evaluate(() => Module.stuntPage.frames);
+
+async function waitForScene(page, name, timeoutMs) {
+  await waitFor(page, `the ${name} scene`, (n) => pageReady() && UTF8ToString(Module._stunt_scene_name()) === n, name, timeoutMs);
+}
+/** Waits until a press on the widget `name` would land on it; its centre. */
+async function waitForWidget(page, name, timeoutMs) {
+  return waitFor(page, `the widget ${name} to take a press`, (n) => pageReady() && Module.stuntPage.widgetCenter(n, true),
+                 name, timeoutMs);
+}
+async function waitForWidgetGone(page, name, timeoutMs) {
+  await waitFor(page, `the widget ${name} to close`, (n) => pageReady() && !Module.stuntPage.widgetCenter(n), name, timeoutMs);
+}
+
+/** A real click (mouse down, up) on a widget's centre. */
+async function click(page, name, timeoutMs = 10000) {
+  const at = await waitForWidget(page, name, timeoutMs);
+  await page.mouse.click(at.x, at.y, { delay: 60 });
+  log(`clicked ${name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)})`);
+}
+
+/** A real tap (a touch that starts and ends) on a widget's centre. */
+async function tap(page, name, timeoutMs = 10000) {
+  const at = await waitForWidget(page, name, timeoutMs);
+  await page.touchscreen.tap(at.x, at.y);
+  log(`tapped ${name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)})`);
+}
+
+async function screenshot(page, name) {
+  const file = join(outDir, `${String(++stepNumber).padStart(2, "0")}-${name}.png`);
+  await page.screenshot({ path: file });
+  log(`screenshot ${file}`);
+}
+
+/** Frames a second over `ms` of real time. */
+async function measureFps(page, ms) {
+  const before = await page.evaluate(() => [Module.stuntPage.frames, performance.now()]);
+  await sleep(ms);
+  const after = await page.evaluate(() => [Module.stuntPage.frames, performance.now()]);
+  return ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
+}
+
+function watch(page, label) {
+  page.on("console", (m) => {
+    const text = m.text();
+    if (m.type() === "error") problems.push(`${label}: console error: ${text}`);
+    if (process.env.STUNT_TEST_VERBOSE || m.type() === "error") console.log(`  [${label} ${m.type()}] ${text}`);
+  });
+  page.on("pageerror", (e) => problems.push(`${label}: page error: ${e.message}`));
+  page.on("requestfailed", (r) => problems.push(`${label}: request failed: ${r.url()} (${r.failure()?.errorText})`));
+  page.on("response", (r) => {
+    if (r.status() >= 400) problems.push(`${label}: ${r.status()} for ${r.url()}`);
+  });
+}
+
+async function newPage(browser, label) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  watch(page, label);
+  // In the page: true once the game has drawn a frame.
+  await page.evaluateOnNewDocument(() => {
+    window.pageReady = () => typeof Module !== "undefined" && !!Module.stuntPage && Module.stuntPage.frames > 0;
+  });
+  return page;
+}
+
+async function main() {
+  await mkdir(outDir, { recursive: true });
+  for (const f of ["stunt-drive.html", "stunt-drive.js", "stunt-drive.wasm", "stunt-drive.data"]) {
+    await stat(join(buildDir, f)).catch(() => fail(`${join(buildDir, f)} is missing: run scripts/build-web first`));
+  }
+  const { server, url } = await serve(buildDir, 0);
+  log(`serving ${buildDir} at ${url}`);
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    // Software WebGL 2 (SwiftShader) on a machine with no GPU; no sandbox when run as root (CI).
+    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required",
+           ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
+  });
+  try {
+    await play(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+async function play(browser, url) {
+  // --- 1. The page opens on the menu, with the privacy prompt -----------------
+  let page = await newPage(browser, "page");
+  const downloads = { wasm: 0, data: 0 };
+  page.on("response", async (r) => {
+    const kind = r.url().endsWith(".wasm") ? "wasm" : r.url().endsWith(".data") ? "data" : null;
+    if (kind) downloads[kind] = Number(r.headers()["content-length"] || 0);
+  });
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  await waitForWidget(page, "ConsentYesButton", 5000);
+  const firstMenu = await page.evaluate(() => Module.stuntPage.scenes.find((s) => s.name === "Menu").at);
+  results.firstMenuMs = Math.round(firstMenu);
+  results.downloadBytes = downloads.wasm + downloads.data;
+  log(`first menu frame ${results.firstMenuMs} ms after the page opened; download ${(results.downloadBytes / 1048576).toFixed(2)} MB`);
+  await screenshot(page, "menu-privacy-prompt");
+
+  // --- 2. Answer the privacy prompt (a real click) ------------------------------
+  await click(page, "ConsentYesButton");
+  await waitForWidgetGone(page, "ConsentDialog", 5000);
+  if ((await storeInt(page, "ConsentAccepted")) !== 1) fail("the privacy answer was not saved");
+  await screenshot(page, "menu");
+  // The answer is the first save: wait until it is in IndexedDB, then reload.
+  await waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
+
+  // --- 3. Into level 1 of mode 0 ------------------------------------------------
+  // Until the menu offers the levels, the page's parameters start the level.
+  await page.goto(`${url}?mode=0&level=1`);
+  await waitForScene(page, "GamePlay", 20000);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back after a reload");
+  await screenshot(page, "level-opening");
+
+  // --- 4. Drive it ----------------------------------------------------------------
+  // Skip the opening (a tap: touch drives the controls too) and the nitrous offer.
+  await tap(page, "SkipButton", 15000);
+  await click(page, "WatchVideoDialogue_NosSkip", 15000);
+  await sleep(4500); // the countdown
+  await page.keyboard.down("ArrowUp");
+  await sleep(1500);
+  results.drivingFps = Math.round(await measureFps(page, 5000));
+  log(`driving at ${results.drivingFps} frames a second`);
+  await screenshot(page, "driving");
+  await page.keyboard.up("ArrowUp");
+
+  // --- 5. Open the page again, reload it, close the tab: the saves are kept -----
+  await waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
+  for (const how of ["opened again", "reloaded"]) {
+    if (how === "reloaded") await page.reload(); else await page.goto(url);
+    await waitForScene(page, "Menu", 15000);
+    await sleep(500);
+    if (await widget(page, "ConsentYesButton")) fail(`the privacy prompt came back when the page was ${how}`);
+    await screenshot(page, `menu-${how.replace(" ", "-")}`);
+  }
+  await page.close();
+
+  page = await newPage(browser, "new tab");
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back in a new tab");
+  if ((await storeInt(page, "ConsentAccepted")) !== 1) fail("the privacy answer was lost with the closed tab");
+  await screenshot(page, "menu-new-tab");
+  await page.close();
+}
+
+let failure = null;
+try {
+  await main();
+} catch (error) {
+  failure = error;
+}
+if (results.downloadBytes > BUDGET.downloadBytes) problems.push(`download ${results.downloadBytes} bytes is over ${BUDGET.downloadBytes}`);
+if (results.firstMenuMs > BUDGET.firstMenuMs) problems.push(`first menu frame at ${results.firstMenuMs} ms is over ${BUDGET.firstMenuMs} ms`);
+if (results.drivingFps !== undefined && results.drivingFps < BUDGET.drivingFps) {
+  problems.push(`driving at ${results.drivingFps} fps is under ${BUDGET.drivingFps}`);
+}
+log(`measured: ${JSON.stringify(results)}`);
+if (failure) problems.unshift(`step failed: ${failure.message}`);
+if (problems.length) {
+  for (const p of problems) console.error(`[browser-test] FAIL ${p}`);
+  process.exit(1);
+}
+log("passed");
