@@ -50,7 +50,12 @@ export function serve(folder, port = 0) {
 if (import.meta.url === `file://${process.argv[1]}`) {
   const folder = process.argv[2] || "build/web";
   const port = Number(process.argv[3] || 8080);
-  const { url } = await serve(folder, port);
+  // A port in use gives way to a free one.
+  const { url } = await serve(folder, port).catch((error) => {
+    if (error.code !== "EADDRINUSE") throw error;
+    console.log(`Port ${port} is in use; picking a free one.`);
+    return serve(folder, 0);
+  });
   console.log(`Stunt Drive: ${url}`);
   console.log("(serving on this machine only; Ctrl-C stops)");
 }

@@ -24,6 +24,7 @@ engine::Engine* pageEngine = nullptr;
 EM_ASYNC_JS(void, stuntNextAnimationFrame, (), {
   if (Module.stuntPage) Module.stuntPage.frameDone();
   await new Promise(resolve => requestAnimationFrame(resolve));
+  if (Module.stuntPage) Module.stuntPage.frameStarts();
 });
 /// The gravity direction the device reports, in screen axes (x right, y up,
 /// z out of the screen, 1 g long), into out[0..2]; false when there is none.
