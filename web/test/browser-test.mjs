@@ -117,6 +117,31 @@ async function newPage(browser, label) {
   return page;
 }
 
+/** A browser without WebGL 2 gets a message and downloads nothing. */
+async function withoutWebGl2(url) {
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--disable-webgl", "--disable-3d-apis", ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
+  });
+  try {
+    const page = await browser.newPage();
+    const fetched = [];
+    page.on("request", (r) => fetched.push(r.url()));
+    page.on("pageerror", (e) => problems.push(`no WebGL 2: page error: ${e.message}`));
+    await page.goto(url);
+    const text = await waitFor(page, "the message about WebGL 2",
+                               () => document.getElementById("message").textContent.includes("WebGL 2") &&
+                                     document.getElementById("message").textContent, null, 5000);
+    await sleep(500);
+    await screenshot(page, "no-webgl2");
+    if (fetched.some((u) => /\.(wasm|data|js)$/.test(u))) fail(`without WebGL 2 the page still downloaded ${fetched.join(", ")}`);
+    log(`without WebGL 2: "${text}"`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   await mkdir(outDir, { recursive: true });
   for (const f of ["stunt-drive.html", "stunt-drive.js", "stunt-drive.wasm", "stunt-drive.data"]) {
@@ -133,6 +158,7 @@ async function main() {
   });
   try {
     await play(browser, url);
+    await withoutWebGl2(url);
   } finally {
     await browser.close();
     server.close();
@@ -163,6 +189,16 @@ async function play(browser, url) {
   await screenshot(page, "menu");
   // The answer is the first save: wait until it is in IndexedDB, then reload.
   await waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
+
+  // The canvas follows the window's size and pixel ratio.
+  await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 2, hasTouch: true });
+  await waitFor(page, "the canvas to follow the window", () => {
+    const c = document.getElementById("canvas");
+    return c.width === Math.floor(innerWidth * devicePixelRatio) && c.height === Math.floor(innerHeight * devicePixelRatio);
+  }, null, 5000);
+  await sleep(300);
+  await screenshot(page, "menu-resized-pixel-ratio-2");
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });
 
   // --- 3. Into level 1 of mode 0 ------------------------------------------------
   // Until the menu offers the levels, the page's parameters start the level.
