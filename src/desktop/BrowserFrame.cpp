@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiHitTest.h"
 
 namespace {
@@ -70,6 +71,13 @@ EMSCRIPTEN_KEEPALIVE int stunt_widget_center(const char* name, float* out, int p
   out[0] = centre.x;
   out[1] = screen.y - centre.y;
   return 1;
+}
+
+/// The words the active UI Text `name` shows, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* stunt_text(const char* name) {
+  const engine::GameObject* object = pageEngine && name ? pageEngine->find(name) : nullptr;
+  const engine::Text* text = object ? object->getComponent<engine::Text>() : nullptr;
+  return text ? text->text.c_str() : "";
 }
 
 /// The saved whole number `key`, or `fallback` when there is none.

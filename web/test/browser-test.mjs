@@ -212,12 +212,39 @@ async function play(browser, url) {
   await tap(page, "SkipButton", 15000);
   await click(page, "WatchVideoDialogue_NosSkip", 15000);
   await sleep(4500); // the countdown
+  const mph = async () => Number(/(\d+)\s*MPH/.exec(await page.evaluate(() => Module.stuntPage.text("SpeedText")))?.[1] ?? NaN);
+  const shown = (name) => waitFor(page, `the control ${name}`, (n) => Module.stuntPage.widgetCenter(n), name, 10000);
+  const steer = await shown("SteerRight");
+  const brake = await shown("Brake");
+
+  // The keyboard, as on the desktop, down the straight; the frame rate is
+  // measured meanwhile.
   await page.keyboard.down("ArrowUp");
-  await sleep(1500);
+  await sleep(1000);
+  const keyStart = await mph();
   results.drivingFps = Math.round(await measureFps(page, 5000));
-  log(`driving at ${results.drivingFps} frames a second`);
+  const keySpeed = await mph();
+  log(`driving at ${results.drivingFps} frames a second; holding Up: ${keyStart} -> ${keySpeed} MPH`);
   await screenshot(page, "driving");
   await page.keyboard.up("ArrowUp");
+  if (!(keySpeed > keyStart && keySpeed >= 20)) fail(`holding Up did not speed the car up (${keyStart} -> ${keySpeed} MPH)`);
+
+  // Several fingers at once: one on the right arrow, then one on the brake
+  // pedal while the first is still down; the arrow is let go, the pedal held.
+  const touch = await page.createCDPSession();
+  const finger = (id, at) => ({ x: at.x, y: at.y, id, radiusX: 8, radiusY: 8, force: 1 });
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(1, steer)] });
+  await sleep(150);
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(1, steer), finger(2, brake)] });
+  await sleep(300);
+  // (A point left out of the list is a finger lifted.)
+  await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [finger(2, brake)] });
+  await sleep(1200);
+  const braked = await mph();
+  await screenshot(page, "braking-by-touch");
+  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  log(`two fingers (arrow, then brake pedal): ${keySpeed} -> ${braked} MPH`);
+  if (!(braked <= keySpeed / 2)) fail(`holding the brake pedal by touch left the car at ${braked} MPH (from ${keySpeed})`);
 
   // --- 5. Open the page again, reload it, close the tab: the saves are kept -----
   await waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
