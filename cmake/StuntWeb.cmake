@@ -59,6 +59,10 @@ stunt_web_library(PkgConfig::EPOXY
 # The page: our shell, the game's levels at /assets and only the fonts it draws
 # with, at the paths the desktop reads them from.
 function(stunt_web_page target)
+  # emscripten's clang 14 crashes splitting this file's coroutines at -O2 and
+  # above (CoroSplit); -Os builds them.
+  set_source_files_properties("${PROJECT_SOURCE_DIR}/src/game/gameplay/GamePlayScript_Handler_LevelEnd.cpp"
+    PROPERTIES COMPILE_OPTIONS "-Os")
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
   foreach(font IN LISTS fonts)

@@ -165,15 +165,40 @@ async function main() {
   }
 }
 
+/** Closes an interstitial ad if one shows within `ms`. */
+async function closeInterstitial(page, ms = 3000) {
+  const at = await waitFor(page, "an interstitial", () => Module.stuntPage.widgetCenter("Close", true), null, ms).catch(() => null);
+  if (!at) return;
+  await page.mouse.click(at.x, at.y, { delay: 60 });
+  log("closed an interstitial");
+  await waitForWidgetGone(page, "Close", 5000);
+}
+
+const mphOf = (text) => Number(/(\d+)\s*MPH/.exec(text)?.[1] ?? NaN);
+const mph = async (page) => mphOf(await page.evaluate(() => Module.stuntPage.text("SpeedText")));
+const savesWritten = (page) => waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
+
+/** From the main menu to the racing levels' list. */
+async function toRacingLevels(page) {
+  await click(page, "PlayButton", 10000);
+  await closeInterstitial(page);
+  await click(page, "RacingModeButton", 10000);
+  await waitForWidget(page, "LevelButton_0_1", 10000);
+  await sleep(300);
+}
+
 async function play(browser, url) {
   // --- 1. The page opens on the menu, with the privacy prompt -----------------
+  // The driving bot is asked for by a page parameter; it drives once in a level.
   let page = await newPage(browser, "page");
   const downloads = { wasm: 0, data: 0 };
   page.on("response", async (r) => {
     const kind = r.url().endsWith(".wasm") ? "wasm" : r.url().endsWith(".data") ? "data" : null;
     if (kind) downloads[kind] = Number(r.headers()["content-length"] || 0);
   });
-  await page.goto(url);
+  const botLines = [];
+  page.on("console", (m) => { if (m.text().includes("Autopilot result:")) botLines.push(m.text()); });
+  await page.goto(`${url}?autopilot`);
   await waitForScene(page, "Menu", 15000);
   await waitForWidget(page, "ConsentYesButton", 5000);
   const firstMenu = await page.evaluate(() => Module.stuntPage.scenes.find((s) => s.name === "Menu").at);
@@ -187,8 +212,6 @@ async function play(browser, url) {
   await waitForWidgetGone(page, "ConsentDialog", 5000);
   if ((await storeInt(page, "ConsentAccepted")) !== 1) fail("the privacy answer was not saved");
   await screenshot(page, "menu");
-  // The answer is the first save: wait until it is in IndexedDB, then reload.
-  await waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
 
   // The canvas follows the window's size and pixel ratio.
   await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 2, hasTouch: true });
@@ -199,33 +222,79 @@ async function play(browser, url) {
   await sleep(300);
   await screenshot(page, "menu-resized-pixel-ratio-2");
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });
+  await sleep(300);
 
-  // --- 3. Into level 1 of mode 0 ------------------------------------------------
-  // Until the menu offers the levels, the page's parameters start the level.
-  await page.goto(`${url}?mode=0&level=1`);
+  // --- 3. Through the menu into level 1 of mode 0 --------------------------------
+  const coinsBefore = await storeInt(page, "totalCoins_Earned");
+  await toRacingLevels(page);
+  if (await widget(page, "LevelButton_0_2_Lock")) log("level 2 is locked before the run, as on a fresh install");
+  else fail("level 2 is open before level 1 was played");
+  await screenshot(page, "racing-levels");
+  await click(page, "LevelButton_0_1");
+  await closeInterstitial(page);
+  await screenshot(page, "showroom");
+  await click(page, "DriveButton", 10000);
   await waitForScene(page, "GamePlay", 20000);
-  if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back after a reload");
   await screenshot(page, "level-opening");
 
-  // --- 4. Drive it ----------------------------------------------------------------
-  // Skip the opening (a tap: touch drives the controls too) and the nitrous offer.
+  // --- 4. The bot drives it; the frame rate is measured while it does ------------
+  await waitFor(page, "the bot to get the car moving", () => /([2-9]\d|\d{3}) MPH/.test(Module.stuntPage.text("SpeedText")), null, 60000);
+  results.drivingFps = Math.round(await measureFps(page, 5000));
+  log(`the bot drives at ${await mph(page)} MPH; ${results.drivingFps} frames a second`);
+  await screenshot(page, "driving-bot");
+
+  // --- 5. The results screen --------------------------------------------------------
+  await waitForWidget(page, "NextButton", 150000);
+  await sleep(1500); // the stars and the coins count up
+  await screenshot(page, "results");
+  for (let waited = 0; !botLines.length && waited < 15000; waited += 100) await sleep(100);
+  if (!botLines.length) fail("the bot printed no result line");
+  log(botLines[0]);
+  if (!/completed/.test(botLines[0])) fail(`the bot did not complete level 1: ${botLines[0]}`);
+  const coinsAfter = await storeInt(page, "totalCoins_Earned");
+  const level2Open = await storeInt(page, "LEVEL_STATUS_0_1");
+  log(`coins ${coinsBefore} -> ${coinsAfter}; level 2 ${level2Open === 1 ? "open" : "locked"}`);
+  if (!(coinsAfter > coinsBefore)) fail("completing level 1 paid no coins");
+  if (level2Open !== 1) fail("completing level 1 did not open level 2");
+  await savesWritten(page);
+
+  // --- 6. Reload: level 2 is open and the coins are kept ------------------------------
+  await page.goto(url); // the same page, now without the bot
+  await page.reload();
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back after a reload");
+  const coinBar = await page.evaluate(() => Module.stuntPage.text("CoinBarText"));
+  if (!coinBar.replace(/\D/g, "").includes(String(coinsAfter))) fail(`the coin bar shows "${coinBar}", not ${coinsAfter}`);
+  await toRacingLevels(page);
+  if (await widget(page, "LevelButton_0_2_Lock")) fail("level 2 is locked again after a reload");
+  await waitForWidget(page, "LevelButton_0_2", 5000);
+  log(`after the reload: coin bar "${coinBar}", level 2 open`);
+  await screenshot(page, "racing-levels-after-reload");
+
+  // --- 7. A player's own hands: touch (several fingers) and the keyboard ------------
+  await page.goto(`${url}?mode=0&level=1`);
+  await waitForScene(page, "GamePlay", 20000);
   await tap(page, "SkipButton", 15000);
   await click(page, "WatchVideoDialogue_NosSkip", 15000);
-  await sleep(4500); // the countdown
-  const mph = async () => Number(/(\d+)\s*MPH/.exec(await page.evaluate(() => Module.stuntPage.text("SpeedText")))?.[1] ?? NaN);
   const shown = (name) => waitFor(page, `the control ${name}`, (n) => Module.stuntPage.widgetCenter(n), name, 10000);
   const steer = await shown("SteerRight");
   const brake = await shown("Brake");
+  await waitFor(page, "the countdown to end", () => !Module.stuntPage.widgetCenter("WatchVideoDialogue_NosSkip"), null, 5000);
+  await sleep(4500); // the countdown
 
-  // The keyboard, as on the desktop, down the straight; the frame rate is
-  // measured meanwhile.
+  // The keyboard, as on the desktop, down the straight; the driving tutorial
+  // that pauses the first drive is closed on the way.
   await page.keyboard.down("ArrowUp");
-  await sleep(1000);
-  const keyStart = await mph();
-  results.drivingFps = Math.round(await measureFps(page, 5000));
-  const keySpeed = await mph();
-  log(`driving at ${results.drivingFps} frames a second; holding Up: ${keyStart} -> ${keySpeed} MPH`);
-  await screenshot(page, "driving");
+  const tutorial = await waitFor(page, "the driving tutorial", () => Module.stuntPage.widgetCenter("TutorialOk", true), null, 8000)
+    .catch(() => null);
+  if (tutorial) await click(page, "TutorialOk");
+  await sleep(500);
+  const keyStart = await mph(page);
+  await sleep(3000);
+  const keySpeed = await mph(page);
+  log(`holding Up: ${keyStart} -> ${keySpeed} MPH`);
+  await screenshot(page, "driving-keyboard");
   await page.keyboard.up("ArrowUp");
   if (!(keySpeed > keyStart && keySpeed >= 20)) fail(`holding Up did not speed the car up (${keyStart} -> ${keySpeed} MPH)`);
 
@@ -240,29 +309,21 @@ async function play(browser, url) {
   // (A point left out of the list is a finger lifted.)
   await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [finger(2, brake)] });
   await sleep(1200);
-  const braked = await mph();
+  const braked = await mph(page);
   await screenshot(page, "braking-by-touch");
   await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   log(`two fingers (arrow, then brake pedal): ${keySpeed} -> ${braked} MPH`);
   if (!(braked <= keySpeed / 2)) fail(`holding the brake pedal by touch left the car at ${braked} MPH (from ${keySpeed})`);
-
-  // --- 5. Open the page again, reload it, close the tab: the saves are kept -----
-  await waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
-  for (const how of ["opened again", "reloaded"]) {
-    if (how === "reloaded") await page.reload(); else await page.goto(url);
-    await waitForScene(page, "Menu", 15000);
-    await sleep(500);
-    if (await widget(page, "ConsentYesButton")) fail(`the privacy prompt came back when the page was ${how}`);
-    await screenshot(page, `menu-${how.replace(" ", "-")}`);
-  }
   await page.close();
 
+  // --- 8. A closed tab: a new one finds the same saves ----------------------------------
   page = await newPage(browser, "new tab");
   await page.goto(url);
   await waitForScene(page, "Menu", 15000);
   await sleep(500);
   if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back in a new tab");
-  if ((await storeInt(page, "ConsentAccepted")) !== 1) fail("the privacy answer was lost with the closed tab");
+  const kept = [await storeInt(page, "totalCoins_Earned"), await storeInt(page, "LEVEL_STATUS_0_1")];
+  if (kept[0] !== coinsAfter || kept[1] !== 1) fail(`a new tab found ${kept[0]} coins and level 2 ${kept[1] ? "open" : "locked"}`);
   await screenshot(page, "menu-new-tab");
   await page.close();
 }
