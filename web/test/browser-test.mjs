@@ -212,6 +212,13 @@ async function play(browser, url) {
   await waitForWidgetGone(page, "ConsentDialog", 5000);
   if ((await storeInt(page, "ConsentAccepted")) !== 1) fail("the privacy answer was not saved");
   await screenshot(page, "menu");
+  // A reload straight after a write, before IndexedDB has it, keeps it too.
+  const inFlight = await page.evaluate(() => Module.stuntPage.savesBusy());
+  await page.reload();
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy answer was lost to a reload straight after it");
+  log(`the privacy answer survived a reload straight after it (IndexedDB write ${inFlight ? "still running" : "done"} at the reload)`);
 
   // The canvas follows the window's size and pixel ratio.
   await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 2, hasTouch: true });
@@ -256,6 +263,8 @@ async function play(browser, url) {
   log(`coins ${coinsBefore} -> ${coinsAfter}; level 2 ${level2Open === 1 ? "open" : "locked"}`);
   if (!(coinsAfter > coinsBefore)) fail("completing level 1 paid no coins");
   if (level2Open !== 1) fail("completing level 1 did not open level 2");
+  results.saveBytes = await page.evaluate(() => FS.readdir("/data").filter((n) => !n.startsWith("."))
+    .reduce((sum, n) => sum + FS.stat("/data/" + n).size, 0));
   await savesWritten(page);
 
   // --- 6. Reload: level 2 is open and the coins are kept ------------------------------
