@@ -37,6 +37,10 @@ EM_JS(int, stuntDeviceGravity, (float* out), {
   HEAPF32[(out >> 2) + 2] = g[2];
   return 1;
 });
+/// The game has quit: the page says so (a page cannot close itself).
+EM_JS(void, stuntGameClosed, (), {
+  if (Module.stuntPage) Module.stuntPage.closed();
+});
 // clang-format on
 
 }  // namespace
@@ -92,7 +96,9 @@ namespace desktop {
 
 void handFrameToBrowser([[maybe_unused]] engine::Engine& engine) {
 #ifdef __EMSCRIPTEN__
-  pageEngine = &engine;
+  // After a quit the loop ends and the engine goes: the page asks it nothing more.
+  pageEngine = engine.quitRequested() ? nullptr : &engine;
+  if (!pageEngine) stuntGameClosed();
   stuntNextAnimationFrame();
   float g[3];
   if (stuntDeviceGravity(g)) engine.service<engine::Input>().setAcceleration(glm::vec3(g[0], g[1], g[2]));

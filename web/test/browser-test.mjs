@@ -106,8 +106,11 @@ function watch(page, label) {
   });
 }
 
+let currentPage = null;  // for a screenshot when a step fails
+
 async function newPage(browser, label) {
   const page = await browser.newPage();
+  currentPage = page;
   await page.setViewport({ width: 1280, height: 720, hasTouch: true });
   watch(page, label);
   // In the page: true once the game has drawn a frame.
@@ -159,6 +162,9 @@ async function main() {
   try {
     await play(browser, url);
     await withoutWebGl2(url);
+  } catch (error) {
+    if (currentPage && !currentPage.isClosed()) await screenshot(currentPage, "failed").catch(() => {});
+    throw error;
   } finally {
     await browser.close();
     server.close();
@@ -334,6 +340,14 @@ async function play(browser, url) {
   const kept = [await storeInt(page, "totalCoins_Earned"), await storeInt(page, "LEVEL_STATUS_0_1")];
   if (kept[0] !== coinsAfter || kept[1] !== 1) fail(`a new tab found ${kept[0]} coins and level 2 ${kept[1] ? "open" : "locked"}`);
   await screenshot(page, "menu-new-tab");
+
+  // Quitting from the menu leaves a page that says so.
+  await click(page, "ExitButton", 5000);
+  await closeInterstitial(page); // the leaving ad
+  await click(page, "QuitButton", 5000);
+  await waitFor(page, "the closed message", () => document.getElementById("message").textContent.includes("has closed"), null, 5000);
+  await sleep(400);
+  await screenshot(page, "quit");
   await page.close();
 }
 
