@@ -342,9 +342,9 @@ async function play(browser, url) {
   await screenshot(page, "menu-new-tab");
 
   // Quitting from the menu leaves a page that says so.
+  // (The leaving ad comes with the platform's own "Exit?" question.)
   await click(page, "ExitButton", 5000);
-  await closeInterstitial(page); // the leaving ad
-  await click(page, "QuitButton", 5000);
+  await click(page, "Yes", 5000);
   await waitFor(page, "the closed message", () => document.getElementById("message").textContent.includes("has closed"), null, 5000);
   await sleep(400);
   await screenshot(page, "quit");
