@@ -18,6 +18,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessStats.h"
 #include "platform/engine/device/DesktopDevice.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/SqliteStore.h"
@@ -99,6 +100,7 @@ int runHeadless(engine::Engine& engine, const Options& options) {
     ++frames;
   }
   spdlog::info("Headless run ended after {} frames ({:.2f} s)", frames, engine.time().unscaledTime());
+  if (options.stats) spdlog::info("Peak memory {:.0f} MiB (headless)", engine::process::peakResidentMiB());
 
   return 0;
 }
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
   app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit");
   app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
-  app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
+  app.add_flag("--stats", options.stats, "Log start-up, first-frame, frame time and peak memory figures");
   app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
   try {

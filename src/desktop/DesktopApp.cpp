@@ -24,6 +24,7 @@
 #include "desktop/UiRenderer.h"
 #include "desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessStats.h"
 #include "platform/engine/render/QualitySettings.h"
 
 namespace desktop {
@@ -113,6 +114,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
 
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;
+  bool newScene = false;
   const auto runStart = Clock::now();
   auto previous = runStart;
   double lastInterval = 1.0 / 60.0;
@@ -141,6 +143,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     engine.frame();
     if (&engine.activeScene() != lastScene) {
       lastScene = &engine.activeScene();
+      newScene = true;
       audio.prepare(engine);
     }
     audio.pump(engine);
@@ -167,6 +170,11 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     if (options.stats || window.offscreen()) glFinish();
     const double work = seconds(Clock::now() - start);
     window.swap();
+    if (newScene && options.stats) {
+      spdlog::info("First frame of scene '{}': {:.1f} ms of work, shown {:.0f} ms after start", lastScene->name(),
+                   work * 1000.0, engine::process::millisecondsSinceStart());
+    }
+    newScene = false;
 
     const auto now = Clock::now();
     lastInterval = seconds(now - previous);
@@ -177,7 +185,10 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     if (options.runSeconds >= 0 && seconds(now - runStart) >= options.runSeconds) quit = true;
   }
 
-  if (options.stats) spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+  if (options.stats) {
+    spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+    spdlog::info("Peak memory {:.0f} MiB (windowed)", engine::process::peakResidentMiB());
+  }
   return exitCode;
 }
 
