@@ -8,10 +8,20 @@
 namespace desktop {
 namespace {
 
-// Latin with its supplement, punctuation, arrows, shapes, symbols and
-// dingbats: enough for prices, arrows, stars and check marks in labels.
+// What the game's texts hold: Latin with its supplement, dashes, quotes and
+// the ellipsis, the euro sign, the four arrows, stars and check marks. Every
+// glyph costs atlas room at every size, so the list is kept to these.
 constexpr ImWchar kRanges[] = {
-    0x0020, 0x00FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0x2190, 0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0,
+    0x0020, 0x00FF,  // Basic Latin, Latin-1 Supplement
+    0x2013, 0x2014,  // en and em dash
+    0x2018, 0x201D,  // curly quotes
+    0x2022, 0x2022,  // bullet
+    0x2026, 0x2026,  // ellipsis
+    0x20AC, 0x20AC,  // euro
+    0x2190, 0x2193,  // arrows
+    0x2605, 0x2606,  // stars
+    0x2713, 0x2714,  // check marks
+    0,
 };
 
 ImFont* load(const char* path, float size) {
