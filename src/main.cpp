@@ -26,6 +26,7 @@
 #include "scenes/LevelStart.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopSession.h"
 #endif
 #include "scenes/SceneIndex.h"
 
@@ -162,7 +163,16 @@ int main(int argc, char** argv) {
     // A screenshot needs the renderer: without a display it draws offscreen.
     bool windowed = !options.headless || !options.screenshot.empty();
 #ifdef STUNT_HAVE_DESKTOP
-    if (windowed && !desktop::canOpenWindow()) {
+    desktop::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    window.screenshotPath = options.screenshot;
+    window.screenshotAt = options.screenshotAt;
+    window.stats = options.stats;
+    if (options.seconds) window.runSeconds = *options.seconds;
+    // The window is opened once, here, and the run uses it.
+    std::unique_ptr<desktop::DesktopSession> desktopSession;
+    if (windowed) desktopSession = desktop::DesktopSession::open(window);
+    if (windowed && !desktopSession) {
       spdlog::warn("No display to open a window on; running headless");
       windowed = false;
     }
@@ -196,13 +206,7 @@ int main(int argc, char** argv) {
     int code = 0;
 #ifdef STUNT_HAVE_DESKTOP
     if (windowed) {
-      desktop::WindowOptions window;
-      window.fullscreen = options.fullscreen;
-      window.screenshotPath = options.screenshot;
-      window.screenshotAt = options.screenshotAt;
-      window.stats = options.stats;
-      if (options.seconds) window.runSeconds = *options.seconds;
-      code = desktop::runWindowed(engine, window);
+      code = desktop::runWindowed(engine, *desktopSession, window);
     } else {
       code = runHeadless(engine, options);
     }

@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "desktop/AudioOutput.h"
+#include "desktop/DesktopSession.h"
 #include "desktop/Draw2D.h"
 #include "desktop/FrameStats.h"
 #include "desktop/ImGuiLayer.h"
@@ -33,21 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-/// SDL's subsystems for the length of a run.
-class SdlSession {
-public:
-  SdlSession() {
-    Window::chooseVideoDriver();
-    // Fingers arrive as finger events; SDL's mouse copies of them would press twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) spdlog::info("No game controllers: {}", SDL_GetError());
-  }
-  ~SdlSession() { SDL_Quit(); }
-  SdlSession(const SdlSession&) = delete;
-  SdlSession& operator=(const SdlSession&) = delete;
-};
 
 float displayDpi(SDL_Window* window) {
   float dpi = 0.0f;
@@ -72,35 +58,8 @@ void drawStats(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen, double 
 
 }  // namespace
 
-bool canOpenWindow() {
-  Window::chooseVideoDriver();
-  const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = false;
-  try {
-    Window::Options probe;
-    probe.width = 16;
-    probe.height = 16;
-    probe.vsync = false;
-    probe.hidden = true;
-    const Window window(probe);
-    ok = true;
-  } catch (const std::exception& e) {
-    spdlog::info("No window can open here: {}", e.what());
-  }
-  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
-}
-
-int runWindowed(engine::Engine& engine, const WindowOptions& options) {
-  SdlSession sdl;
-  Window::Options wo;
-  wo.width = std::clamp(options.width, 64, 16384);
-  wo.height = std::clamp(options.height, 64, 16384);
-  wo.fullscreen = options.fullscreen;
-  // A screenshot run goes as fast as it can: no waiting for the display.
-  wo.vsync = options.screenshotPath.empty();
-  Window window(wo);
+int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOptions& options) {
+  Window& window = session.window();
   ImGuiLayer imgui(window);
   SceneRenderer renderer;
   UiRenderer ui(imgui.fonts());
@@ -111,6 +70,8 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
   auto& quality = engine.service<engine::QualitySettings>();
   // A screenshot shows the scene at its quality's resolution, however busy the machine.
   RenderScale renderScale(quality.qualityLevel(), options.screenshotPath.empty());
+
+  window.show();
 
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;

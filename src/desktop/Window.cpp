@@ -58,7 +58,6 @@ Window::Window(const Options& options) {
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
     spdlog::debug("No vsync: {}", SDL_GetError());
   }
-  if (options.hidden) return;
   spdlog::info("Window {}x{} on {} ({}; {})", options.width, options.height, driver ? driver : "?",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -88,6 +87,8 @@ void Window::setFullscreen(bool on) {
   }
   fullscreen_ = on;
 }
+
+void Window::show() { SDL_ShowWindow(window_); }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
