@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <spdlog/spdlog.h>
 
 #include "desktop/FontSet.h"
 #include "desktop/GlProgram.h"
@@ -29,6 +30,12 @@ ImGuiLayer::ImGuiLayer(Window& window) {
     ImGui::DestroyContext();
     throw std::runtime_error("ImGui OpenGL 3 back end did not start");
   }
+  // The font atlas and the UI's shader are made now, at start, not in the
+  // first frame.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  spdlog::debug("UI font atlas {}x{}", io.Fonts->TexWidth, io.Fonts->TexHeight);
+  // The GL texture holds the pixels now; the atlas keeps only its glyph table.
+  io.Fonts->ClearTexData();
 }
 
 ImGuiLayer::~ImGuiLayer() {
