@@ -10,6 +10,8 @@
 //   BM_FirstGameplayFrame/10  ten times its pieces and volumes
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/render/QualitySettings.h"
 #include "platform/engine/device/RecordingDevice.h"
 #include "platform/engine/store/MemoryStore.h"
 #include "scenes/GameScenes.h"
@@ -62,8 +65,13 @@ Display& display() {
 
 void drawFrame(engine::Engine& e, desktop::SceneRenderer& renderer) {
   Display& d = display();
+  auto t0 = std::chrono::steady_clock::now();
   e.frame();
+  auto t1 = std::chrono::steady_clock::now();
   renderer.render(e, kScreen, 1.0f);
+  glFinish();
+  auto t2 = std::chrono::steady_clock::now();
+  fprintf(stderr, "frame %.1f render %.1f\n", std::chrono::duration<double, std::milli>(t1-t0).count(), std::chrono::duration<double, std::milli>(t2-t1).count());
   d.imgui->begin();
   desktop::ScreenEffectPainter::draw(d.imgui->background(), e, glm::vec2(kScreen));
   d.ui->draw(d.imgui->background(), e, glm::vec2(kScreen), {});
@@ -85,7 +93,9 @@ void BM_FirstGameplayFrame(benchmark::State& state) {
     scenes::registerGameScenes(*e);
     auto renderer = std::make_unique<desktop::SceneRenderer>();
     e->loadSceneNow(scenes::kSplash);
-    for (int i = 0; i < 3; ++i) drawFrame(*e, *renderer);  // the menu
+    drawFrame(*e, *renderer);  // the menu
+    renderer->warmUp(e->service<engine::QualitySettings>().qualityLevel());
+    for (int i = 0; i < 2; ++i) drawFrame(*e, *renderer);
     scenes::startInLevel(*e, 0, 1, 3);
     state.ResumeTiming();
     drawFrame(*e, *renderer);

@@ -62,6 +62,8 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   Window& window = session.window();
   ImGuiLayer imgui(window);
   SceneRenderer renderer;
+  // A screenshot shows every texture finished, however busy the machine.
+  renderer.setWaitForTextures(!options.screenshotPath.empty());
   UiRenderer ui(imgui.fonts());
   InputMapper input(engine);
   AudioOutput audio;
@@ -76,6 +78,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;
   bool newScene = false;
+  bool warmedUp = false;
   const auto runStart = Clock::now();
   auto previous = runStart;
   double lastInterval = 1.0 / 60.0;
@@ -136,6 +139,12 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
                    work * 1000.0, engine::process::millisecondsSinceStart());
     }
     newScene = false;
+    // Once the first frame is on screen, the 3D passes' shaders are compiled
+    // for the level to come.
+    if (!warmedUp) {
+      renderer.warmUp(quality.qualityLevel());
+      warmedUp = true;
+    }
 
     const auto now = Clock::now();
     lastInterval = seconds(now - previous);
