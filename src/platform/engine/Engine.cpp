@@ -278,8 +278,7 @@ void Engine::destroyNow(GameObject& go, bool unloading) {
   // gets its onDisable, so whatever its onEnable registered is let go.
   for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i]);
   while (!go.transform_.children().empty()) destroyNow(go.transform_.children().back()->gameObject(), unloading);
-  if (Transform* parent = go.transform_.parent()) parent->detachChild(&go.transform_);
-  go.transform_.parent_ = nullptr;
+  go.transform_.unlinkFromParent();
   if (!unloading) go.scene_->take(go);  // frees it
 }
 
