@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
@@ -88,6 +89,15 @@ bool AudioOutput::openDevice() {
 void AudioOutput::prepare(engine::Engine& engine) {
   for (const engine::AudioSource* s : engine.findObjectsOfType<engine::AudioSource>(true)) {
     if (s->clip) bank_.prepare(*s->clip);
+  }
+  // The sound manager keeps its clips off its channels until a scene asks
+  // for one; make them now, so the music is ready when the level starts.
+  if (const SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+    for (const auto* clip : {&sound->mmSound, &sound->gpSound, &sound->buttonClick, &sound->levelFail, &sound->levelComplete,
+                             &sound->transitionSound, &sound->crowd, &sound->countdown, &sound->coins, &sound->carUnlock,
+                             &sound->carStart}) {
+      if (*clip) bank_.prepare(**clip);
+    }
   }
 }
 

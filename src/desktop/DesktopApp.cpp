@@ -84,6 +84,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   double lastInterval = 1.0 / 60.0;
   int exitCode = 0;
   bool quit = false;
+  int framesRun = 0;
 
   while (!quit) {
     const auto start = Clock::now();
@@ -153,12 +154,15 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     renderScale.frame(lastInterval);
     if (engine.quitRequested()) quit = true;
     if (options.runSeconds >= 0 && seconds(now - runStart) >= options.runSeconds) quit = true;
+    ++framesRun;
+    if (options.runFrames > 0 && framesRun >= options.runFrames) quit = true;
   }
 
   if (options.stats) {
     spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
     spdlog::info("Peak memory {:.0f} MiB (windowed)", engine::process::peakResidentMiB());
   }
+  spdlog::info("Window run ended after {} frames ({:.2f} s)", framesRun, seconds(Clock::now() - runStart));
   return exitCode;
 }
 

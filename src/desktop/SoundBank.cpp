@@ -272,6 +272,32 @@ void crowd(Buffer& b, float seconds, Random& r) {
   circularLowpass(chatter, 6.0f);
   normalise(chatter, 1.0f);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] *= 0.75f + 0.25f * chatter[i];
+  // A cheer, not a hiss: scattered claps and now and then a whistle. They
+  // start clear of the loop point; what rings past it wraps round.
+  std::vector<float> roar = x;
+  normalise(roar, 1.0f);
+  x = roar;
+  if (seconds < 1.0f) return;
+  const int claps = static_cast<int>(seconds * 7.0f);
+  for (int i = 0; i < claps; ++i) {
+    noiseHit(b, r, 0.05f + r.uniform() * (seconds - 0.3f), 0.08f, 70.0f, 0.35f + 0.25f * r.uniform(), 1200.0f);
+  }
+  const int whistles = std::max(1, static_cast<int>(seconds / 3.0f));
+  for (int w = 0; w < whistles; ++w) {
+    const float start = 0.1f + r.uniform() * (seconds - 0.8f);
+    const float length = 0.45f;
+    const float from = 1700.0f + 500.0f * r.uniform();
+    float phase = 0;
+    for (long i = 0; i < at(length); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float u = t / length;
+      // Up and back down: the "wheee-oo" of a fan's whistle.
+      const float f = from * (1.0f + 0.45f * std::sin(glm::pi<float>() * std::min(1.0f, u * 1.6f)));
+      phase += f / kRate;
+      const float env = std::min(1.0f, t / 0.03f) * std::min(1.0f, (length - t) / 0.08f);
+      b.add(at(start) + i, 0.3f * std::sin(kTwoPi * phase) * env);
+    }
+  }
 }
 
 void boostLoop(Buffer& b, float seconds, Random& r) {
@@ -419,7 +445,11 @@ SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
   if (hasAny(w, {"boost", "nitro", "nitrous", "nos", "turbo"})) {
     return hasAny(w, {"loop", "hiss"}) || length >= 1.5f ? Sound::BoostLoop : Sound::BoostShot;
   }
-  if (hasAny(w, {"countdown", "beep", "count"})) return hasAny(w, {"go", "start", "final"}) ? Sound::BeepGo : Sound::Beep;
+  if (hasAny(w, {"countdown", "beep", "count"})) {
+    if (hasAny(w, {"go", "start", "final"})) return Sound::BeepGo;
+    // Long enough to hold the whole "3, 2, 1, go": one clip for the countdown.
+    return length >= kCountdownRunSeconds ? Sound::Countdown : Sound::Beep;
+  }
   if (hasAny(w, {"go"})) return Sound::BeepGo;
   if (hasAny(w, {"click", "button", "tap", "ui", "select"})) return Sound::Click;
   if (hasAny(w, {"coin", "coins", "cash", "money", "reward", "collect"})) return Sound::Coins;
@@ -439,8 +469,8 @@ SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
 }
 
 std::string_view SoundBank::soundName(Sound s) {
-  static constexpr std::array<std::string_view, 21> kNames{
-      "menu music", "gameplay music", "click", "beep", "go beep", "jingle", "losing jingle", "crowd", "coins", "unlock",
+  static constexpr std::array<std::string_view, 22> kNames{
+      "menu music", "gameplay music", "click", "beep", "go beep", "countdown", "jingle", "losing jingle", "crowd", "coins", "unlock",
       "engine start", "engine hum", "boost loop", "boost", "ring", "voice", "crash", "whoosh", "skid", "rain", "blip"};
   return kNames[static_cast<std::size_t>(s)];
 }
@@ -469,6 +499,16 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
       break;
     case Sound::Beep: play(b, {0.0f, 0.18f, 880.0f, Wave::Square, 0.5f, 0.004f, 0.08f, 2.0f, 3000.0f}); peak = 0.6f; break;
     case Sound::BeepGo: play(b, {0.0f, 0.5f, 1320.0f, Wave::Square, 0.5f, 0.004f, 0.2f, 1.5f, 3500.0f}); peak = 0.65f; break;
+    case Sound::Countdown: {
+      // Three beeps and a higher, longer "go", one for each picture of the
+      // countdown: the clip's length is split in four.
+      const float step = seconds / 4.0f;
+      for (int i = 0; i < 3; ++i) play(b, {static_cast<float>(i) * step, 0.18f, 880.0f, Wave::Square, 0.5f, 0.004f, 0.08f, 2.0f, 3000.0f});
+      play(b, {3.0f * step, std::min(0.5f, step * 0.6f), 1320.0f, Wave::Square, 0.5f, 0.004f, 0.2f, 1.5f, 3500.0f});
+      play(b, {3.0f * step, std::min(0.5f, step * 0.6f), 660.0f, Wave::Triangle, 0.3f, 0.004f, 0.2f, 1.5f});
+      peak = 0.65f;
+      break;
+    }
     case Sound::Jingle: {
       const std::array<float, 5> notes{72, 76, 79, 84, 88};
       for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -492,10 +532,19 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
       bell(b, 0.0f, midi(83), 0.3f, 9.0f);
       bell(b, 0.08f, midi(88), 0.35f, 6.0f);
       break;
-    case Sound::Unlock:
-      for (int i = 0; i < 8; ++i) bell(b, static_cast<float>(i) * 0.06f, midi(72.0f + static_cast<float>(i * 3 % 12) + (i >= 4 ? 12.0f : 0.0f)), 0.2f, 5.0f);
-      sweep(b, r, std::min(seconds, 0.8f), 2000.0f, 8000.0f, 0.2f);
+    case Sound::Unlock: {
+      // A short brass call (G, G, then a held C major chord) with a sparkle
+      // of bells over the chord.
+      auto brass = [&b](float t, float hold, float note, float gain) {
+        play(b, {t, hold, midi(note), Wave::Saw, gain, 0.012f, 0.18f, 0.6f, 2200.0f, 0.005f});
+      };
+      brass(0.0f, 0.09f, 67, 0.25f);
+      brass(0.13f, 0.09f, 67, 0.25f);
+      for (float note : {60.0f, 64.0f, 67.0f, 72.0f}) brass(0.26f, 0.55f, note, 0.16f);
+      for (int i = 0; i < 6; ++i) bell(b, 0.26f + static_cast<float>(i) * 0.06f, midi(84.0f + static_cast<float>(i * 4 % 12)), 0.1f, 5.0f);
+      sweep(b, r, std::min(seconds, 0.8f), 2000.0f, 8000.0f, 0.08f);
       break;
+    }
     case Sound::EngineStart: engineStart(b, seconds, r); break;
     case Sound::EngineHum: engineHum(b, seconds, r); peak = 0.6f; break;
     case Sound::BoostLoop: boostLoop(b, seconds, r); peak = 0.55f; break;
@@ -538,20 +587,26 @@ std::size_t SoundBank::size() const {
   return cache_.size();
 }
 
-SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock) {
+SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock, bool playingNow) {
   const Key key{clip.name, clip.length};
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  Entry& entry = cache_[key];
+  const auto found = cache_.find(key);
+  const bool fresh = found == cache_.end();
+  Entry& entry = fresh ? cache_[key] : found->second;
+  const bool makeHere = playingNow && clip.length <= kAtOnceSeconds;
+  if (!fresh && (entry.samples || !makeHere)) return entry;
   const Sound sound = classify(clip.name, clip.length);
-  if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
-  if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
-  spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
-  if (clip.length <= kAtOnceSeconds) {
-    // Quick enough to make here: a click is ready for the frame that plays it.
+  if (fresh) {
+    if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
+    if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
+    spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
+  }
+  if (makeHere) {
+    // Quick enough to make here: a click is ready for the frame that plays
+    // it, even when the worker has not reached it yet.
     lock.unlock();
     auto samples = std::make_shared<const std::vector<float>>(synthesise(sound, clip.length, fnv1a(clip.name)));
     lock.lock();
-    entry.samples = std::move(samples);
+    if (!entry.samples) entry.samples = std::move(samples);
   } else {
     jobs_.push_back({key, sound, fnv1a(clip.name)});
     wake_.notify_one();
@@ -562,7 +617,7 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
 void SoundBank::prepare(const engine::AudioClip& clip) {
   if (!clip.samples.empty()) return;
   std::unique_lock lock(mutex_);
-  entryFor(clip, lock);
+  entryFor(clip, lock, false);
 }
 
 std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
@@ -570,7 +625,7 @@ std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::share
   // A clip that brings its samples plays them, kept alive by the clip.
   if (!clip->samples.empty()) return {clip, &clip->samples};
   std::unique_lock lock(mutex_);
-  return entryFor(*clip, lock).samples;
+  return entryFor(*clip, lock, true).samples;
 }
 
 void SoundBank::work(std::stop_token stop) {
@@ -583,7 +638,8 @@ void SoundBank::work(std::stop_token stop) {
     lock.unlock();
     auto samples = std::make_shared<const std::vector<float>>(synthesise(job.sound, job.key.second, job.seed));
     lock.lock();
-    cache_[job.key].samples = std::move(samples);
+    // A short clip played before the worker reached it was made at once.
+    if (auto& made = cache_[job.key].samples; !made) made = std::move(samples);
   }
 }
 

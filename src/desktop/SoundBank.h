@@ -1,16 +1,17 @@
 #pragma once
 // The game's sounds, synthesised at start-up instead of loaded: the engine's
 // clips carry a name and a length, and the bank makes samples for them from
-// what the name says (menu or gameplay music, click, countdown beeps,
-// jingles, crowd, coins, unlock, engine start, the engine hum, boost loop and
-// one-shots, ring tones, voice-line placeholders, crashes, whooshes, skids).
+// what the name says (menu or gameplay music, click, countdown beeps or a
+// whole countdown, jingles, crowd, coins, unlock, engine start, the engine
+// hum, boost loop and one-shots, ring tones, voice-line placeholders,
+// crashes, whooshes, skids).
 // The same name and length always give the same samples. Loops (music, hum,
 // crowd, boost, rain) join seamlessly at their length.
 //
-// Short clips are made at once, when first asked for. Long ones (music takes
-// a few hundred milliseconds) are made on the bank's own worker thread, so no
-// frame waits for them: until they are ready the bank answers null and the
-// voice is silent.
+// Clips are made on the bank's own worker thread, so no frame waits for
+// them (music takes a few hundred milliseconds): until a long one is ready
+// the bank answers null and the voice is silent. A short clip that plays
+// before the worker has made it is made at once instead.
 
 #include <condition_variable>
 #include <cstdint>
@@ -31,10 +32,12 @@ namespace desktop {
 class SoundBank {
 public:
   enum class Sound {
-    MenuMusic, GameMusic, Click, Beep, BeepGo, Jingle, JingleLose, Crowd, Coins, Unlock, EngineStart,
+    MenuMusic, GameMusic, Click, Beep, BeepGo, Countdown, Jingle, JingleLose, Crowd, Coins, Unlock, EngineStart,
     EngineHum, BoostLoop, BoostShot, Ring, Voice, Crash, Whoosh, Skid, Rain, Blip,
   };
   static constexpr int kSampleRate = engine::AudioClip::kSampleRate;
+  /// A countdown clip at least this long (seconds) is the whole "3, 2, 1, go".
+  static constexpr float kCountdownRunSeconds = 2.0f;
   /// Longest clip synthesised; a longer clip plays silence past it.
   static constexpr float kMaxSeconds = 600.0f;
 
@@ -45,7 +48,7 @@ public:
   /// `seconds` of the sound at kSampleRate, -1..1, deterministic for a seed.
   static std::vector<float> synthesise(Sound sound, float seconds, std::uint32_t seed);
 
-  /// Clips up to this long (seconds) are made on the spot.
+  /// Clips up to this long (seconds) are made on the spot when they play unprepared.
   static constexpr float kAtOnceSeconds = 1.5f;
 
   SoundBank();
@@ -57,7 +60,8 @@ public:
   /// first use and kept; null while a long clip is still being made (or for
   /// no clip).
   std::shared_ptr<const std::vector<float>> samplesFor(const std::shared_ptr<const engine::AudioClip>& clip);
-  /// Starts making a clip's samples, so they are ready when it first plays.
+  /// Starts making a clip's samples on the worker, so they are ready when it
+  /// first plays; returns at once, whatever the clip's length.
   void prepare(const engine::AudioClip& clip);
   /// Clips made or being made.
   std::size_t size() const;
@@ -73,7 +77,8 @@ private:
     std::uint32_t seed;
   };
   /// The entry for a clip, queueing or making it first if it is new.
-  Entry& entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock);
+  /// `playingNow`: a short clip not made yet is made here rather than waited for.
+  Entry& entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock, bool playingNow);
   void work(std::stop_token stop);
 
   mutable std::mutex mutex_;

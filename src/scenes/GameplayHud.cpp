@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/ScreenEffect.h"
 #include "scenes/ui/UiBuilder.h"
 
@@ -63,11 +64,24 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   // Top-left: pause; top-centre: the clock.
   h.gp_1 = &ui.group(canvas, "gp_1", Place::fill());
   h.pauseButton = &ui.button(*h.gp_1, "PauseButton", Place::at({0, 1}, {80, 80}, {60, -60}), "", nullptr, kPanel, "icon-pause");
-  engine::Image& clock = ui.panel(*h.gp_1, "Clock", Place::at({0.5f, 1.0f}, {220, 70}, {0, -50}), kPanel);
-  h.timeText = &ui.text(clock.gameObject(), "TimeText", Place::fill(), "1 : 30", 38, Color::white());
+  engine::Image& clock = ui.panel(*h.gp_1, "Clock", Place::at({0.5f, 1.0f}, {240, 74}, {0, -50}), kPanel);
+  ui.image(clock.gameObject(), "ClockIcon", Place::at({0, 0.5f}, {40, 40}, {36, 0}), sprite("glyph-clock", 40, 40),
+           Color::rgb8(200, 210, 225));
+  // The scene sets the start value of the level it is built for.
+  h.timeText = &ui.text(clock.gameObject(), "TimeText", Place::center({170, 74}, {22, 0}), "", 40, Color::white());
   h.timeText->bold = true;
-  h.timeTicker = &ui.text(*h.gp_1, "TimeTicker", Place::at({0.5f, 1.0f}, {300, 40}, {0, -110}), "<b>Hurry up!</b>", 26, kRed)
-                      .gameObject();
+  // Below ten seconds: a pulsing red frame round the clock, a call to hurry
+  // and a tick every second.
+  h.timeTicker = &ui.group(*h.gp_1, "TimeTicker", Place::at({0.5f, 1.0f}, {240, 74}, {0, -50}));
+  ui.image(*h.timeTicker, "TickerFrame", Place::fill(-4), sprite("highlight"), kRed).raycastTarget = false;
+  engine::Image& hurry = ui.panel(*h.timeTicker, "TickerBadge", Place::at({0.5f, 0.0f}, {168, 34}, {0, -24}), kRed);
+  hurry.raycastTarget = false;
+  ui.text(hurry.gameObject(), "TickerText", Place::fill(), "<b>HURRY UP!</b>", 22, Color::white());
+  auto& tick = h.timeTicker->addComponent<engine::AudioSource>();
+  tick.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"clock_tick", 1.0f, {}});
+  tick.loop = true;
+  tick.playOnAwake = true;  // starts with the warning and stops when it hides
+  tick.volume = 0.7f;
   h.timeTicker->setActive(false);
 
   // Top-right: camera and reset.
@@ -112,10 +126,12 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   ui.text(gaugeBack.gameObject(), "BoostLabel", Place::fill(), "NOS", 18, Color::white());
   h.propertySetterText = &ui.text(*h.controls, "SteeringText", Place::at({0.5f, 0.0f}, {300, 28}, {0, 196}),
                                   "Normal Steering", 18, Color::rgb8(200, 210, 225));
-  h.stuntText = &ui.text(*h.controls, "StuntText", Place::at({1, 1}, {420, 40}, {-230, -150}), "", 30, kOrange, Align::MiddleRight);
-  h.stuntText->bold = true;
-  h.scoreText = &ui.text(*h.controls, "ScoreText", Place::at({1, 1}, {420, 34}, {-230, -190}), "Score: 0", 24, Color::white(),
+  // The score, and under it the stunt being scored, which may run to a few
+  // lines; both stay clear of the clock.
+  h.scoreText = &ui.text(*h.controls, "ScoreText", Place::at({1, 1}, {340, 34}, {-230, -120}), "Score: 0", 24, Color::white(),
                          Align::MiddleRight);
+  h.stuntText = &ui.text(*h.controls, "StuntText", Place::at({1, 1}, {340, 130}, {-230, -160}), "", 26, kOrange, Align::UpperRight);
+  h.stuntText->bold = true;
   h.controls->setActive(false);  // shown when the countdown ends
 
   // Messages.
@@ -146,13 +162,30 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.gp_4 = &ui.group(canvas, "gp_4", Place::fill());
   h.skipButton = &ui.button(*h.gp_4, "SkipButton", Place::at({1, 0}, {200, 64}, {-130, 130}), "Skip >>", nullptr, kOrange);
 
-  // Tutorial overlay.
-  GameObject& tutorial = dialog(ui, canvas, "TutorialImage", "How to drive", {760, 420});
-  ui.text(tutorial, "TutorialBody", Place::center({700, 200}, {0, 20}),
-          "Hold the green pedal to drive, the red one to brake.\nSteer with the arrows (or tilt the device).\n"
-          "Hold the blue button for nitrous.",
-          26, Color::rgb8(215, 222, 235));
+  // Tutorial overlay: each control with what it does, and two ways to close it.
+  GameObject& tutorial = dialog(ui, canvas, "TutorialImage", "How to drive", {820, 460});
+  struct Hint {
+    const char* name;
+    const char* kind;
+    Color color;
+    const char* caption;
+  };
+  const Hint hints[] = {{"Steer", "arrow-right", kPanel, "Steer"},
+                        {"Gas", "pedal-gas", kGreen, "Drive"},
+                        {"Brake", "pedal-brake", kRed, "Brake"},
+                        {"Nitro", "icon-nitro", kBlue, "Nitrous"}};
+  for (int i = 0; i < 4; ++i) {
+    const float x = (static_cast<float>(i) - 1.5f) * 180.0f;
+    ui.image(tutorial, std::string("TutorialHint") + hints[i].name, Place::center({100, 100}, {x, 60}),
+             sprite(hints[i].kind, 100, 100), hints[i].color)
+        .raycastTarget = false;
+    ui.text(tutorial, std::string("TutorialHintText") + hints[i].name, Place::center({170, 36}, {x, -14}),
+            hints[i].caption, 24, Color::rgb8(215, 222, 235));
+  }
+  ui.text(tutorial, "TutorialBody", Place::center({760, 36}, {0, -62}), "Hold the pedals; arrows or tilt to steer.", 22,
+          Color::rgb8(160, 170, 190));
   h.tutorialOk = &ui.button(tutorial, "TutorialOk", Place::at({0.5f, 0.0f}, {220, 70}, {0, 60}), "Got it!", nullptr, kGreen);
+  h.tutorialClose = &ui.button(tutorial, "TutorialClose", Place::at({1, 1}, {60, 60}, {-40, -40}), "", nullptr, kGrey, "icon-close");
   h.tutorialImage = &root(tutorial);
 
   // Pause with the driving aids and the control scheme.

@@ -43,7 +43,7 @@ struct GameplayHud {
   engine::GameObject* boostButton = nullptr;
   engine::Text* boostText = nullptr;
   engine::Text* timeText = nullptr;
-  engine::GameObject* timeTicker = nullptr;
+  engine::GameObject* timeTicker = nullptr;  ///< low-time warning, with its ticking sound
   engine::Image* ready = nullptr;
   std::vector<std::shared_ptr<engine::Sprite>> countDown;
   std::vector<std::shared_ptr<engine::Sprite>> stuntMsg;
@@ -52,6 +52,7 @@ struct GameplayHud {
   engine::GameObject* warningText = nullptr;
   engine::GameObject* tutorialImage = nullptr;
   engine::Button* tutorialOk = nullptr;
+  engine::Button* tutorialClose = nullptr;
   engine::GameObject* boostEffect = nullptr;
 
   // Driving controls.

@@ -1,6 +1,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/state/GameConstant.h"
 #include "game/vehicle/OnScreenControls.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/car_camera/CarCamera.h"
@@ -34,6 +35,16 @@ std::vector<Object> levelList(engine::Scene& scene, const LevelSet& set, int mod
     list[n] = LevelBuilder::build(scene, level);
   }
   return list;
+}
+
+/// The clock's start value for the level this scene is built to play (the
+/// controller picks the same one by mode and "Selected_level"); the default
+/// when there is no such level, which the controller then refuses anyway.
+float startTimeOf(const LevelSet& set, int mode, int number) {
+  for (const LevelData& level : set.levels) {
+    if (level.mode == mode && level.number == number) return level.totalTime;
+  }
+  return LevelData{}.totalTime;
 }
 
 GameObject& rain(engine::Scene& scene, GameObject& parent) {
@@ -156,7 +167,9 @@ void buildGameplayScene(engine::Scene& scene) {
   c.starsController = *hud.starsController;
   c.noOfAtemts = *hud.attempts;
   c.TimeText = *hud.timeText;
-  c.totalTime = 90;
+  c.totalTime = startTimeOf(levels, GameConstant::selectedMode, scene.engine().store().getInt("Selected_level", 1));
+  c.IsGameStarted = false;  // the countdown's end starts the clock
+  hud.timeText->text = GamePlayScript_Handler::ToMinuteSeconds(c.totalTime);
   c.WinText = *hud.winText;
   c.LoseText = *hud.loseText;
   c.betterText = *hud.betterText;
@@ -185,12 +198,19 @@ void buildGameplayScene(engine::Scene& scene) {
   hud.skipButton->onClick.push_back([controller] { controller->SkipButtonClicked(); });
   hud.nosOffer.skip->onClick.push_back([controller] { controller->SkipButton_NosDuialgue(); });
   hud.nosOffer.watch->onClick.push_back([controller] { controller->WatchVideo_Nos_Clicked(); });
+  hud.cameraButton->onClick.push_back([controller] { controller->ButtonClickSound(); });
+  hud.cameraButton->onClick.push_back([controller] { controller->changeCamera(); });
+  // Closing the tutorial brings every gameplay button back shortly after.
+  for (engine::Button* b : {hud.tutorialOk, hud.tutorialClose}) {
+    b->onClick.push_back([controller] { controller->TutorialOFF(); });
+    b->onClick.push_back([controller] { controller->Ok_dailoug_pressed(); });
+  }
   // The other offers, pause and the level end are answered by features of
   // their own; until they land their controls stay switched off.
   for (engine::Button* b : {hud.timeOffer.watch, hud.timeOffer.skip, hud.reviveOffer.watch, hud.reviveOffer.skip,
-                            hud.pauseButton, hud.cameraButton, hud.resetButton, hud.resumeButton, hud.pauseRestartButton,
+                            hud.pauseButton, hud.resetButton, hud.resumeButton, hud.pauseRestartButton,
                             hud.pauseHomeButton, hud.failRestartButton, hud.failHomeButton, hud.nextButton,
-                            hud.completeRestartButton, hud.completeHomeButton, hud.doubleCoinsButton, hud.tutorialOk}) {
+                            hud.completeRestartButton, hud.completeHomeButton, hud.doubleCoinsButton}) {
     b->interactable = false;
   }
   hud.gp_1->setActive(false);

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "desktop/SoundBank.h"
+#include "game/state/SoundManager_Script.h"
+#include "platform/engine/Engine.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SceneIndex.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -22,7 +27,7 @@ TEST(SoundBank, NamesAskForTheirSound) {
   } cases[] = {
       {"MenuMusic", 32, Sound::MenuMusic},          {"gameplay_music", 30, Sound::GameMusic},
       {"ButtonClick", 0.1f, Sound::Click},          {"countdown-3", 0.3f, Sound::Beep},
-      {"CountdownGo", 0.6f, Sound::BeepGo},         {"LevelComplete", 2, Sound::Jingle},
+      {"CountdownGo", 0.6f, Sound::BeepGo},         {"countdown", 4.8f, Sound::Countdown},         {"LevelComplete", 2, Sound::Jingle},
       {"LevelFailed", 2, Sound::JingleLose},        {"CrowdCheer", 8, Sound::Crowd},
       {"coins", 0.5f, Sound::Coins},                {"CarUnlock", 1, Sound::Unlock},
       {"EngineStart", 1.5f, Sound::EngineStart},    {"engine_hum", 1, Sound::EngineHum},
@@ -71,6 +76,16 @@ TEST(SoundBank, LongClipsAreMadeOffTheCallersThread) {
   EXPECT_EQ(bank.size(), 1u);
 }
 
+TEST(SoundBank, APreparedShortClipPlaysAtOnceWhetherOrNotTheWorkerGotToIt) {
+  desktop::SoundBank bank;
+  const auto click = std::make_shared<const engine::AudioClip>(engine::AudioClip{"button_click", 0.08f, {}});
+  bank.prepare(*click);  // queued for the worker; returns at once
+  const auto samples = bank.samplesFor(click);
+  ASSERT_TRUE(samples) << "played the same frame: made on the spot";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(bank.samplesFor(click), samples) << "the worker's copy does not replace the one playing";
+}
+
 TEST(SoundBank, LoopsJoinWhereTheyWrapAndOneShotsEndAtRest) {
   for (Sound s : {Sound::MenuMusic, Sound::GameMusic, Sound::EngineHum, Sound::BoostLoop, Sound::Crowd}) {
     const auto x = desktop::SoundBank::synthesise(s, 4.0f, 3);
@@ -84,6 +99,51 @@ TEST(SoundBank, LoopsJoinWhereTheyWrapAndOneShotsEndAtRest) {
   const auto click = desktop::SoundBank::synthesise(Sound::Click, 0.2f, 1);
   EXPECT_FLOAT_EQ(click.front(), 0.0f);
   EXPECT_FLOAT_EQ(click.back(), 0.0f);
+}
+
+class SoundManagerClips : public testing_support::EngineFixture {};
+
+TEST_F(SoundManagerClips, EachClipOfTheRealManagerGetsItsSound) {
+  SoundManager_Script::_instance.reset();
+  scenes::registerGameScenes(engine());
+  engine().loadSceneNow(scenes::kSplash);
+  ASSERT_TRUE(SoundManager_Script::_instance);
+  const SoundManager_Script& m = *SoundManager_Script::_instance;
+  const struct {
+    const char* field;
+    const SoundManager_Script::AudioClip& clip;
+    Sound sound;
+  } cases[] = {
+      {"mmSound", m.mmSound, Sound::MenuMusic},          {"gpSound", m.gpSound, Sound::GameMusic},
+      {"buttonClick", m.buttonClick, Sound::Click},      {"levelFail", m.levelFail, Sound::JingleLose},
+      {"levelComplete", m.levelComplete, Sound::Jingle}, {"transitionSound", m.transitionSound, Sound::Whoosh},
+      {"crowd", m.crowd, Sound::Crowd},                  {"countdown", m.countdown, Sound::Countdown},
+      {"coins", m.coins, Sound::Coins},                  {"carUnlock", m.carUnlock, Sound::Unlock},
+      {"carStart", m.carStart, Sound::EngineStart},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.clip) << c.field;
+    EXPECT_EQ(desktop::SoundBank::classify(c.clip->name, c.clip->length), c.sound)
+        << c.field << " ('" << c.clip->name << "') gave "
+        << desktop::SoundBank::soundName(desktop::SoundBank::classify(c.clip->name, c.clip->length));
+  }
+}
+
+TEST(SoundBank, ACountdownBeepsWithEachOfItsFourPictures) {
+  const float length = 4.8f, step = length / 4;
+  const auto x = desktop::SoundBank::synthesise(Sound::Countdown, length, 7);
+  auto loudness = [&x](float from, float to) {
+    double sum = 0;
+    const auto a = static_cast<std::size_t>(from * desktop::SoundBank::kSampleRate);
+    const auto b = static_cast<std::size_t>(to * desktop::SoundBank::kSampleRate);
+    for (std::size_t i = a; i < b; ++i) sum += x[i] * x[i];
+    return std::sqrt(sum / static_cast<double>(b - a));
+  };
+  for (int i = 0; i < 4; ++i) {
+    const float t = static_cast<float>(i) * step;
+    EXPECT_GT(loudness(t, t + 0.1f), 0.1) << "a beep at " << t << " s";
+    EXPECT_LT(loudness(t + 0.75f, t + 1.15f), 0.01) << "quiet before the next picture";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The one controller of the gameplay scene. It runs a level run from the
 // scene's creation to its end: picks and lights the level, paints the car,
-// plays the opening cutscene, spawns the car, offers nitrous and counts down.
+// plays the opening cutscene, spawns the car, offers nitrous and counts down,
+// then runs the race clock and the heads-up display until the run ends.
 // Every other gameplay component reaches it through `gph`.
 
 #include <cstdint>
@@ -52,7 +53,7 @@ public:
   bool level_complete_test = false;
   bool level_fail_test = false;
   bool isRewarded = false;
-  bool IsGameStarted = false;
+  bool IsGameStarted = false;  ///< the clock runs while true; the countdown's end starts it
   int selectedLevel_Prefs = 0;
   int unlockedLevel_Prefs = 0;
   std::vector<Ref<engine::Transform>> spawnPoint;
@@ -95,6 +96,8 @@ public:
   void awake() override;
   void onEnable() override;
   void start() override;
+  /// End requests first (completion before failure), then the clock.
+  void update() override;
   void onDisable() override;
 
   // Level start.
@@ -109,10 +112,45 @@ public:
   engine::Sequence audioSchedular();
   engine::Sequence ReadyOneTwoThreeGo();
 
+  // Race clock.
+  /// Adds seconds to the clock and clears the low-time warning; does not start the clock.
+  void AddTime(float extratime);
+  /// "m : ss", whole minutes and seconds truncated; below zero or not a
+  /// number reads "0 : 00", and more than the display holds reads "9999 : 59".
+  static std::string ToMinuteSeconds(float time);
+
+  // End of the level run, asked for through level_complete_test and
+  // level_fail_test. Each runs at most once per run and not after the other.
+  void level_complete_dailoug();
+  void level_fail_dailoug();
+
+  // Heads-up display.
+  void StuntCal();
+  /// Shows one of the stunt messages at random for 6 real seconds.
+  engine::Sequence StuntMsg();
+  void TutorialOFF();
+  void hide_all_game_play_buttons();
+  void show_all_game_play_buttons();
+  /// Shows the gameplay buttons after `disable_time` seconds of game time.
+  engine::Sequence disable_game_play_buttons_on_start(float disable_time);
+  void Ok_dailoug_pressed();
+  void Ok_dailoug_pressedSec();
+  void changeCamera();
+  // Objectives are part of the scene's own dialogs; these scene events do nothing.
+  void initializeObjective_Text() {}
+  void objective_text(const std::string& temp) { (void)temp; }
+  void objective_textSec(int temp) { (void)temp; }
+  void openSecondaryObjective(int temp) { (void)temp; }
+  void SetTime(float delayTime) { (void)delayTime; }
+
   // Rewarded-video offers.
   void WatchVideo_Nos_Clicked();
   void RewardedVideoComplete1();
   void After_WatchVideoNos();
+
+  // Sound.
+  /// The sound manager's click, for any control; silent without a manager.
+  void ButtonClickSound();
 
   /// The colour list of vehicle 0..6 (Car1_Color .. Car7_Color), or nullptr.
   const std::vector<engine::Color>* colorsOf(int vehicle) const;
@@ -127,5 +165,6 @@ private:
   int coins = 0;
   int delay = 0;
   bool setupFailed_ = false;
+  long long shownSecond_ = -1;  ///< whole second last written to TimeText
   std::uint64_t rewardToken_ = 0;  ///< subscription to the rewarded-video-shown event
 };

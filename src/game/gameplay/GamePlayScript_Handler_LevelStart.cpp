@@ -9,6 +9,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
+#include "game/state/SoundManager_Script.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
@@ -28,12 +29,25 @@ constexpr int kLowMemoryMB = 2048;
 /// Each countdown picture stays this long, in real seconds: 4 x 1.2 = 4.8 s.
 constexpr double kCountdownStep = 1.2;
 
+/// The numbers of the levels a mode has ("1, 2"), for a message.
+std::string levelNumbers(const std::vector<engine::Ref<engine::GameObject>>& levels) {
+  std::string out;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i]) out += (out.empty() ? "" : ", ") + std::to_string(i);
+  }
+  return out.empty() ? "none" : out;
+}
+
 }  // namespace
 
 void GamePlayScript_Handler::awake() {
   gph = this;
-  // The sound steps (gameplay music, the manager's listener off, its music
-  // looping) join here with the sound manager.
+  if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+    sound->playMusic_Sound(sound->gpSound, 0.2f);
+    // From here on the scene is heard through the main camera's listener.
+    if (auto* listener = sound->gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(false);
+    sound->channel(SoundManager_Script::kMusicChannel).loop = true;
+  }
 
   engine::Store& store = engine().store();
   selectedLevel_Prefs = store.getInt("Selected_level", 1);
@@ -43,10 +57,10 @@ void GamePlayScript_Handler::awake() {
                                     GameConstant::modeSuffix(mode));
   }
 
-  spdlog::info("Hide Banner and Log Screen Event Call Sent");
+  spdlog::debug("Hide Banner and Log Screen Event Call Sent");
   AdsUtility::showBanner();
   AdsUtility::hideBigBanner();
-  spdlog::info("{}", selectedLevel_Prefs);
+  spdlog::debug("{}", selectedLevel_Prefs);
 
   engine().time().setTimeScale(1);
   store.setInt("ChartBoastPart", 1);
@@ -57,11 +71,12 @@ void GamePlayScript_Handler::awake() {
   const int n = selectedLevel_Prefs;
   if (!levels) {
     spdlog::error("Saved mode {} is neither 0 nor 1; going back to the menu", mode);
-  } else if (n < 0 || n >= static_cast<int>(levels->size())) {
-    spdlog::error("Saved level {} is not a level of mode {} (it has 0..{}); going back to the menu", n, mode,
-                  static_cast<int>(levels->size()) - 1);
-  } else if (GameObject* level = (*levels)[static_cast<std::size_t>(n)].get(); !level) {
-    spdlog::error("Level {} of mode {} is missing from the scene; going back to the menu", n, mode);
+  } else if (GameObject* level = n >= 0 && n < static_cast<int>(levels->size()) ? (*levels)[static_cast<std::size_t>(n)].get()
+                                                                                  : nullptr;
+             !level) {
+    // Level numbers need not start at 0 nor be contiguous: name the ones there are.
+    spdlog::error("Saved level {} is not a level of mode {} (it has {}); going back to the menu", n, mode,
+                  levelNumbers(*levels));
   } else {
     level->setActive(true);
     currentArchitecture = level->getComponent<LevelArchitechture>();
@@ -205,7 +220,7 @@ engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
   // "The scene's car camera" is the first one found; both cameras carry one.
   carcam::CarCamera* sceneCamera = carcam::findFirstCarCamera(engine());
   if (sceneCamera) sceneCamera->setMode(carcam::CarCamera::kCinematic);
-  // The countdown beeps join here with the sound manager.
+  if (SoundManager_Script::_instance) SoundManager_Script::_instance->CountDownEffect();
   showPicture(0);
   ready->gameObject().setActive(true);
   co_await engine::WaitForSecondsRealtime{kCountdownStep};
@@ -226,4 +241,11 @@ engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
   gp_3->setActive(true);
   mainCamera_Air->setActive(false);
   spdlog::info("Countdown over: controls shown");
+  // The clock runs from the moment the player can drive, not through the
+  // opening, the nitrous offer or the countdown; a run that already ended
+  // keeps it stopped.
+  if (!level_complete_or_fail_event) {
+    IsGameStarted = true;
+    spdlog::info("Clock started at {} ({:.1f} s)", ToMinuteSeconds(totalTime), totalTime);
+  }
 }

@@ -10,9 +10,37 @@
 // own work, and Motor::update() after it.
 //
 // start:  vp = the topmost vehicle root among the motor's ancestors; snd = the
-//         audio source on the motor's own object, set to minPitch.
+//         audio source on the motor's own object, set to minPitch; boostSnd =
+//         a non-looping copy of boostLoopSnd on a child of its object; the
+//         smoke's template emission rate; FOV = the gameplay camera.
+// fixedUpdate, in this order:
+//   1. health clamped to 0..1;
+//   2. while boosting: throttle fully open, and the gauge burns
+//      boostBurnRate x 5 per second of game time (through the time keeper's
+//      inverse fixed-time factor, so no burn without a time keeper);
+//   3. gauge clamped to 0..maxBoost;
+//   4. an empty gauge takes a nitrous charge when GameConstant::nosCount is at
+//      least 2: one fewer charge, the gauge at 1 (not maxBoost) and the HUD
+//      counter updated;
+//   5.-6. boosting = canBoost, ignition, health > 0, not crashing, gauge > 0,
+//      the boost button held, and boostReleased (set in every step the
+//      button is up or the boost is off) or still boosting; the start widens
+//      the camera to 90 degrees over 3 s and shows the controller's boost
+//      effect;
+//   7. the end (button up or boosting off) narrows it back to 60 over 3 s
+//      and hides the effect;
+//   8. the boost loop plays while boosting; the one-shot voice plays
+//      boostStart and boostEnd on the edges.
 // update: no ignition, no load (targetPitch = 0); the engine sound follows the
-//         load while the engine runs and is disabled when it does not.
+//         load while the engine runs and is disabled when it does not; the
+//         flames burn while boosting; below 0.7 health the smoke emits in
+//         proportion to the damage.
+//
+// A refill from a charge in the step the gauge runs dry keeps the boost on
+// with no gap: no end sound and no change of view. Without a gameplay
+// controller (a vehicle outside the gameplay scene) the camera, the effect
+// and the counter are left alone. Every boost start and end and every refill
+// is logged with the gauge and the counter.
 //
 // The engine-sound component a vehicle template may carry reads ignition,
 // health, minPitch, maxPitch and damagePitchWiggle, so these stay public.
@@ -27,6 +55,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/vehicle_kit/TimeKeeper.h"
 #include "platform/vehicle_kit/VehicleRoot.h"
 
 class Motor : public engine::Component {
@@ -60,9 +89,6 @@ protected:
   float pitchFactor = 0.0f;  ///< engine speed share, for the concrete motors
   float airPitch = 0.0f;     ///< free-revving load in the air, for the concrete motors
 
-  // The nitrous rules (burning and refilling the gauge, the boost test, the
-  // boost sounds and the camera's field of view) come with the boost
-  // feature; until then the fields below keep their initial values.
 public:
   bool canBoost = true;
   /// Boost is on in this physics step.
@@ -96,7 +122,7 @@ public:
   float health = 1.0f;
   /// Amplitude of the damaged engine's pitch wobble.
   float damagePitchWiggle = 0.0f;
-  /// Damage smoke (the damage rules come with the boost feature too).
+  /// Damage smoke.
   engine::Ref<engine::ParticleSystem> smoke;
 
 private:
@@ -116,4 +142,13 @@ public:
 
 protected:
   Motor() = default;
+
+private:
+  void makeBoostVoice();
+  void startBoostView();
+  void endBoostView();
+  void playBoostSounds();
+  float inverseFixedTimeFactor();
+
+  engine::Ref<vehicle::TimeKeeper> timeKeeper_;  ///< the scene's, found when first needed
 };

@@ -67,6 +67,7 @@ struct LevelData {
   LevelLighting lighting;
   bool isRain = false;
   LevelCutscene cutscene;
+  float totalTime = 90;  ///< seconds on the race clock at the start, 10..3600
   Placement spawnPoint;
   Placement startPoint;
   std::vector<TrackPiece> pieces;

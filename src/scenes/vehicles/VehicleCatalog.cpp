@@ -47,6 +47,8 @@ struct Design {
   Drive drive;
   bool allWheelDrive = false;
   vehicle::Handling handling;
+  /// Share of extra drive while boosting at rest; half as much again at 50 m/s.
+  float boostPush = 0.5f;
 };
 
 vehicle::Handling handling(float mass, float force, float topSpeed, float grip, float travel, float steer) {
@@ -131,6 +133,9 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   collider.setCenter({0, d.cabin.y * 0.3f, 0});
   auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
   vehicleRoot.handling = d.handling;
+  // The controls are copied in before the motor's step (components step in
+  // the order they were added), so the open throttle of a boost holds.
+  if (player) root.addComponent<vehicle::TouchInputReader>();
 
   const auto trim = plain(d.name + " Trim", d.trim);
   const auto glass = plain(d.name + " Glass", Color::rgb8(40, 60, 80));
@@ -182,23 +187,53 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   motor->maxPitch = 2.2f;
   motor->damagePitchWiggle = 0.1f;
 
-  // Boost flames at the back, damage smoke at the front.
+  // Nitrous: a stronger push than the motor's default, and a gauge that
+  // burns in four seconds (5 x burn rate a second), so a charge lasts a run
+  // up to a ramp and three charges last most of a level.
+  motor->boostPowerCurve = engine::AnimationCurve::easeInOut(0.0f, d.boostPush, 50.0f, d.boostPush * 1.5f);
+  motor->boostBurnRate = 0.05f;
+  // The hiss at the exhaust; the motor gives it a one-shot twin for the
+  // start and end whooshes. The front end synthesises them by name.
+  GameObject& hissObject = s.createObject("BoostSound", root);
+  hissObject.transform().setLocalPosition({0, 0, -d.body.z / 2});
+  auto& hiss = hissObject.addComponent<engine::AudioSource>();
+  hiss.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"boost_loop", 2.0f, {}});
+  hiss.loop = true;
+  hiss.playOnAwake = false;
+  hiss.volume = 0.5f;
+  motor->boostLoopSnd = hiss;
+  motor->boostStart = std::make_shared<const engine::AudioClip>(engine::AudioClip{"boost_start", 0.8f, {}});
+  motor->boostEnd = std::make_shared<const engine::AudioClip>(engine::AudioClip{"boost_end", 0.6f, {}});
+
+  // Flames out of the two exhausts, blown backwards (the emitters face -z).
   for (float side : {-0.3f, 0.3f}) {
     GameObject& flame = s.createObject("BoostFlame", root);
-    flame.transform().setLocalPosition({side * d.body.x, 0, -d.body.z / 2 - 0.1f});
+    flame.transform().setLocalPosition({side * d.body.x, -d.body.y * 0.2f, -d.body.z / 2 - 0.15f});
+    flame.transform().setLocalEulerAngles({0, 180, 0});
     auto& p = flame.addComponent<engine::ParticleSystem>();
     p.kind = "boost";
     p.playOnAwake = false;
-    p.emissionRate = 60;
-    p.startColor = Color::rgb8(120, 180, 255);
+    // Short-lived, so the flame stays a tongue at the nozzle at speed.
+    p.emissionRate = 220;
+    p.startColor = Color::rgb8(255, 170, 90);
+    p.startSize = 0.5f;
+    p.startLifetime = 0.14f;
+    p.startSpeed = 5.0f;
     motor->boostParticles.push_back(p);
   }
+  // Damage smoke out of the bonnet, rising (the emitter faces up). It plays
+  // from the start; the motor keeps its rate at 0 while the engine is sound.
   GameObject& smokeObject = s.createObject("Smoke", root);
   smokeObject.transform().setLocalPosition({0, d.body.y / 2, d.body.z / 2 - 0.3f});
+  smokeObject.transform().setLocalEulerAngles({-90, 0, 0});
   auto& smoke = smokeObject.addComponent<engine::ParticleSystem>();
   smoke.kind = "smoke";
-  smoke.playOnAwake = false;
-  smoke.emissionRate = 0;
+  smoke.playOnAwake = true;
+  smoke.emissionRate = 30;
+  smoke.startColor = Color::rgb8(60, 60, 60);
+  smoke.startSize = 0.4f;
+  smoke.startLifetime = 1.8f;
+  smoke.startSpeed = 2.0f;
   motor->smoke = smoke;
 
   if (d.drive == Drive::Continuous) {
@@ -210,10 +245,7 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   root.addComponent<vehicle::FlipControl>();
   root.addComponent<vehicle::StuntDetector>();
   root.addComponent<vehicle::SteeringPresetSwitcher>();
-  if (player) {
-    root.addComponent<vehicle::TouchInputReader>();
-    root.addComponent<VehicleDebug>();
-  }
+  if (player) root.addComponent<VehicleDebug>();
   // Low-gravity zones switch this on to float the car.
   auto& lift = root.addComponent<engine::ConstantForce>();
   lift.setEnabled(false);

@@ -281,17 +281,20 @@ TEST_F(Driving, MotorLoadDrivesTheEngineSoundAndIgnitionOffSilencesIt) {
   EXPECT_LT(vehicle.forwardSpeed(), coasting);  // no drive with the engine off
 }
 
-TEST_F(Driving, BoostingAddsTheBoostCurvesShareOfPower) {
+TEST_F(Driving, HoldingTheBoostGainsMoreSpeedOverTheSameSeconds) {
   TestCar other = testing_support::makeCar(scene(), {10, 0, 0}, "Boosted");
   run(0.5);
-  other.motor->boosting = true;  // as the boost rules will set it
   pedals(1, 0);
   other.vehicle->throttleInput = 1;
-  run(1.5);
+  other.vehicle->boostButton = true;
+  run(3.0);
+  ASSERT_TRUE(other.motor->boosting);
+  EXPECT_FALSE(car.motor->boosting);
   const float ratio = other.vehicle->forwardSpeed() / v().forwardSpeed();
   // 1 + the curve, which runs from 0.1 at rest toward 0.2 at 50 m/s.
   EXPECT_GT(ratio, 1.08f);
   EXPECT_LT(ratio, 1.2f);
+  EXPECT_GT(other.root->transform().position().z, pos().z + 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// The nitrous in the real game, driven by a script: level 1 of each mode with
+// the throttle held, with and without the boost held, and with the three
+// charges of the nitrous video.
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BoostDrive : public ::testing::TestWithParam<std::string> {
+protected:
+  BoostDrive() : dir_(fs::temp_directory_path() / ("stunt-drive-boost-" + GetParam() + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+  }
+  ~BoostDrive() override { fs::remove_all(dir_); }
+
+  /// The log of a run of level 1 of this mode, in the test's data directory.
+  std::string drive(const std::string& script, const std::string& seconds) {
+    auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", GetParam(), "--level", "1", "--vehicle", "3",
+                                                              "--script", script, "--seconds", seconds, "--data-dir", dir_.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return readLog();
+  }
+  std::string readLog() {
+    std::ifstream file(dir_ / "stunt-drive.log");
+    std::string log((std::istreambuf_iterator<char>(file)), {});
+    fs::remove(dir_ / "stunt-drive.log");
+    return log;
+  }
+  /// How far along the track (z) the last run left the car.
+  static float endZ(const std::string& log) {
+    std::smatch m;
+    if (!std::regex_search(log, m, std::regex(R"(Player vehicle at \((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\))"))) {
+      ADD_FAILURE() << "no end position in\n" << log;
+      return 0.0f;
+    }
+    return std::stof(m[3]);
+  }
+  static std::vector<std::string> boostLines(const std::string& log) {
+    std::vector<std::string> out;
+    const std::regex line(R"((Boost (on|off)|Nitrous charge used) at [0-9.]+ s: ([^\n]*))");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+      out.push_back((*it)[1].str() + ": " + (*it)[3].str());
+    }
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_P(BoostDrive, HoldingTheBoostBurnsTheGaugeAndTakesTheCarFarther) {
+  const std::string plain = drive("tests/scripts/drive_level.txt", "14");
+  const std::string boosted = drive("tests/scripts/drive_level_boost.txt", "14");
+  EXPECT_TRUE(boostLines(plain).empty()) << plain;
+  // No charges without the video: the full gauge of the start burns to the end.
+  const std::vector<std::string> lines = boostLines(boosted);
+  ASSERT_FALSE(lines.empty()) << boosted;
+  EXPECT_EQ(lines.front(), "Boost on: gauge 1.00, counter 0") << boosted;
+  EXPECT_NE(boosted.find(" s: gauge 0.00, counter "), std::string::npos) << "burnt dry\n" << boosted;
+  EXPECT_GT(endZ(boosted), endZ(plain) + 10.0f);
+}
+
+TEST_P(BoostDrive, TheNitrousVideosChargesRefillTheGaugeTwice) {
+  auto consent = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", "tests/scripts/answer_consent.txt",
+                                                                  "--data-dir", dir_.string()});
+  ASSERT_EQ(consent.exitCode, 0) << consent.output;
+  readLog();
+  const std::string log = drive("tests/scripts/drive_level_nitrous.txt", "26");
+  ASSERT_NE(log.find("rewarded video at placement 4 watched to its end"), std::string::npos) << log;
+  const std::vector<std::string> lines = boostLines(log);
+  ASSERT_FALSE(lines.empty()) << log;
+  EXPECT_EQ(lines.front(), "Boost on: gauge 1.00, counter 3");
+  std::vector<std::string> refills;
+  for (const std::string& l : lines) {
+    if (l.starts_with("Nitrous")) refills.push_back(l);
+  }
+  EXPECT_EQ(refills, (std::vector<std::string>{"Nitrous charge used: gauge refilled to 1, counter 2",
+                                               "Nitrous charge used: gauge refilled to 1, counter 1"}))
+      << log;
+  // Landings and knocks may break the boost on the way; letting go ends it.
+  EXPECT_TRUE(lines.back().starts_with("Boost off: ")) << log;
+  EXPECT_TRUE(lines.back().ends_with(", counter 1")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, BoostDrive, ::testing::Values("0", "1"), [](const auto& info) { return "Mode" + info.param; });
+
+}  // namespace
