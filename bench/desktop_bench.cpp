@@ -10,8 +10,6 @@
 //   BM_FirstGameplayFrame/10  ten times its pieces and volumes
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -65,13 +63,8 @@ Display& display() {
 
 void drawFrame(engine::Engine& e, desktop::SceneRenderer& renderer) {
   Display& d = display();
-  auto t0 = std::chrono::steady_clock::now();
   e.frame();
-  auto t1 = std::chrono::steady_clock::now();
   renderer.render(e, kScreen, 1.0f);
-  glFinish();
-  auto t2 = std::chrono::steady_clock::now();
-  fprintf(stderr, "frame %.1f render %.1f\n", std::chrono::duration<double, std::milli>(t1-t0).count(), std::chrono::duration<double, std::milli>(t2-t1).count());
   d.imgui->begin();
   desktop::ScreenEffectPainter::draw(d.imgui->background(), e, glm::vec2(kScreen));
   d.ui->draw(d.imgui->background(), e, glm::vec2(kScreen), {});
