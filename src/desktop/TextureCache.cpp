@@ -1,21 +1,32 @@
 #include "desktop/TextureCache.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include <epoxy/gl.h>
 
+#include "desktop/MipChain.h"
 #include "desktop/TexturePainter.h"
 
 namespace desktop {
 namespace {
 
-void upload(unsigned id, int width, int height, const std::uint8_t* rgba) {
+/// Uploads an image and its smaller copies (see mipChain), replacing what
+/// the texture held.
+void upload(unsigned id, std::span<const PaintedImage> levels) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const PaintedImage& l = levels[i];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 l.rgba.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
   // Nearest mip level, filtered within it: most of trilinear's look for
   // half its cost in a software GL.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -98,11 +109,12 @@ unsigned TextureCache::acquire(const Look& look, const engine::Texture& t) {
   // with the sampler state of the final one.
   const engine::Color& a = t.colorA;
   const engine::Color& b = t.colorB;
-  const std::uint8_t px[4] = {byte((a.r + b.r) / 2), byte((a.g + b.g) / 2), byte((a.b + b.b) / 2), byte((a.a + b.a) / 2)};
+  PaintedImage average{1, 1, {byte((a.r + b.r) / 2), byte((a.g + b.g) / 2), byte((a.b + b.b) / 2), byte((a.a + b.a) / 2)}};
   glGenTextures(1, &copy.id);
-  upload(copy.id, 1, 1, px);
-  // The worker paints from its own copy of the texture's fields.
-  copy.painting = std::async(std::launch::async, [texture = t] { return TexturePainter::paint(texture); });
+  upload(copy.id, std::span<const PaintedImage>(&average, 1));
+  // The worker paints from its own copy of the texture's fields, and makes
+  // the smaller copies too: all the render thread does is upload.
+  copy.painting = std::async(std::launch::async, [texture = t] { return mipChain(TexturePainter::paint(texture)); });
   pending_.push_back(&copy);
   ++paints_;
   return copy.id;
@@ -118,8 +130,8 @@ void TextureCache::settle(Deadline deadline) {
       ++it;
       continue;
     }
-    const PaintedImage image = copy.painting.get();
-    upload(copy.id, image.width, image.height, image.rgba.data());
+    const std::vector<PaintedImage> levels = copy.painting.get();
+    if (!levels.empty()) upload(copy.id, levels);
     it = pending_.erase(it);
   }
 }

@@ -65,7 +65,7 @@ private:
   struct Copy {
     unsigned id = 0;
     std::size_t users = 0;  ///< bindings of live or not yet collected textures
-    std::future<PaintedImage> painting;  ///< valid until uploaded
+    std::future<std::vector<PaintedImage>> painting;  ///< with its mip chain; valid until uploaded
   };
   struct Binding {
     std::weak_ptr<engine::Texture> source;
