@@ -3,8 +3,9 @@
 // atlas at a ladder of sizes, so text of any size up to the top of the ladder
 // is drawn from a bake at least as large and stays sharp; bigger text (only
 // on screens over 1440 lines) is scaled up from the largest bake, which
-// keeps the atlas a quarter of the size it would be with one more rung. Falls back to ImGui's built-in font, with a
-// warning, when the font files are missing.
+// keeps the atlas a quarter of the size it would be with one more rung.
+// Each font file is read once for all its sizes. Falls back to ImGui's
+// built-in font, with a warning, when the font files cannot be read.
 
 #include <array>
 #include <string>

@@ -69,8 +69,10 @@ void ImGuiLayer::createFontTexture() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
-  // The GL texture holds the pixels now; the atlas keeps only its glyph table.
+  // The GL texture holds the pixels now, and the fonts their glyph tables:
+  // the pixels and the font files' bytes are not needed any more.
   io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
 }
 
 void ImGuiLayer::begin() {
