@@ -26,6 +26,7 @@
 #include "desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessStats.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/render/QualitySettings.h"
 
 namespace desktop {
@@ -74,11 +75,18 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   RenderScale renderScale(quality.qualityLevel(), options.screenshotPath.empty());
 
   window.show();
+  // A run that starts in a level draws 3D in its very first frame: the 3D
+  // passes' shaders are built before it. Otherwise the first frame is the
+  // menu's, and they are built once it is on screen.
+  bool warmedUp = false;
+  if (engine::Camera::active(engine)) {
+    renderer.warmUp(quality.qualityLevel());
+    warmedUp = true;
+  }
 
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;
   bool newScene = false;
-  bool warmedUp = false;
   const auto runStart = Clock::now();
   auto previous = runStart;
   double lastInterval = 1.0 / 60.0;

@@ -220,7 +220,6 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::warmUp(int quality) {
   // A small texture made as every level texture is (mipmapped, repeating),
   // so that the sampler state matches theirs.
-  // Its upload also builds the GL's mipmap-making shaders.
   auto sample = std::make_shared<engine::Texture>();
   sample->width = sample->height = 4;
   const unsigned texture = textures_->get(sample);
