@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
@@ -10,6 +14,21 @@
 #include "desktop/Window.h"
 
 namespace desktop {
+namespace {
+
+/// Keeps big blocks (painted textures, sound clips, the GL's buffers) out of
+/// the allocator's heaps. glibc raises its mmap threshold to the size of each
+/// big block freed, so after the first texture upload blocks of that size
+/// come from per-thread heaps, which keep the memory once the block is
+/// freed: 3-4 MiB of a windowed run's peak. A fixed threshold (the default's
+/// starting value) gives each big block back when it is freed.
+void keepBigBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+}  // namespace
 
 DesktopSession::DesktopSession() = default;
 
@@ -19,6 +38,7 @@ DesktopSession::~DesktopSession() {
 }
 
 std::unique_ptr<DesktopSession> DesktopSession::open(const WindowOptions& options) {
+  keepBigBlocksOutOfTheHeap();
   Window::chooseVideoDriver();
   // Fingers arrive as finger events; SDL's mouse copies of them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
