@@ -47,6 +47,8 @@ std::filesystem::path scaledLevelAssets(int copies) {
     if (level.at("mode") == 0 && level.at("number") == 1) {
       repeat(level.at("pieces"), copies);
       repeat(level.at("volumes"), copies);
+      // Every piece must stand over a fall volume: the copies bring theirs.
+      if (level.contains("fallVolumes")) repeat(level.at("fallVolumes"), copies);
     }
     std::ofstream out(root / "levels" / entry.path().filename());
     out << level.dump();

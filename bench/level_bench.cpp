@@ -1,6 +1,6 @@
 // Cost of a headless frame of a real level: Racing level 1 driven by the
 // level-drive script (cutscene skipped, nitrous offer declined, throttle
-// held), timed while the car drives. The argument multiplies the level's
+// held, the driving tutorial closed), timed while the car drives. The argument multiplies the level's
 // track pieces and trigger volumes: work per frame should follow what
 // changes, not what exists.
 //
@@ -23,8 +23,9 @@
 
 namespace {
 
-/// Simulated seconds before timing starts: the countdown is over and the car rolls.
-constexpr double kWarmUpSeconds = 7.0;
+/// Simulated seconds before timing starts: the countdown is over, the
+/// tutorial (which pauses the game) closed, and the car rolls.
+constexpr double kWarmUpSeconds = 10.0;
 /// Frames timed: ten seconds of driving at 60 frames a second.
 constexpr int kFrames = 600;
 
@@ -37,7 +38,7 @@ void BM_HeadlessLevelFrame(benchmark::State& state) {
   scenes::registerGameScenes(e);
   scenes::startInLevel(e, 0, 1, 3);
   e.service<engine::InputScript>().play(engine::InputScript::parse(
-      "at 0.5 click SkipButton\nat 1.5 click WatchVideoDialogue_NosSkip\nat 6.6 hold Up\n", "bench"));
+      "at 0.5 click SkipButton\nat 1.5 click WatchVideoDialogue_NosSkip\nat 6.6 hold Up\nat 9 click TutorialOk\n", "bench"));
   e.runFor(kWarmUpSeconds);
   for (auto _ : state) e.frame();
   state.counters["objects"] = static_cast<double>(e.activeScene().objects().size());
