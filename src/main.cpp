@@ -24,6 +24,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessStats.h"
 #include "platform/engine/device/DesktopDevice.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/MemoryStore.h"
@@ -33,6 +34,7 @@
 #include "scenes/levels/LevelLoader.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopSession.h"
 #endif
 #include "scenes/SceneIndex.h"
 
@@ -136,6 +138,7 @@ int runHeadless(engine::Engine& engine, const Options& options) {
     ++frames;
   }
   spdlog::info("Headless run ended after {} frames ({:.2f} s)", frames, engine.time().unscaledTime());
+  if (options.stats) spdlog::info("Peak memory {:.0f} MiB (headless)", engine::process::peakResidentMiB());
 
   return 0;
 }
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
   app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")
       ->check(finiteSeconds(0, true))
       ->needs(screenshot);
-  app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
+  app.add_flag("--stats", options.stats, "Log start-up, first-frame, frame time and peak memory figures");
   app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
   app.add_flag("--autopilot", options.autopilot,
@@ -240,7 +243,17 @@ int main(int argc, char** argv) {
     // A screenshot needs the renderer: without a display it draws offscreen.
     bool windowed = !options.headless || !options.screenshot.empty();
 #ifdef STUNT_HAVE_DESKTOP
-    if (windowed && !desktop::canOpenWindow()) {
+    desktop::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    window.screenshotPath = options.screenshot;
+    window.screenshotAt = options.screenshotAt;
+    window.stats = options.stats;
+    if (options.seconds) window.runSeconds = *options.seconds;
+    if (options.frames) window.runFrames = *options.frames;
+    // The window is opened once, here, and the run uses it.
+    std::unique_ptr<desktop::DesktopSession> desktopSession;
+    if (windowed) desktopSession = desktop::DesktopSession::open(window);
+    if (windowed && !desktopSession) {
       spdlog::warn("No display to open a window on; running headless");
       windowed = false;
     }
@@ -283,14 +296,7 @@ int main(int argc, char** argv) {
     int code = 0;
 #ifdef STUNT_HAVE_DESKTOP
     if (windowed) {
-      desktop::WindowOptions window;
-      window.fullscreen = options.fullscreen;
-      window.screenshotPath = options.screenshot;
-      window.screenshotAt = options.screenshotAt;
-      window.stats = options.stats;
-      if (options.seconds) window.runSeconds = *options.seconds;
-      if (options.frames) window.runFrames = *options.frames;
-      code = desktop::runWindowed(engine, window);
+      code = desktop::runWindowed(engine, *desktopSession, window);
     } else {
       code = runHeadless(engine, options);
     }

@@ -1,6 +1,9 @@
 #include "desktop/AudioOutput.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -11,8 +14,46 @@
 #include "platform/engine/audio/AudioSystem.h"
 
 namespace desktop {
+namespace {
+
+bool pathExists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(p, ec);
+}
+
+/// Whether any of SDL's real audio drivers can have somewhere to play: a
+/// sound server's socket or an ALSA playback device. Without one, SDL's
+/// drivers each fail in turn, ALSA after ~100 ms and six lines on stderr.
+bool soundDeviceMayExist() {
+  // Whoever names a driver or a server gets it tried.
+  for (const char* var : {"SDL_AUDIODRIVER", "PULSE_SERVER", "JACK_DEFAULT_SERVER"}) {
+    if (const char* v = std::getenv(var); v && *v) return true;
+  }
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::filesystem::path dir(run);
+    if (pathExists(dir / "pulse" / "native") || pathExists(dir / "pipewire-0")) return true;
+  }
+  if (pathExists("/run/pulse/native")) return true;  // a system-wide server
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 AudioOutput::AudioOutput() {
+  if (!soundDeviceMayExist()) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (openDevice()) {
+      spdlog::info("No sound card or sound server here; playing to SDL's dummy audio driver");
+    } else {
+      spdlog::warn("No sound at all: {}", SDL_GetError());
+    }
+    return;
+  }
   if (openDevice()) return;
   const std::string reason = SDL_GetError();
   // No sound card here: carry on with SDL's silent driver.

@@ -13,6 +13,7 @@
 
 #include "desktop/AudioOutput.h"
 #include "desktop/BrowserFrame.h"
+#include "desktop/DesktopSession.h"
 #include "desktop/Draw2D.h"
 #include "desktop/FrameStats.h"
 #include "desktop/ImGuiLayer.h"
@@ -25,6 +26,8 @@
 #include "desktop/UiRenderer.h"
 #include "desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessStats.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/render/QualitySettings.h"
 
 namespace desktop {
@@ -33,21 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-/// SDL's subsystems for the length of a run.
-class SdlSession {
-public:
-  SdlSession() {
-    Window::chooseVideoDriver();
-    // Fingers arrive as finger events; SDL's mouse copies of them would press twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) spdlog::info("No game controllers: {}", SDL_GetError());
-  }
-  ~SdlSession() { SDL_Quit(); }
-  SdlSession(const SdlSession&) = delete;
-  SdlSession& operator=(const SdlSession&) = delete;
-};
 
 float displayDpi(SDL_Window* window) {
   float dpi = 0.0f;
@@ -72,37 +60,12 @@ void drawStats(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen, double 
 
 }  // namespace
 
-bool canOpenWindow() {
-  Window::chooseVideoDriver();
-  const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = false;
-  try {
-    Window::Options probe;
-    probe.width = 16;
-    probe.height = 16;
-    probe.vsync = false;
-    probe.hidden = true;
-    const Window window(probe);
-    ok = true;
-  } catch (const std::exception& e) {
-    spdlog::info("No window can open here: {}", e.what());
-  }
-  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
-}
-
-int runWindowed(engine::Engine& engine, const WindowOptions& options) {
-  SdlSession sdl;
-  Window::Options wo;
-  wo.width = std::clamp(options.width, 64, 16384);
-  wo.height = std::clamp(options.height, 64, 16384);
-  wo.fullscreen = options.fullscreen;
-  // A screenshot run goes as fast as it can: no waiting for the display.
-  wo.vsync = options.screenshotPath.empty();
-  Window window(wo);
+int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOptions& options) {
+  Window& window = session.window();
   ImGuiLayer imgui(window);
   SceneRenderer renderer;
+  // A screenshot shows every texture finished, however busy the machine.
+  renderer.setWaitForTextures(!options.screenshotPath.empty());
   UiRenderer ui(imgui.fonts());
   InputMapper input(engine);
   AudioOutput audio;
@@ -112,8 +75,19 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
   // A screenshot shows the scene at its quality's resolution, however busy the machine.
   RenderScale renderScale(quality.qualityLevel(), options.screenshotPath.empty());
 
+  window.show();
+  // A run that starts in a level draws 3D in its very first frame: the 3D
+  // passes' shaders are built before it. Otherwise the first frame is the
+  // menu's, and they are built once it is on screen.
+  bool warmedUp = false;
+  if (engine::Camera::active(engine)) {
+    renderer.warmUp(quality.qualityLevel());
+    warmedUp = true;
+  }
+
   glm::ivec2 lastSize(0);
   const engine::Scene* lastScene = nullptr;
+  bool newScene = false;
   const auto runStart = Clock::now();
   auto previous = runStart;
   double lastInterval = 1.0 / 60.0;
@@ -143,6 +117,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     engine.frame();
     if (&engine.activeScene() != lastScene) {
       lastScene = &engine.activeScene();
+      newScene = true;
       audio.prepare(engine);
     }
     audio.pump(engine);
@@ -169,6 +144,17 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     if (options.stats || window.offscreen()) glFinish();
     const double work = seconds(Clock::now() - start);
     window.swap();
+    if (newScene && options.stats) {
+      spdlog::info("First frame of scene '{}': {:.1f} ms of work, shown {:.0f} ms after start", lastScene->name(),
+                   work * 1000.0, engine::process::millisecondsSinceStart());
+    }
+    newScene = false;
+    // Once the first frame is on screen, the 3D passes' shaders are compiled
+    // for the level to come.
+    if (!warmedUp) {
+      renderer.warmUp(quality.qualityLevel());
+      warmedUp = true;
+    }
     handFrameToBrowser(engine);
 
     const auto now = Clock::now();
@@ -182,7 +168,10 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     if (options.runFrames > 0 && framesRun >= options.runFrames) quit = true;
   }
 
-  if (options.stats) spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+  if (options.stats) {
+    spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+    spdlog::info("Peak memory {:.0f} MiB (windowed)", engine::process::peakResidentMiB());
+  }
   spdlog::info("Window run ended after {} frames ({:.2f} s)", framesRun, seconds(Clock::now() - runStart));
   return exitCode;
 }

@@ -30,11 +30,10 @@ struct WindowOptions {
   int runFrames = 0;
 };
 
-/// Runs the engine in a window until it quits. Returns the exit code.
-int runWindowed(engine::Engine& engine, const WindowOptions& options);
+class DesktopSession;
 
-/// True when a display (or the offscreen driver) can open a window with an
-/// OpenGL 3.3 context.
-bool canOpenWindow();
+/// Runs the engine in the session's window (opened with DesktopSession::open
+/// from the same options) until it quits. Returns the exit code.
+int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOptions& options);
 
 }  // namespace desktop

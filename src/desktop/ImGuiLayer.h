@@ -29,7 +29,10 @@ public:
   const FontSet& fonts() const { return *fonts_; }
 
 private:
+  void createFontTexture();
+
   std::unique_ptr<FontSet> fonts_;
+  unsigned fontTexture_ = 0;
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -163,6 +164,9 @@ void main() {
 
 glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
+/// How long a frame waits for textures still being painted.
+constexpr std::chrono::milliseconds kTextureWait{10};
+
 int shadowSizeFor(int quality) {
   if (quality <= 0) return 0;
   if (quality <= 3) return 1024;
@@ -213,6 +217,75 @@ SceneRenderer::~SceneRenderer() {
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
+void SceneRenderer::warmUp(int quality) {
+  // A small texture made as every level texture is (mipmapped, repeating),
+  // so that the sampler state matches theirs.
+  auto sample = std::make_shared<engine::Texture>();
+  sample->width = sample->height = 4;
+  const unsigned texture = textures_->get(sample);
+  textures_->settle(TextureCache::Deadline::max());
+  const glm::mat4 identity(1.0f);
+
+  ensureShadowMap(shadowSizeFor(quality));
+  if (shadowSize_ > 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    depth_->use();
+    depth_->set("uViewProjection", identity);
+    depth_->set("uModel", identity);
+    skyDome_->draw();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowSize_ > 0 ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const auto drawLit = [&](const GlProgram& program) {
+    program.use();
+    program.set("uTexture", 0);
+    program.set("uShadowMap", 1);
+    program.set("uShadows", shadowSize_ > 0 ? 1 : 0);
+    program.set("uViewProjection", identity);
+    program.set("uModel", identity);
+    skyDome_->draw();
+  };
+  // Opaque and cut-out pieces, the sky, then see-through pieces blended.
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawLit(*lit_);
+  drawLit(*cutout_);
+  sky_->use();
+  sky_->set("uTexture", 0);
+  sky_->set("uViewProjection", identity);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  skyDome_->draw();
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawLit(*lit_);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glFrontFace(GL_CCW);
+  glFinish();
+}
+
 void SceneRenderer::ensureShadowMap(int size) {
   if (size == shadowSize_) return;
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -222,7 +295,7 @@ void SceneRenderer::ensureShadowMap(int size) {
   if (size == 0) return;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -301,8 +374,19 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     f.lightDirection = glm::normalize(f.light->transform().forward());
     f.lightColor = rgb(f.light->color) * std::clamp(f.light->intensity, 0.0f, 8.0f);
   }
+  std::vector<const std::shared_ptr<engine::Texture>*> textures;
   for (engine::MeshRenderer* r : engine.findObjectsOfType<engine::MeshRenderer>()) {
-    if (r->isActiveAndEnabled()) f.renderers.push_back(r);
+    if (!r->isActiveAndEnabled()) continue;
+    f.renderers.push_back(r);
+    if (r->material) textures.push_back(&r->material->mainTexture);
+  }
+  if (settings.skybox) textures.push_back(&settings.skybox->mainTexture);
+  // A new scene's textures are painted side by side; the frame waits a
+  // little for them, then shows what is not done yet in its average colour.
+  textures_->prepare(textures);
+  if (textures_->pending() > 0) {
+    textures_->settle(waitForTextures_ ? TextureCache::Deadline::max()
+                                       : std::chrono::steady_clock::now() + kTextureWait);
   }
 
   ensureShadowMap(f.light && f.light->castShadows ? shadowSizeFor(quality) : 0);

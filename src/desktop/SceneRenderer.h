@@ -49,6 +49,19 @@ public:
   void render(engine::Engine& engine, glm::ivec2 viewport, float scale = 1.0f);
   const Stats& stats() const { return stats_; }
 
+  /// A software GL (llvmpipe) compiles a program's machine code for each
+  /// pipeline state at the first draw in that state, ~100 ms for the passes
+  /// of a level; this draws one tiny, hidden triangle in each state the
+  /// frame uses at this quality level, so that the first frame of a level
+  /// does not pay for it. Call once a frame has been shown (it leaves the
+  /// default framebuffer's contents undefined until the next render).
+  void warmUp(int quality);
+
+  /// When set, a frame waits for every texture to be painted instead of
+  /// showing a new one in its average colour for a frame or two: for
+  /// screenshots, which must come out the same every time.
+  void setWaitForTextures(bool wait) { waitForTextures_ = wait; }
+
 private:
   struct Frame;
   void drawShadows(engine::Engine& engine, Frame& f);
@@ -72,6 +85,7 @@ private:
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   glm::ivec2 targetSize_{0};
   int collectCountdown_ = 0;
+  bool waitForTextures_ = false;
   Stats stats_;
 };
 

@@ -28,10 +28,13 @@ float valueNoise(float u, float v, int period, std::uint32_t seed) {
   const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto at = [&](int i, int j) { return rand2(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  // The cell's corners, wrapped into 0..period-1 with two divisions a call
+  // rather than eight.
+  const int i0 = ((x0 % period) + period) % period, j0 = ((y0 % period) + period) % period;
+  const int i1 = i0 + 1 == period ? 0 : i0 + 1, j1 = j0 + 1 == period ? 0 : j0 + 1;
   const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  const float top = glm::mix(at(x0, y0), at(x0 + 1, y0), sx);
-  const float bottom = glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), sx);
+  const float top = glm::mix(rand2(i0, j0, seed), rand2(i1, j0, seed), sx);
+  const float bottom = glm::mix(rand2(i0, j1, seed), rand2(i1, j1, seed), sx);
   return glm::mix(top, bottom, sy);
 }
 

@@ -82,7 +82,6 @@ Window::Window(const Options& options) {
     spdlog::debug("No vsync: {}", SDL_GetError());
   }
 #endif
-  if (options.hidden) return;
   spdlog::info("Window {}x{} on {} ({}; {})", options.width, options.height, driver ? driver : "?",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -112,6 +111,8 @@ void Window::setFullscreen(bool on) {
   }
   fullscreen_ = on;
 }
+
+void Window::show() { SDL_ShowWindow(window_); }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 

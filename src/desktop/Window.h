@@ -19,7 +19,7 @@ public:
     int height = 720;   ///< pixels
     bool fullscreen = false;
     bool vsync = true;
-    bool hidden = false;  ///< never shown: a probe of what the machine can open
+    bool hidden = false;  ///< opened hidden, until show()
     std::string title = "Stunt Drive";
   };
 
@@ -39,6 +39,7 @@ public:
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
   /// True when this window renders with no display (SDL's offscreen driver).
   bool offscreen() const { return offscreen_; }
+  void show();
   void swap();
 
   SDL_Window* sdl() const { return window_; }

@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopSession.h"
 #include "desktop/TestScene.h"
 #include "support/EngineFixture.h"
 
@@ -46,7 +47,6 @@ float distanceToSegment(glm::vec3 c, glm::vec3 a, glm::vec3 b) {
 class OffscreenRender : public testing_support::EngineFixture {};
 
 TEST_F(OffscreenRender, LevelSceneFillsTheWindowWithItsSkyAndManyColours) {
-  ASSERT_TRUE(desktop::canOpenWindow()) << "no display and no offscreen EGL driver";
   const scenes::LevelData level = desktop_testing::firstLevel();
   desktop_testing::buildTestScene(engine(), level);
 
@@ -55,7 +55,9 @@ TEST_F(OffscreenRender, LevelSceneFillsTheWindowWithItsSkyAndManyColours) {
   desktop::WindowOptions options;
   options.screenshotPath = png.string();
   options.screenshotAt = 0.5;
-  ASSERT_EQ(desktop::runWindowed(engine(), options), 0);
+  auto session = desktop::DesktopSession::open(options);
+  ASSERT_TRUE(session) << "no display and no offscreen EGL driver";
+  ASSERT_EQ(desktop::runWindowed(engine(), *session, options), 0);
   EXPECT_GE(time().time(), 0.5);
 
   const Image image = load(png);

@@ -141,17 +141,30 @@ void VehicleMenu::update() {
   chaseCarSpawnTime = std::max(0.0f, chaseCarSpawnTime - dt);
   if (!vp) return;
 
+  // The texts are formatted only when what they show changes: most frames
+  // (and every headless one) the numbers on the dashboard stay the same.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f MPH", vp->speed() * kMph);
-  speedText->text = buffer;
+  const double mph = std::nearbyint(vp->speed() * kMph);  // the number "%.0f" prints
+  if (!sameShown(mph, shownMph_) || !speedText->text.ends_with(" MPH")) {
+    std::snprintf(buffer, sizeof buffer, "%.0f MPH", mph);
+    speedText->text = buffer;
+    shownMph_ = mph;
+  }
 
   if (trans) {
     if (gearbox) {
       const int g = gearbox->currentGear();
-      gearText->text = "Gear: " + (g == 0 ? std::string("R") : g == 1 ? std::string("N") : std::to_string(g - 1));
+      if (g != shownGear_ || !gearText->text.starts_with("Gear: ")) {
+        gearText->text = "Gear: " + (g == 0 ? std::string("R") : g == 1 ? std::string("N") : std::to_string(g - 1));
+        shownGear_ = g;
+      }
     } else if (varTrans) {
-      std::snprintf(buffer, sizeof buffer, "Ratio: %.2f", varTrans->currentRatio());
-      gearText->text = buffer;
+      const double ratio = varTrans->currentRatio();
+      if (!sameShown(ratio, shownRatio_) || !gearText->text.starts_with("Ratio: ")) {
+        std::snprintf(buffer, sizeof buffer, "Ratio: %.2f", ratio);
+        gearText->text = buffer;
+        shownRatio_ = ratio;
+      }
     }
   }
 
@@ -168,7 +181,11 @@ void VehicleMenu::update() {
       stuntEndTime = kStuntTextHold;
       stuntText->text = stunter->stuntText();
     }
-    scoreText->text = "Score: " + formatThousands(stunter->score());
+    const double score = stunter->score();
+    if (!sameShown(score, shownScore_)) {
+      scoreText->text = "Score: " + formatThousands(score);
+      shownScore_ = score;
+    }
   }
 
   if (propertySetter) {

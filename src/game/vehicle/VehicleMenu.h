@@ -6,6 +6,8 @@
 // engine load, boost gauge and stunts. Its object also carries the scene's
 // OnScreenInput, which the on-screen controls write and the vehicle reads.
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,4 +95,10 @@ private:
   Ref<vehicle::StuntDetector> stunter;
   float stuntEndTime = -1;
   Ref<vehicle::SteeringPresetSwitcher> propertySetter;
+  // What the dashboard texts show now; NaN or the lowest int: not shown yet.
+  static bool sameShown(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+  double shownMph_ = std::numeric_limits<double>::quiet_NaN();
+  double shownRatio_ = std::numeric_limits<double>::quiet_NaN();
+  double shownScore_ = std::numeric_limits<double>::quiet_NaN();
+  int shownGear_ = std::numeric_limits<int>::min();
 };

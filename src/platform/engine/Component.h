@@ -20,6 +20,7 @@
 //   onTriggerEnter/Exit(Collider&)  a trigger volume began or stopped
 //                      overlapping a collider, after a physics step.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -68,9 +69,13 @@ public:
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The base versions of the three per-frame callbacks do nothing and tell
+  // the engine that this component has no such callback, so that it is left
+  // out of that pass from then on: a frame's work follows the components
+  // that have something to do. An override never calls them.
+  virtual void fixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+  virtual void update() { lacks_ |= kLacksUpdate; }
+  virtual void lateUpdate() { lacks_ |= kLacksLateUpdate; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider&) {}
@@ -87,7 +92,10 @@ private:
   bool started_ = false;
   bool pendingAwake_ = false;  ///< created during an awake hold
   bool destroyQueued_ = false;
-  std::size_t liveIndex_ = 0;
+  static constexpr unsigned kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+  unsigned lacks_ = 0;  ///< kLacks* bits: per-frame callbacks this class does not override
+  /// Place in each of the engine's per-frame passes (fixed, update, late) while live.
+  std::size_t passIndex_[3] = {0, 0, 0};
 };
 
 }  // namespace engine

@@ -80,12 +80,33 @@ void Engine::sync(Component& c) {
 }
 
 void Engine::addLive(Component& c) {
-  c.liveIndex_ = live_.size();
-  live_.push_back(&c);
+  constexpr unsigned kPassLacks[kPassCount] = {Component::kLacksFixedUpdate, Component::kLacksUpdate,
+                                               Component::kLacksLateUpdate};
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    if (c.lacks_ & kPassLacks[p]) continue;
+    c.passIndex_[p] = passes_[p].items.size();
+    passes_[p].items.push_back(&c);
+  }
 }
 
 void Engine::removeLive(Component& c) {
-  if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+  for (PassList& list : passes_) {
+    const std::size_t i = c.passIndex_[&list - passes_];
+    if (i < list.items.size() && list.items[i] == &c) {
+      list.items[i] = nullptr;
+      ++list.holes;
+    }
+  }
+}
+
+void Engine::compactPasses() {
+  for (std::size_t p = 0; p < kPassCount; ++p) {
+    PassList& list = passes_[p];
+    if (list.holes == 0) continue;
+    std::erase(list.items, nullptr);
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->passIndex_[p] = i;
+    list.holes = 0;
+  }
 }
 
 void Engine::releaseAwakes() {
@@ -100,12 +121,19 @@ void Engine::releaseAwakes() {
 }
 
 template <class Fn>
-void Engine::forLive(Fn&& fn) {
+void Engine::runPass(Pass pass, unsigned lacksBit, Fn&& fn) {
   // Components that become live during the sweep wait for the next one.
-  const std::size_t n = live_.size();
+  auto& items = passes_[pass].items;
+  const std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_) fn(*c);
+    Component* c = items[i];
+    if (!c || !c->started_) continue;
+    fn(*c);
+    // The base version ran: this component has nothing to do in this pass.
+    if ((c->lacks_ & lacksBit) && items[i] == c) {
+      items[i] = nullptr;
+      ++passes_[pass].holes;
+    }
   }
 }
 
@@ -136,7 +164,8 @@ void Engine::frame() {
   physicsSteps();
 
   startPending();
-  forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "update", [&] { c.update(); }); });
+  runPass(kUpdatePass, Component::kLacksUpdate,
+          [](Component& c) { guardedLazy([&] { return c.className(); }, "update", [&] { c.update(); }); });
 
   scheduler_.resumeFrameWaits();
   scheduler_.fireDueInvokes();
@@ -145,7 +174,8 @@ void Engine::frame() {
   }
   guardedEach(services_, "afterUpdate", [](EngineService& svc) { svc.afterUpdate(); });
 
-  forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
+  runPass(kLatePass, Component::kLacksLateUpdate,
+          [](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
 
   endOfFrame();
 }
@@ -157,7 +187,9 @@ void Engine::physicsSteps() {
   constexpr double kSlack = 1e-9;
   while (time_.accumulator_ + kSlack >= step && steps < Time::kMaxStepsPerFrame) {
     time_.inFixedStep_ = true;
-    forLive([](Component& c) { guardedLazy([&] { return c.className(); }, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    runPass(kFixedPass, Component::kLacksFixedUpdate, [](Component& c) {
+      guardedLazy([&] { return c.className(); }, "fixedUpdate", [&] { c.fixedUpdate(); });
+    });
     for (Scene* s : {active_.get(), persistent_.get()}) {
       guardedEach(s->systems_, "fixedStep", [step](SceneSystem& sys) { sys.fixedStep(step); });
     }
@@ -189,8 +221,7 @@ void Engine::endOfFrame() {
     if (GameObject* go = destroyQueue_[i].get()) destroyNow(*go, false);
   }
   destroyQueue_.clear();
-  std::erase(live_, nullptr);
-  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  compactPasses();
 
   int load = pendingLoad_;
   pendingLoad_ = -1;
@@ -255,8 +286,7 @@ void Engine::destroyNow(GameObject& go, bool unloading) {
   // gets its onDisable, so whatever its onEnable registered is let go.
   for (std::size_t i = 0; i < list.size(); ++i) retire(*list[i]);
   while (!go.transform_.children().empty()) destroyNow(go.transform_.children().back()->gameObject(), unloading);
-  if (Transform* parent = go.transform_.parent()) parent->detachChild(&go.transform_);
-  go.transform_.parent_ = nullptr;
+  go.transform_.unlinkFromParent();
   if (!unloading) go.scene_->take(go);  // frees it
 }
 
@@ -298,8 +328,7 @@ void Engine::replaceScene(int buildIndex) {
   // A last callback may have scheduled work on an old component it still held.
   scheduler_.stopWhere([old](const Component& c) { return &c.gameObject().scene() == old; });
   for (auto& go : old->objects_) go->destroyQueued_ = true;
-  std::erase(live_, nullptr);
-  for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  compactPasses();
   active_.reset();
   store_->checkpoint();
 

@@ -163,8 +163,16 @@ private:
   void retire(Component& c);
   void replaceScene(int buildIndex);
   void releaseAwakes();
+  /// The per-frame passes, each a list of the live components that have
+  /// that callback, in the order they became live.
+  enum Pass : std::size_t { kFixedPass = 0, kUpdatePass = 1, kLatePass = 2, kPassCount = 3 };
+  struct PassList {
+    std::vector<Component*> items;  ///< null slots are compacted at the end of the frame
+    std::size_t holes = 0;
+  };
   template <class Fn>
-  void forLive(Fn&& fn);
+  void runPass(Pass pass, unsigned lacksBit, Fn&& fn);
+  void compactPasses();
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Store> store_;
@@ -177,7 +185,7 @@ private:
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
 
-  std::vector<Component*> live_;  ///< null slots are compacted at the end of the frame
+  PassList passes_[kPassCount];
   std::vector<Ref<Component>> unstarted_;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<GameObject>> destroyQueue_;

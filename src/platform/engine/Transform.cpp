@@ -99,9 +99,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
-  if (parent_) parent_->detachChild(this);
+  unlinkFromParent();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    for (Transform* t = parent_; t; t = t->parent_) t->listenedBelow_ += listenedBelow_;
+  }
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -136,6 +139,33 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     if (t == &ancestor) return true;
   }
   return false;
+}
+
+void Transform::unlinkFromParent() {
+  if (!parent_) return;
+  for (Transform* t = parent_; t; t = t->parent_) t->listenedBelow_ -= listenedBelow_;
+  parent_->detachChild(this);
+  parent_ = nullptr;
+}
+
+void Transform::setListener(Listener* listener) {
+  if ((listener_ != nullptr) != (listener != nullptr)) {
+    for (Transform* t = this; t; t = t->parent_) {
+      if (listener) {
+        ++t->listenedBelow_;
+      } else {
+        --t->listenedBelow_;
+      }
+    }
+  }
+  listener_ = listener;
+}
+
+void Transform::notifyListeners() {
+  if (listener_) listener_->transformChanged(*this);
+  for (Transform* c : children_) {
+    if (c->listenedBelow_ > 0) c->notifyListeners();
+  }
 }
 
 std::uint64_t Transform::changeStamp() const {

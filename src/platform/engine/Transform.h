@@ -69,11 +69,32 @@ public:
   /// physics layer tell a moved object from one it moved itself.
   std::uint64_t changeStamp() const;
 
+  /// Told, at once, when a transform it listens to changes or any of that
+  /// transform's ancestors does (the physics world, for its static
+  /// colliders: nothing is polled while nothing moves). It must not change
+  /// the hierarchy from the call.
+  class Listener {
+  public:
+    virtual void transformChanged(Transform& t) = 0;
+
+  protected:
+    ~Listener() = default;
+  };
+  /// One listener per transform; nullptr stops listening.
+  void setListener(Listener* listener);
+  Listener* listener() const { return listener_; }
+
 private:
   friend class GameObject;
   friend class Engine;
-  void touched() { ++stamp_; }
+  void touched() {
+    ++stamp_;
+    if (listenedBelow_ > 0) notifyListeners();
+  }
+  void notifyListeners();
   void detachChild(Transform* c);
+  /// Leaves the parent's children (with what listens below this transform).
+  void unlinkFromParent();
 
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -82,6 +103,10 @@ private:
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t stamp_ = 0;
+  Listener* listener_ = nullptr;
+  /// Transforms in this subtree, itself included, that have a listener: a
+  /// change walks down only into subtrees where someone listens.
+  std::uint32_t listenedBelow_ = 0;
 };
 
 }  // namespace engine

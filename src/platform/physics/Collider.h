@@ -73,6 +73,7 @@ private:
   bool joined_ = false;
   bool pending_ = false;
   bool inCompound_ = false;      ///< joined as part of its body's shape
+  bool moveQueued_ = false;      ///< a static whose transform changed, to be placed again
   bool trigger_ = false;
   glm::vec3 center_{0.0f};
   std::uint32_t id_ = 0;           ///< unique within the world while joined

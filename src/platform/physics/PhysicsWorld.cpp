@@ -113,6 +113,8 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (const Watch& w : statics_) {
     Collider* c = w.collider;
+    c->moveQueued_ = false;
+    if (c->transform().listener() == static_cast<Transform::Listener*>(this)) c->transform().setListener(nullptr);
     if (c->leaf_) {
       c->leaf_ = nullptr;  // the tree goes with the world
     } else {
@@ -274,6 +276,7 @@ void PhysicsWorld::join(Collider& c) {
   } else {
     c.slot_ = statics_.size();
     statics_.push_back({&c.transform(), c.stamp_, &c});
+    c.transform().setListener(this);
   }
 }
 
@@ -300,6 +303,18 @@ void PhysicsWorld::detach(Collider& c) {
       statics_[c.slot_] = statics_.back();
       statics_[c.slot_].collider->slot_ = c.slot_;
       statics_.pop_back();
+      if (c.moveQueued_) {
+        std::erase(movedStatics_, &c);
+        c.moveQueued_ = false;
+      }
+      // The transform stays listened to while another static of this world is on it.
+      Transform& t = c.transform();
+      bool another = false;
+      for (const Collider* other : t.gameObject().getComponents<Collider>()) {
+        another = another || (other != &c && other->joined_ && other->world_ == this && !other->body_ &&
+                              other->slot_ < statics_.size() && statics_[other->slot_].collider == other);
+      }
+      if (!another && t.listener() == static_cast<Transform::Listener*>(this)) t.setListener(nullptr);
     }
   }
   c.inCompound_ = false;
@@ -385,11 +400,14 @@ void PhysicsWorld::moveMovedObjects() {
     }
     followBody(*rb);
   }
-  for (Watch& w : statics_) {
+  // By index, and cleared after: nothing here moves a transform.
+  for (std::size_t i = 0; i < movedStatics_.size(); ++i) {
+    Collider* c = movedStatics_[i];
+    c->moveQueued_ = false;
+    Watch& w = statics_[c->slot_];
     const std::uint64_t stamp = w.transform->changeStamp();
     if (stamp == w.stamp) continue;
     w.stamp = stamp;
-    Collider* c = w.collider;
     c->stamp_ = stamp;
     c->object_->setWorldTransform(colliderPose(*c));
     if (c->leaf_) {
@@ -399,6 +417,17 @@ void PhysicsWorld::moveMovedObjects() {
     } else {
       world_->updateSingleAabb(c->object_.get());
     }
+  }
+  movedStatics_.clear();
+}
+
+void PhysicsWorld::transformChanged(Transform& t) {
+  for (Collider* c : t.gameObject().getComponents<Collider>()) {
+    const bool isStatic = c->joined_ && c->world_ == this && !c->body_ && c->slot_ < statics_.size() &&
+                          statics_[c->slot_].collider == c;
+    if (!isStatic || c->moveQueued_) continue;
+    c->moveQueued_ = true;
+    movedStatics_.push_back(c);
   }
 }
 

@@ -19,8 +19,9 @@
 //
 // The cost of a step grows with the bodies that move and the overlaps they
 // have. Static trigger volumes are kept out of Bullet's world, in a tree of
-// their own that only the moving bodies' bounds are looked up in; per step a
-// static collider or volume costs one look at its transform's change stamp.
+// their own that only the moving bodies' bounds are looked up in; a static
+// collider or volume costs nothing per step: the world listens to its
+// transform and places again only the ones whose transforms changed.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/RaycastHit.h"
 
 class btActionInterface;
@@ -48,7 +50,7 @@ class Collider;
 class Rigidbody;
 class TriggerTree;
 
-class PhysicsWorld : public SceneSystem {
+class PhysicsWorld : public SceneSystem, private Transform::Listener {
 public:
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
@@ -114,6 +116,7 @@ private:
   void buildShape(Rigidbody& rb);
   void rebuildShape(Rigidbody& rb);
   void moveMovedObjects();
+  void transformChanged(Transform& t) override;
   void followBody(Rigidbody& rb);
   void writeBack();
   static bool finiteMotion(const btRigidBody& body);
@@ -147,6 +150,7 @@ private:
     Collider* collider;
   };
   std::vector<Watch> statics_;
+  std::vector<Collider*> movedStatics_;  ///< statics whose transforms changed since the last step
   std::unique_ptr<TriggerTree> triggers_;
   std::vector<Collider*> candidates_;  ///< scratch for trigger tree queries
   std::size_t joinedColliders_ = 0;

@@ -2,6 +2,8 @@
 // spawn, chase vehicles, the display and the rotation reset.
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -162,3 +164,25 @@ TEST(VehicleMenuScore, ScoreBeyondTheCounterStillReads) {
 }
 
 }  // namespace
+
+TEST_F(VehicleMenuTest, DashboardTextsFollowTheSpeedAndTheVehicleChange) {
+  // The texts are only formatted when what they show changes: a change must
+  // still reach them, and so must a vehicle with another kind of gearbox.
+  engine::GameObject& hatch = spawn(0, false, false, false);
+  frames(2);
+  const std::string atRest = vm().speedText->text;
+  auto* rb = hatch.getComponent<engine::Rigidbody>();
+  rb->setUseGravity(false);
+  rb->setVelocity(hatch.transform().forward() * 20.0f);
+  frames(1);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.0f MPH", vm().vp->speed() * 2.23694);
+  EXPECT_EQ(vm().speedText->text, expected);
+  EXPECT_NE(vm().speedText->text, atRest);
+  EXPECT_TRUE(vm().gearText->text.starts_with("Gear: ")) << vm().gearText->text;
+  hatch.destroy();
+
+  spawn(2, false, false, false);  // continuously variable
+  frames(1);
+  EXPECT_TRUE(vm().gearText->text.starts_with("Ratio: ")) << vm().gearText->text;
+}

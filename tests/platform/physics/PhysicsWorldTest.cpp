@@ -243,3 +243,66 @@ TEST_F(Physics, NonFiniteMotionNeverReachesTheTransform) {
 }
 
 }  // namespace
+
+TEST_F(Physics, MovedStaticCollidersAreNoticedHoweverTheyMove) {
+  // A static 1 m box is moved by code, by an ancestor, or after a change of
+  // hierarchy; a downward ray at its new place must hit its top.
+  enum class How { Itself, Parent, Grandparent, NewParent, AfterReEnable, SiblingColliderRemoved };
+  for (How how : {How::Itself, How::Parent, How::Grandparent, How::NewParent, How::AfterReEnable,
+                  How::SiblingColliderRemoved}) {
+    GameObject& grandparent = object("Grandparent");
+    GameObject& parent = object("Parent", &grandparent);
+    GameObject& other = object("Other");
+    GameObject& piece = object("Piece", &parent);
+    auto& box = piece.addComponent<BoxCollider>();
+    auto& second = piece.addComponent<SphereCollider>();
+    second.setRadius(0.1f);
+    frames(2);
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20.0f));
+
+    switch (how) {
+      case How::Itself: piece.transform().setPosition({30, 0, 0}); break;
+      case How::Parent: parent.transform().setPosition({30, 0, 0}); break;
+      case How::Grandparent: grandparent.transform().setPosition({30, 0, 0}); break;
+      case How::NewParent:
+        piece.transform().setParent(&other.transform(), false);
+        frames(2);
+        other.transform().setPosition({30, 0, 0});
+        break;
+      case How::AfterReEnable:
+        box.setEnabled(false);
+        second.setEnabled(false);
+        frames(2);
+        box.setEnabled(true);
+        second.setEnabled(true);
+        frames(2);
+        parent.transform().setPosition({30, 0, 0});
+        break;
+      case How::SiblingColliderRemoved:
+        second.destroy();
+        frames(2);
+        parent.transform().setPosition({30, 0, 0});
+        break;
+    }
+    frames(2);
+    const auto hit = world().raycast({30, 10, 0}, {0, -1, 0}, 20.0f);
+    ASSERT_TRUE(hit) << static_cast<int>(how);
+    EXPECT_EQ(hit->collider, &box) << static_cast<int>(how);
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f) << static_cast<int>(how);
+    EXPECT_FALSE(world().raycast({0, 10, 0}, {0, -1, 0}, 20.0f)) << static_cast<int>(how);
+    grandparent.destroy();
+    other.destroy();
+    frames(1);
+  }
+}
+
+TEST_F(Physics, VolumeMovedIntoThePathByItsParentIsEntered) {
+  Crossing c = crossing();
+  GameObject& holder = object("Holder");
+  holder.transform().setPosition({0, 50, 0});
+  c.volume->transform().setParent(&holder.transform(), false);
+  run(0.3);
+  holder.transform().setPosition({0, 0, 0});
+  run(1.7);
+  EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}

@@ -185,3 +185,69 @@ TEST_F(Lifecycle, ChildOrderAndWorldTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Has only a lateUpdate: the engine leaves it out of the other passes.
+struct LateOnly : Component {
+  std::string id = "l";
+  void lateUpdate() override { g_calls.push_back(id + ".lateUpdate"); }
+};
+
+/// In its second update, adds a new recorder and enables a disabled one.
+struct Spawner : Component {
+  Recorder* sleeper = nullptr;
+  int updates = 0;
+  void update() override {
+    if (++updates != 2) return;
+    g_calls.push_back("spawn");
+    {
+      auto hold = engine().holdAwakes();
+      gameObject().scene().createObject("Fresh").addComponent<Recorder>().id = "n";
+    }
+    sleeper->setEnabled(true);
+  }
+};
+
+std::vector<std::string> without(std::vector<std::string> calls, const std::string& suffix) {
+  std::erase_if(calls, [&](const std::string& c) { return c.ends_with(suffix); });
+  return calls;
+}
+
+}  // namespace
+
+TEST_F(Lifecycle, EachPassKeepsTheOrderComponentsBecameLiveIn) {
+  recorder(object("A"), "a");
+  auto& late = object("B").addComponent<LateOnly>();
+  late.id = "b";
+  recorder(object("C"), "c");
+  frames(3);
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(without(g_calls, ".fixedUpdate"),
+            (std::vector<std::string>{"a.update", "c.update", "a.lateUpdate", "b.lateUpdate", "c.lateUpdate"}));
+
+  // Enabled again, a component joins each of its passes at the end.
+  late.setEnabled(false);
+  late.setEnabled(true);
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(without(g_calls, ".fixedUpdate"),
+            (std::vector<std::string>{"a.update", "c.update", "a.lateUpdate", "c.lateUpdate", "b.lateUpdate"}));
+}
+
+TEST_F(Lifecycle, ComponentMadeLiveDuringUpdateStartsInTheNextFrame) {
+  auto& sleeper = recorder(object("Sleeper"), "m");
+  sleeper.setEnabled(false);
+  auto& spawner = object("Spawner").addComponent<Spawner>();
+  spawner.sleeper = &sleeper;
+  frames(1);
+  g_calls.clear();
+  frames(1);  // the spawner's second update
+  EXPECT_EQ(without(g_calls, ".fixedUpdate"), (std::vector<std::string>{"spawn", "n.awake", "n.onEnable", "m.onEnable"}));
+  g_calls.clear();
+  frames(1);
+  // In the order they became live: the new one first.
+  const std::vector<std::string> expected{"n.start", "m.start", "n.update", "m.update", "n.lateUpdate", "m.lateUpdate"};
+  EXPECT_EQ(without(g_calls, ".fixedUpdate"), expected);
+}
