@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "game/autopilot/Autopilot.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsError.h"
@@ -48,6 +49,8 @@ struct Options {
   bool stats = false;
   bool printAnalytics = false;
   bool adsNoFill = false;
+  bool autopilot = false;
+  bool autopilotDecline = false;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -126,6 +129,10 @@ int main(int argc, char** argv) {
   app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
   app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
+  app.add_flag("--autopilot", options.autopilot,
+               "The bot drives the level and prints its result line (headless: the run ends there)");
+  app.add_flag("--autopilot-decline", options.autopilotDecline, "... and declines every video offer")
+      ->needs("--autopilot");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -190,6 +197,14 @@ int main(int argc, char** argv) {
       engine.loadSceneNow(scenes::kSplash);
     }
     if (script) engine.service<engine::InputScript>().play(std::move(*script));
+    if (options.autopilot) {
+      auto& bot = engine.service<autopilot::Autopilot>();
+      autopilot::AutopilotOptions botOptions;
+      botOptions.watchVideos = !options.autopilotDecline;
+      botOptions.quitAfterResult = !windowed;
+      bot.onResult = [](const autopilot::LevelResult& r) { std::cout << r.line() << std::endl; };
+      bot.engage(botOptions);
+    }
 
     int code = 0;
 #ifdef STUNT_HAVE_DESKTOP
@@ -207,6 +222,7 @@ int main(int argc, char** argv) {
 #else
     code = runHeadless(engine, options);
 #endif
+    if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
     logPlayerVehicle();
     if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
     return code;

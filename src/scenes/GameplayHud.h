@@ -43,7 +43,7 @@ struct GameplayHud {
   engine::GameObject* boostButton = nullptr;
   engine::Text* boostText = nullptr;
   engine::Text* timeText = nullptr;
-  engine::GameObject* timeTicker = nullptr;
+  engine::GameObject* timeTicker = nullptr;  ///< low-time warning, with its ticking sound
   engine::Image* ready = nullptr;
   std::vector<std::shared_ptr<engine::Sprite>> countDown;
   std::vector<std::shared_ptr<engine::Sprite>> stuntMsg;
@@ -52,6 +52,7 @@ struct GameplayHud {
   engine::GameObject* warningText = nullptr;
   engine::GameObject* tutorialImage = nullptr;
   engine::Button* tutorialOk = nullptr;
+  engine::Button* tutorialClose = nullptr;
   engine::GameObject* boostEffect = nullptr;
 
   // Driving controls.
@@ -96,6 +97,7 @@ struct GameplayHud {
   engine::Button* failHomeButton = nullptr;
   engine::GameObject* levelComplete = nullptr;
   engine::GameObject* starsController = nullptr;
+  std::vector<engine::GameObject*> stars;  ///< the three gold stars of the star display
   engine::Text* coins = nullptr;
   engine::Text* attempts = nullptr;
   engine::GameObject* winText = nullptr;
@@ -107,6 +109,8 @@ struct GameplayHud {
   engine::Button* completeHomeButton = nullptr;
   engine::Button* doubleCoinsButton = nullptr;
   engine::GameObject* rateUsDialog = nullptr;
+  engine::Button* rateNow = nullptr;
+  engine::Button* rateNotNow = nullptr;
 };
 
 GameplayHud buildGameplayHud(engine::Scene& scene);

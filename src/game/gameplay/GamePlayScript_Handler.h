@@ -1,7 +1,8 @@
 #pragma once
 // The one controller of the gameplay scene. It runs a level run from the
 // scene's creation to its end: picks and lights the level, paints the car,
-// plays the opening cutscene, spawns the car, offers nitrous and counts down.
+// plays the opening cutscene, spawns the car, offers nitrous and counts down,
+// then runs the race clock and the heads-up display until the run ends.
 // Every other gameplay component reaches it through `gph`.
 
 #include <cstdint>
@@ -52,7 +53,7 @@ public:
   bool level_complete_test = false;
   bool level_fail_test = false;
   bool isRewarded = false;
-  bool IsGameStarted = false;
+  bool IsGameStarted = false;  ///< the clock runs while true; the countdown's end starts it
   int selectedLevel_Prefs = 0;
   int unlockedLevel_Prefs = 0;
   std::vector<Ref<engine::Transform>> spawnPoint;
@@ -95,6 +96,8 @@ public:
   void awake() override;
   void onEnable() override;
   void start() override;
+  /// End requests first (completion before failure), then the clock.
+  void update() override;
   void onDisable() override;
 
   // Level start.
@@ -109,6 +112,37 @@ public:
   engine::Sequence audioSchedular();
   engine::Sequence ReadyOneTwoThreeGo();
 
+  // Race clock.
+  /// Adds seconds to the clock and clears the low-time warning; does not start the clock.
+  void AddTime(float extratime);
+  /// "m : ss", whole minutes and seconds truncated; below zero or not a
+  /// number reads "0 : 00", and more than the display holds reads "9999 : 59".
+  static std::string ToMinuteSeconds(float time);
+
+  // End of the level run, asked for through level_complete_test and
+  // level_fail_test. Each runs at most once per run and not after the other.
+  void level_complete_dailoug();
+  void level_fail_dailoug();
+
+  // Heads-up display.
+  void StuntCal();
+  /// Shows one of the stunt messages at random for 6 real seconds.
+  engine::Sequence StuntMsg();
+  void TutorialOFF();
+  void hide_all_game_play_buttons();
+  void show_all_game_play_buttons();
+  /// Shows the gameplay buttons after `disable_time` seconds of game time.
+  engine::Sequence disable_game_play_buttons_on_start(float disable_time);
+  void Ok_dailoug_pressed();
+  void Ok_dailoug_pressedSec();
+  void changeCamera();
+  // Objectives are part of the scene's own dialogs; these scene events do nothing.
+  void initializeObjective_Text() {}
+  void objective_text(const std::string& temp) { (void)temp; }
+  void objective_textSec(int temp) { (void)temp; }
+  void openSecondaryObjective(int temp) { (void)temp; }
+  void SetTime(float delayTime) { (void)delayTime; }
+
   // Rewarded-video offers.
   void WatchVideo_Nos_Clicked();
   void RewardedVideoComplete1();
@@ -117,6 +151,54 @@ public:
   // Sound.
   /// The sound manager's click, for any control; silent without a manager.
   void ButtonClickSound();
+
+  // Level end: results, stars and coins (the two end operations are above).
+  /// The results screen, its coin count-up and its stars; once per level run.
+  void CompleteHandler();
+  engine::Sequence EndCutscene();
+  engine::Sequence starsCalculate();
+  engine::Sequence delayedTimeScaler_CompleteFail();
+  /// One update of a coin count-up: shows `c` and stores it as the balance.
+  void Calculete(int c);
+  void next_button_pressed();
+  void restart_game_play();
+  void home();
+  void rateUSButton();
+  void not_now_rate();
+  void PlayCoinAnim();
+
+  /// How a track object decided the run.
+  enum class LevelOutcome { Completed, Failed };
+  /// Track objects call this the moment the run is decided (finish, fail
+  /// volume, leaving a low-gravity zone). The controller keeps the decision
+  /// and sets the matching end request itself after `seconds` (of real time
+  /// when `realTime`, else of game time), so a pause, which deactivates the
+  /// vehicle and ends the vehicle's own sequences, cannot lose it. A request
+  /// that comes due while the game is paused waits for the resume.
+  void outcomeReached(LevelOutcome outcome, double seconds, bool realTime);
+
+  // Pause and rewarded-video offers.
+  void WatchVideo_Time_Clicked();
+  void WatchVideo_Revive_Clicked();
+  void WatchVideo_2x_Clicked();
+  void TimeReward();
+  void After_WatchVideo_2x();
+  engine::Sequence adjustTimeScele();
+  void SkipButton_Time();
+  void WatchVideoSkiped();
+  void pause_game_play();
+  engine::Sequence delayedTimeScaler_Pause();
+  void resume_game_play();
+  void ResetButtonClicked();
+
+  /// The pause dialog is up (between pause_game_play and resume_game_play).
+  bool isPaused() const { return paused_; }
+  /// An interstitial or a rewarded video covers the screen: the scene's
+  /// controls must not act under it.
+  bool fullScreenAdUp();
+  /// A navigation button asked for another scene: from then on no count-up
+  /// update and no reward touches the game.
+  bool leaving() const { return leaving_; }
 
   /// The colour list of vehicle 0..6 (Car1_Color .. Car7_Color), or nullptr.
   const std::vector<engine::Color>* colorsOf(int vehicle) const;
@@ -131,5 +213,22 @@ private:
   int coins = 0;
   int delay = 0;
   bool setupFailed_ = false;
+  bool resultsShown_ = false;  ///< CompleteHandler ran: its coins are counted once
+  bool paused_ = false;
+  bool leaving_ = false;
+  std::uint64_t pauseToken_ = 0;  ///< tells a pending pause drop whether it was resumed
+  std::uint64_t countUp_ = 0;     ///< the running coin count-up (a tween id), or 0
+  int countUpTarget_ = 0;         ///< the balance the running count-up ends at
+
+  engine::GameObject* playerVehicle() const;
+  void setVehicleActive(bool active);
+  void logEndEvent(const std::string& prefix) const;
+  /// Counts `coins` up by `amount` over `seconds`, through Calculete.
+  void countCoinsUp(int amount, float seconds);
+  /// A count-up cut short by leaving the scene still pays in full.
+  void settleCountUp();
+  void leaveTo(int buildIndex);
+  engine::Sequence endRequestAfter(LevelOutcome outcome, double seconds, bool realTime);
+  long long shownSecond_ = -1;  ///< whole second last written to TimeText
   std::uint64_t rewardToken_ = 0;  ///< subscription to the rewarded-video-shown event
 };

@@ -231,4 +231,11 @@ engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
   gp_3->setActive(true);
   mainCamera_Air->setActive(false);
   spdlog::info("Countdown over: controls shown");
+  // The clock runs from the moment the player can drive, not through the
+  // opening, the nitrous offer or the countdown; a run that already ended
+  // keeps it stopped.
+  if (!level_complete_or_fail_event) {
+    IsGameStarted = true;
+    spdlog::info("Clock started at {} ({:.1f} s)", ToMinuteSeconds(totalTime), totalTime);
+  }
 }

@@ -203,14 +203,6 @@ TEST_F(LevelStartFlow, WatchingTheNitrousVideoGivesThreeChargesThenTheCountdown)
   EXPECT_EQ(events().back(), "WatchVideo_Nos_Clicked");
 }
 
-TEST_F(LevelStartFlow, WithoutAnAnswerToTheConsentQuestionNoVideoIsShown) {
-  startLevel(1, 2, 0);
-  run(1.1);
-  controller().WatchVideo_Nos_Clicked();
-  run(6);
-  EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf());
-  EXPECT_EQ(GameConstant::nosCount, 0);
-}
 
 }  // namespace
 

@@ -1,0 +1,339 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <spdlog/spdlog.h>
+
+#include "game/autopilot/DrivingLine.h"
+#include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/state/GameConstant.h"
+#include "game/track/FinishLineHandler.h"
+#include "game/vehicle/VehicleMenu.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/vehicle_kit/OnScreenInput.h"
+
+namespace autopilot {
+namespace {
+
+/// A person takes a moment to read a dialog before pressing anything.
+constexpr double kReactionSeconds = 0.4;
+/// Real seconds the results stay up before they are read: the count-up and
+/// the stars are done by then.
+constexpr double kResultsSettle = 2.8;
+/// Metres off the line past which the car is taken to have been moved
+/// (a revive) and the line is searched again from its start.
+constexpr float kLostDistance = 25.0f;
+/// The named input that rights an overturned car.
+constexpr const char* kResetButton = "Reset Rotation";
+/// Real seconds on its side or roof before the car is put back on its wheels.
+constexpr double kOverturnedSeconds = 1.0;
+/// Steering angle, radians, that asks for full lock.
+constexpr float kFullLock = 0.45f;
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+float angleBetween(glm::vec2 a, glm::vec2 b) {
+  const float la = glm::length(a), lb = glm::length(b);
+  if (la < 1e-4f || lb < 1e-4f) return 0.0f;
+  const glm::vec2 na = a / la, nb = b / lb;
+  return std::acos(std::clamp(glm::dot(na, nb), -1.0f, 1.0f));
+}
+
+struct Projection {
+  float along = 0;  ///< 0..1 along the segment
+  float distance = 0;
+  glm::vec2 point{0.0f};
+};
+
+Projection project(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  Projection r;
+  r.along = len2 > 0 ? glm::dot(p - a, ab) / len2 : 1.0f;
+  const float t = std::clamp(r.along, 0.0f, 1.0f);
+  r.point = a + ab * t;
+  r.distance = glm::length(p - r.point);
+  return r;
+}
+
+}  // namespace
+
+std::string LevelResult::line() const {
+  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}, coins {}", level, mode, result,
+                     timeLeft, stars, coins.empty() ? "-" : coins);
+}
+
+void Autopilot::engage(AutopilotOptions options) {
+  options_ = options;
+  engaged_ = true;
+  spdlog::info("Autopilot engaged ({} the videos)", options_.watchVideos ? "watching" : "declining");
+}
+
+void Autopilot::disengage() {
+  if (engaged_ && VehicleMenu::VM) {
+    if (auto* input = VehicleMenu::VM->gameObject().getComponent<vehicle::OnScreenInput>()) input->release();
+  }
+  engaged_ = false;
+}
+
+void Autopilot::sceneLoaded(engine::Scene&) {
+  segment_ = 1;
+  skip_ = nos_ = tutorial_ = revive_ = time_ = {};
+  endSeen_ = -1;
+  reported_ = false;
+  driving_ = false;
+  slowSince_ = reverseUntil_ = overturnedSince_ = -1;
+}
+
+void Autopilot::beginFrame() {
+  // A button press is seen by the frame it is made in: press at the start of
+  // the frame, let go at the start of the next.
+  if (resetPress_ == 1) {
+    engine_.service<engine::Input>().pressButton(kResetButton);
+    resetPress_ = 2;
+  } else if (resetPress_ == 2) {
+    engine_.service<engine::Input>().releaseButton(kResetButton);
+    resetPress_ = 0;
+  }
+}
+
+void Autopilot::afterUpdate() {
+  if (!engaged_ || !GamePlayScript_Handler::gph) return;
+  // A controller left over from an earlier scene is not the one playing.
+  if (&GamePlayScript_Handler::gph->gameObject().scene() != &engine_.activeScene()) return;
+  answerDialogs();
+  drive();
+  watchForTheEnd();
+}
+
+void Autopilot::press(engine::GameObject* dialog, const std::string& suffix) {
+  for (engine::Button* b : dialog->getComponentsInChildren<engine::Button>()) {
+    const std::string& name = b->gameObject().name();
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      if (b->click()) spdlog::info("Autopilot pressed {}", name);
+      return;
+    }
+  }
+}
+
+void Autopilot::answer(engine::GameObject* dialog, Dialog& state, bool watch) {
+  if (!dialog || !dialog->activeInHierarchy()) {
+    state = {};
+    return;
+  }
+  const double now = engine_.time().unscaledTime();
+  // A video playing covers the dialog: wait for it, as a person must.
+  if (GamePlayScript_Handler::gph->fullScreenAdUp()) {
+    if (state.watched >= 0) state.watched = now;
+    return;
+  }
+  if (state.seen < 0) state.seen = now;
+  if (now - state.seen < kReactionSeconds) return;
+  if (!watch) {
+    if (state.watched < 0 || now - state.watched > options_.videoPatience) {
+      state.watched = now;
+      press(dialog, "Skip");
+    }
+    return;
+  }
+  if (state.watched < 0) {
+    state.watched = now;
+    press(dialog, "Watch");
+  } else if (now - state.watched > options_.videoPatience) {
+    spdlog::info("Autopilot: no video came for {}; declining", dialog->name());
+    press(dialog, "Skip");
+    state.watched = now;  // if declining does nothing either, try again later
+  }
+}
+
+void Autopilot::answerDialogs() {
+  GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+  const double now = engine_.time().unscaledTime();
+  // The opening cutscene: a player in a hurry skips it.
+  if (c.skipbutton && c.skipbutton->activeInHierarchy()) {
+    if (skip_.seen < 0) skip_.seen = now;
+    if (now - skip_.seen >= kReactionSeconds) {
+      if (auto* b = c.skipbutton->getComponent<engine::Button>(); b && b->click()) spdlog::info("Autopilot skipped the opening");
+      skip_.seen = now + 1;  // not every frame
+    }
+  } else {
+    skip_ = {};
+  }
+  answer(c.WatchVideoDialogue_Nos.get(), nos_, options_.watchVideos);
+  answer(c.WatchVideoDialogue_Revive.get(), revive_, options_.watchVideos);
+  answer(c.WatchVideoDialogue_Time.get(), time_, options_.watchVideos);
+  // The tutorial overlay has one control: close it.
+  if (engine::GameObject* tutorial = c.tutorialimage.get(); tutorial && tutorial->activeInHierarchy()) {
+    if (tutorial_.seen < 0) tutorial_.seen = now;
+    if (now - tutorial_.seen >= kReactionSeconds) {
+      for (engine::Button* b : tutorial->getComponentsInChildren<engine::Button>()) {
+        if (b->click()) spdlog::info("Autopilot closed the tutorial");
+      }
+      tutorial_.seen = now + 1;
+    }
+  } else {
+    tutorial_ = {};
+  }
+}
+
+void Autopilot::drive() {
+  GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+  VehicleMenu* vm = VehicleMenu::VM.get();
+  if (!vm || !vm->vp) return;
+  auto* input = vm->gameObject().getComponent<vehicle::OnScreenInput>();
+  vehicle::VehicleRoot& car = *vm->vp;
+  const bool controlsUp = c.controls && c.controls->activeInHierarchy();
+  const bool paused = c.pause_dailoug && c.pause_dailoug->activeInHierarchy();
+  const auto* finish = car.gameObject().getComponent<FinishLineHandler>();
+  const auto* line = engine_.findObjectOfType<DrivingLine>();
+  if (!input || !controlsUp || paused || !car.gameObject().activeInHierarchy() || (finish && finish->turn) || !line ||
+      line->waypoints.size() < 2) {
+    driving_ = false;
+    return;
+  }
+  if (!driving_) {
+    driving_ = true;
+    spdlog::info("Autopilot driving");
+  }
+  const std::vector<glm::vec3>& w = line->waypoints;
+  const glm::vec2 p = flat(car.transform().position());
+
+  // Where on the line the car is: move on past segments it has finished,
+  // and search the whole line again after it was put somewhere else.
+  segment_ = std::clamp<std::size_t>(segment_, 1, w.size() - 1);
+  if (project(p, flat(w[segment_ - 1]), flat(w[segment_])).distance > kLostDistance) {
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t k = 1; k < w.size(); ++k) {
+      const float d = project(p, flat(w[k - 1]), flat(w[k])).distance;
+      if (d < best) best = d, segment_ = k;
+    }
+  }
+  while (segment_ + 1 < w.size() && project(p, flat(w[segment_ - 1]), flat(w[segment_])).along >= 1.0f) ++segment_;
+  const Projection here = project(p, flat(w[segment_ - 1]), flat(w[segment_]));
+
+  // Aim at a point ahead on the line: farther the faster the car goes.
+  const float speed = car.speed();
+  float ahead = std::clamp(speed * 0.7f, 8.0f, 30.0f);
+  glm::vec2 aim = here.point;
+  for (std::size_t k = segment_; k < w.size(); ++k) {
+    const glm::vec2 to = flat(w[k]);
+    const float left = glm::length(to - aim);
+    if (left >= ahead || k + 1 == w.size()) {
+      aim = left > 1e-4f ? aim + (to - aim) * std::min(1.0f, ahead / left) : to;
+      break;
+    }
+    ahead -= left;
+    aim = to;
+  }
+
+  const glm::vec2 forward = glm::normalize(flat(car.transform().forward()) + glm::vec2(1e-6f));
+  const glm::vec2 right = glm::normalize(flat(car.transform().right()) + glm::vec2(1e-6f));
+  const glm::vec2 toAim = aim - p;
+  const float heading = std::atan2(glm::dot(toAim, right), glm::dot(toAim, forward));
+
+  // The next bend: how sharp, how far.
+  float bend = 0, bendDistance = std::numeric_limits<float>::max();
+  if (segment_ + 1 < w.size()) {
+    bend = angleBetween(flat(w[segment_]) - flat(w[segment_ - 1]), flat(w[segment_ + 1]) - flat(w[segment_]));
+    bendDistance = glm::length(flat(w[segment_]) - p);
+  }
+  const float bendDegrees = glm::degrees(bend);
+  float target = std::numeric_limits<float>::max();
+  if (bendDegrees > 10 && bendDistance < 60) target = std::max(10.0f, 42.0f - bendDegrees * 0.5f);
+
+  const double now = engine_.time().unscaledTime();
+  const bool airborne = car.airborne();
+  float throttle = 1, brake = 0, steering = std::clamp(heading / kFullLock, -1.0f, 1.0f);
+  if (speed > target + 2) throttle = 0, brake = 1;
+  else if (std::abs(heading) > 0.8f) throttle = 0.6f;
+
+  // Stuck against something: back off for a moment, steering the other way.
+  if (throttle > 0 && speed < 1.0f && !airborne) {
+    if (slowSince_ < 0) slowSince_ = now;
+    if (now - slowSince_ > 2.5) reverseUntil_ = now + 1.5, slowSince_ = -1;
+  } else {
+    slowSince_ = -1;
+  }
+  if (now < reverseUntil_) throttle = 0, brake = 1, steering = -steering;
+
+  // On its side or roof and no longer flying: put it back on its wheels.
+  if (car.transform().up().y < 0.3f && (!airborne || speed < 3.0f)) {
+    if (overturnedSince_ < 0) overturnedSince_ = now;
+    if (now - overturnedSince_ > kOverturnedSeconds && resetPress_ == 0) {
+      spdlog::info("Autopilot: the car is overturned; resetting it");
+      resetPress_ = 1;
+      overturnedSince_ = -1;
+    }
+  } else {
+    overturnedSince_ = -1;
+  }
+  // In the air the pedals pitch the car and the steering yaws and rolls it
+  // (stunt control): hold it level and let the car's own damping take the
+  // spin away, so it lands on its wheels.
+  if (airborne) {
+    const float nose = car.transform().forward().y;  // up is positive
+    steering = 0;
+    throttle = nose > 0.25f ? 0.3f : 0.0f;
+    brake = nose < -0.25f ? 0.3f : 0.0f;
+  }
+
+  if (now >= nextTrace_) {
+    nextTrace_ = now + 0.5;
+    const glm::vec3 at = car.transform().position();
+    spdlog::trace("Autopilot at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s, segment {}, heading {:.2f}, up {:.2f}, steer {:.2f}, "
+                  "throttle {:.1f}, brake {:.1f}{}",
+                  at.x, at.y, at.z, speed, segment_, heading, car.transform().up().y, steering, throttle, brake,
+                  airborne ? ", in the air" : "");
+  }
+  input->steering = steering;
+  input->throttle = throttle;
+  input->brake = brake;
+  input->ebrake = 0;
+  input->boost = !airborne && brake == 0 && std::abs(heading) < 0.1f && bendDegrees < 8;
+}
+
+void Autopilot::watchForTheEnd() {
+  if (reported_) return;
+  GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+  if (!c.level_complete_or_fail_event) return;
+  const bool completed = c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy();
+  const bool failed = c.level_fail && c.level_fail->activeInHierarchy();
+  if (!completed && !failed) return;
+  const double now = engine_.time().unscaledTime();
+  if (endSeen_ < 0) endSeen_ = now;
+  if (now - endSeen_ < kResultsSettle) return;
+  report(completed ? "completed" : "failed");
+}
+
+void Autopilot::report(const std::string& result) {
+  GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+  LevelResult r;
+  r.level = c.selectedLevel_Prefs;
+  r.mode = GameConstant::selectedMode;
+  r.result = result;
+  r.timeLeft = c.totalTime;
+  if (c.starsController && c.starsController->activeInHierarchy()) {
+    for (const engine::Transform* star : c.starsController->transform().children()) r.stars += star->gameObject().activeSelf();
+  }
+  if (c.Coins && c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy()) r.coins = c.Coins->text;
+  reported_ = true;
+  lastResult_ = r;
+  spdlog::info("{}", r.line());
+  if (onResult) onResult(r);
+  if (options_.quitAfterResult) engine_.requestQuit();
+}
+
+void Autopilot::reportUnfinished() {
+  if (!engaged_ || reported_ || !GamePlayScript_Handler::gph) return;
+  if (&GamePlayScript_Handler::gph->gameObject().scene() != &engine_.activeScene()) return;
+  report("unfinished");
+}
+
+}  // namespace autopilot
