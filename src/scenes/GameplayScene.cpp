@@ -17,6 +17,7 @@
 #include "platform/vehicle_kit/TimeKeeper.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/ui/AdInputShield.h"
@@ -156,6 +157,9 @@ void buildGameplayScene(engine::Scene& scene) {
   auto& c = controllerObject.addComponent<GamePlayScript_Handler>();
   c.stuntLevels = levelList(scene, levels, 0);
   c.racingLevels = levelList(scene, levels, 1);
+  for (const auto* list : {&c.stuntLevels, &c.racingLevels}) {
+    CutsceneDressing::wireControls(*list, *hud.gp_4, hud.skipButton->gameObject(), hud.pauseButton->gameObject());
+  }
   c.mainCamera = mainCamera;
   c.mainCamera_Air = airCamera;
   c.pause_dailoug = *hud.pauseDialog;

@@ -25,6 +25,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexMeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/ui/UiBuilder.h"
 
 namespace scenes {
@@ -365,6 +366,7 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
     GameObject& cutscene = addCutscene(scene, root, level);
     arch.cutscene = cutscene;
     arch.CutsceneCanvas = addCutsceneCanvas(scene, cutscene, level);
+    CutsceneDressing::build(scene, cutscene, level, arch);
   }
   root.setActive(false);
   return root;

@@ -1,0 +1,33 @@
+#pragma once
+// What a level's cutscene object holds besides the level's own shots: the
+// scripted opening (driver, phone call, dialogue, its camera and canvas) or
+// the opening shots with their passenger figures, as the level file says.
+
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+class LevelArchitechture;
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+
+struct LevelData;
+
+class CutsceneDressing {
+public:
+  /// Builds under `cutscene` (the level's cutscene root) and tells `arch`
+  /// about a scripted opening.
+  static void build(engine::Scene& scene, engine::GameObject& cutscene, const LevelData& level, LevelArchitechture& arch);
+
+  /// Gives the scripted openings of these levels the gameplay scene's
+  /// controls they hide and show again.
+  static void wireControls(const std::vector<engine::Ref<engine::GameObject>>& levels, engine::GameObject& gameControls,
+                           engine::GameObject& skipButton, engine::GameObject& pauseButton);
+};
+
+}  // namespace scenes
