@@ -1,5 +1,8 @@
 // stunt-drive: the game. Picks a windowed or a headless run from the command line.
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "game/autopilot/Autopilot.h"
@@ -21,9 +26,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/device/DesktopDevice.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/store/MemoryStore.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/levels/LevelLoader.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
 #endif
@@ -60,6 +67,32 @@ fs::path defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "stunt-drive";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/stunt-drive";
   return fs::current_path() / "stunt-drive-data";
+}
+
+/// A number of seconds: finite, and above `lo` (or at least `lo` when
+/// `inclusive`). The message quotes what was typed and the real bound.
+CLI::Validator finiteSeconds(double lo, bool inclusive) {
+  const std::string bound = fmt::format("{} {}", inclusive ? "at least" : "above", lo);
+  return CLI::Validator(
+      [=](std::string& typed) -> std::string {
+        const char* begin = typed.c_str();
+        char* end = nullptr;
+        const double v = std::strtod(begin, &end);
+        if (typed.empty() || end != begin + typed.size()) return "\"" + typed + "\" is not a number";
+        if (!std::isfinite(v)) return "value " + typed + " is not a finite number";
+        if (inclusive ? v < lo : v <= lo) return "value " + typed + " must be " + bound;
+        return {};
+      },
+      "NUMBER " + bound);
+}
+
+/// The levels `mode` has, as the level files say; empty when it has none.
+std::vector<int> levelsOfMode(int mode) {
+  std::vector<int> numbers;
+  for (const scenes::LevelData& level : scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder()).levels) {
+    if (level.mode == mode) numbers.push_back(level.number);
+  }
+  return numbers;
 }
 
 /// Creates the data directory and checks that files can be written there.
@@ -113,8 +146,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Stunt Drive: a stunt driving game", "stunt-drive"};
   app.add_flag("--headless", options.headless, "Run with no window, no GPU and no sound device");
   app.add_option("--seconds", options.seconds, "Stop after this many seconds (simulated when headless)")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+      ->check(finiteSeconds(0, false));
+  app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(1, INT_MAX));
   app.add_option("--script", options.script, "Play a file of timed input actions")->check(CLI::ExistingFile);
   app.add_option("--data-dir", options.dataDir, "Where the save file and the log live")
       ->default_str(defaultDataDir().string());
@@ -124,8 +157,11 @@ int main(int argc, char** argv) {
   app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
   app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
-  app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit");
-  app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+  CLI::Option* screenshot =
+      app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit");
+  app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")
+      ->check(finiteSeconds(0, true))
+      ->needs(screenshot);
   app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
   app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
@@ -140,6 +176,26 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::cerr << "stunt-drive: " << e.what() << " (see --help)\n";
     return 2;
+  }
+
+  if (options.mode || options.level || options.vehicle) {
+    const int mode = options.mode.value_or(0);
+    const int level = options.level.value_or(1);
+    const std::vector<int> levels = levelsOfMode(mode);
+    if (std::find(levels.begin(), levels.end(), level) == levels.end()) {
+      std::cerr << "stunt-drive: --level " << level << ": mode " << mode
+                << (levels.empty() ? std::string(" has no levels") : fmt::format(" has levels {}", fmt::join(levels, ", ")))
+                << "\n";
+      return 2;
+    }
+  }
+  if (!options.screenshot.empty()) {
+    const fs::path parent = fs::path(options.screenshot).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+      std::cerr << "stunt-drive: --screenshot: folder " << parent.string() << " does not exist\n";
+      return 2;
+    }
   }
 
   std::optional<engine::InputScript::Parsed> script;
@@ -160,9 +216,23 @@ int main(int argc, char** argv) {
 
   try {
     engine::log::init(dataDir, options.logLevel);
+  } catch (const std::exception& e) {
+    std::cerr << "stunt-drive: " << e.what() << "\n";
+    return 2;
+  }
+
+  try {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
 
-    auto store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+    std::unique_ptr<engine::Store> store;
+    try {
+      store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+    } catch (const engine::StoreUnavailable& e) {
+      // Better a run that keeps nothing than no run: the file stays as it is
+      // for the next start.
+      spdlog::error("{}. Playing on with a store in memory: nothing this run saves is kept.", e.what());
+      store = std::make_unique<engine::MemoryStore>();
+    }
     auto device = std::make_unique<engine::DesktopDevice>();
     // A screenshot needs the renderer: without a display it draws offscreen.
     bool windowed = !options.headless || !options.screenshot.empty();
@@ -215,6 +285,7 @@ int main(int argc, char** argv) {
       window.screenshotAt = options.screenshotAt;
       window.stats = options.stats;
       if (options.seconds) window.runSeconds = *options.seconds;
+      if (options.frames) window.runFrames = *options.frames;
       code = desktop::runWindowed(engine, window);
     } else {
       code = runHeadless(engine, options);

@@ -118,6 +118,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
   double lastInterval = 1.0 / 60.0;
   int exitCode = 0;
   bool quit = false;
+  int framesRun = 0;
 
   while (!quit) {
     const auto start = Clock::now();
@@ -175,9 +176,12 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     renderScale.frame(lastInterval);
     if (engine.quitRequested()) quit = true;
     if (options.runSeconds >= 0 && seconds(now - runStart) >= options.runSeconds) quit = true;
+    ++framesRun;
+    if (options.runFrames > 0 && framesRun >= options.runFrames) quit = true;
   }
 
   if (options.stats) spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+  spdlog::info("Window run ended after {} frames ({:.2f} s)", framesRun, seconds(Clock::now() - runStart));
   return exitCode;
 }
 

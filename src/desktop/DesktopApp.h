@@ -26,6 +26,8 @@ struct WindowOptions {
   /// Ends the run (with 0) after this many seconds of real time; below 0:
   /// runs until the game or the player quits.
   double runSeconds = -1;
+  /// Ends the run (with 0) after this many frames; 0: no frame limit.
+  int runFrames = 0;
 };
 
 /// Runs the engine in a window until it quits. Returns the exit code.

@@ -1,6 +1,8 @@
 #include "desktop/Screenshot.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -31,10 +33,38 @@ bool Screenshot::savePng(const std::filesystem::path& path) const {
     spdlog::error("Screenshot {}: nothing to save", path.string());
     return false;
   }
+  // The picture goes where it was asked for and nowhere else: a missing
+  // folder is the caller's mistake, not something to create.
   std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    spdlog::error("Screenshot {}: cannot write the file", path.string());
+  const std::filesystem::path parent = path.parent_path();
+  if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+    spdlog::error("Screenshot {}: folder {} does not exist", path.string(), parent.string());
+    return false;
+  }
+  // Encoded in memory first, so that every write error (a full disk, a
+  // device that takes nothing) is seen here, up to the closing flush.
+  std::vector<std::uint8_t> png;
+  const auto append = [](void* context, void* data, int size) {
+    auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    spdlog::error("Screenshot {}: the picture could not be encoded", path.string());
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    spdlog::error("Screenshot {}: cannot open the file: {}", path.string(), std::strerror(errno));
+    return false;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    spdlog::error("Screenshot {}: cannot write the file: {}", path.string(), std::strerror(written ? errno : writeError));
+    // A half-written picture is worse than none.
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return false;
   }
   spdlog::info("Screenshot {} ({}x{})", path.string(), width, height);

@@ -102,13 +102,15 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   ui.image(clock.gameObject(), "ClockIcon", Place::at({0, 0.5f}, {40, 40}, {36, 0}), sprite("glyph-clock", 40, 40),
            Color::rgb8(200, 210, 225));
   // The scene sets the start value of the level it is built for.
-  h.timeText = &ui.text(clock.gameObject(), "TimeText", Place::fill(), "", 40, Color::white());
+  h.timeText = &ui.text(clock.gameObject(), "TimeText", Place::center({170, 74}, {22, 0}), "", 40, Color::white());
   h.timeText->bold = true;
   // Below ten seconds: a pulsing red frame round the clock, a call to hurry
   // and a tick every second.
   h.timeTicker = &ui.group(*h.gp_1, "TimeTicker", Place::at({0.5f, 1.0f}, {240, 74}, {0, -50}));
   ui.image(*h.timeTicker, "TickerFrame", Place::fill(-4), sprite("highlight"), kRed).raycastTarget = false;
-  ui.text(*h.timeTicker, "TickerText", Place::at({0.5f, 0.0f}, {320, 40}, {0, -30}), "<b>HURRY UP!</b>", 28, kRed);
+  engine::Image& hurry = ui.panel(*h.timeTicker, "TickerBadge", Place::at({0.5f, 0.0f}, {168, 34}, {0, -24}), kRed);
+  hurry.raycastTarget = false;
+  ui.text(hurry.gameObject(), "TickerText", Place::fill(), "<b>HURRY UP!</b>", 22, Color::white());
   auto& tick = h.timeTicker->addComponent<engine::AudioSource>();
   tick.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"clock_tick", 1.0f, {}});
   tick.loop = true;
@@ -158,10 +160,12 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   ui.text(gaugeBack.gameObject(), "BoostLabel", Place::fill(), "NOS", 18, Color::white());
   h.propertySetterText = &ui.text(*h.controls, "SteeringText", Place::at({0.5f, 0.0f}, {300, 28}, {0, 196}),
                                   "Normal Steering", 18, Color::rgb8(200, 210, 225));
-  h.stuntText = &ui.text(*h.controls, "StuntText", Place::at({1, 1}, {420, 40}, {-230, -150}), "", 30, kOrange, Align::MiddleRight);
-  h.stuntText->bold = true;
-  h.scoreText = &ui.text(*h.controls, "ScoreText", Place::at({1, 1}, {420, 34}, {-230, -190}), "Score: 0", 24, Color::white(),
+  // The score, and under it the stunt being scored, which may run to a few
+  // lines; both stay clear of the clock.
+  h.scoreText = &ui.text(*h.controls, "ScoreText", Place::at({1, 1}, {340, 34}, {-230, -120}), "Score: 0", 24, Color::white(),
                          Align::MiddleRight);
+  h.stuntText = &ui.text(*h.controls, "StuntText", Place::at({1, 1}, {340, 130}, {-230, -160}), "", 26, kOrange, Align::UpperRight);
+  h.stuntText->bold = true;
   h.controls->setActive(false);  // shown when the countdown ends
 
   // Messages.
@@ -206,13 +210,13 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
                         {"Nitro", "icon-nitro", kBlue, "Nitrous"}};
   for (int i = 0; i < 4; ++i) {
     const float x = (static_cast<float>(i) - 1.5f) * 180.0f;
-    ui.image(tutorial, std::string("TutorialHint") + hints[i].name, Place::center({100, 100}, {x, 45}),
+    ui.image(tutorial, std::string("TutorialHint") + hints[i].name, Place::center({100, 100}, {x, 60}),
              sprite(hints[i].kind, 100, 100), hints[i].color)
         .raycastTarget = false;
-    ui.text(tutorial, std::string("TutorialHintText") + hints[i].name, Place::center({170, 36}, {x, -30}),
+    ui.text(tutorial, std::string("TutorialHintText") + hints[i].name, Place::center({170, 36}, {x, -14}),
             hints[i].caption, 24, Color::rgb8(215, 222, 235));
   }
-  ui.text(tutorial, "TutorialBody", Place::center({760, 36}, {0, -80}), "Hold the pedals; arrows or tilt to steer.", 22,
+  ui.text(tutorial, "TutorialBody", Place::center({760, 36}, {0, -62}), "Hold the pedals; arrows or tilt to steer.", 22,
           Color::rgb8(160, 170, 190));
   h.tutorialOk = &ui.button(tutorial, "TutorialOk", Place::at({0.5f, 0.0f}, {220, 70}, {0, 60}), "Got it!", nullptr, kGreen);
   h.tutorialClose = &ui.button(tutorial, "TutorialClose", Place::at({1, 1}, {60, 60}, {-40, -40}), "", nullptr, kGrey, "icon-close");

@@ -228,6 +228,7 @@ void buildGameplayScene(engine::Scene& scene) {
   on(hud.timeOffer.watch, &GamePlayScript_Handler::WatchVideo_Time_Clicked);
   on(hud.reviveOffer.skip, &GamePlayScript_Handler::WatchVideoSkiped);
   on(hud.reviveOffer.watch, &GamePlayScript_Handler::WatchVideo_Revive_Clicked);
+  on(hud.cameraButton, &GamePlayScript_Handler::ButtonClickSound);
   on(hud.cameraButton, &GamePlayScript_Handler::changeCamera);
   on(hud.resetButton, &GamePlayScript_Handler::ResetButtonClicked);
   // Closing the tutorial brings every gameplay button back shortly after.

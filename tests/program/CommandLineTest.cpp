@@ -5,6 +5,7 @@
 #include <regex>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "support/RunProgram.h"
 
@@ -49,10 +50,27 @@ TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
       {{"--headless", "--seconds", "-3"}, "--seconds"},
       {{"--headless", "--data-dir", "/proc/stunt-drive-cannot-be-here"}, "data directory"},
       {{"--headless", "--log-level", "loud"}, "--log-level"},
+      // Numbers that are not finite would never end the run.
+      {{"--headless", "--seconds", "nan"}, "--seconds: value nan is not a finite number"},
+      {{"--headless", "--seconds", "1e400"}, "--seconds: value 1e400 is not a finite number"},
+      {{"--screenshot", "shot.png", "--at", "nan"}, "--at: value nan is not a finite number"},
+      // Range errors quote the value typed and the real bounds.
+      {{"--headless", "--seconds", "-1.7976931348623157e308"}, "value -1.7976931348623157e308 must be above 0"},
+      {{"--headless", "--at", "-0.5", "--screenshot", "shot.png"}, "value -0.5 must be at least 0"},
+      {{"--headless", "--frames", "18446744073709551615"}, "not in range 1 to 2147483647"},
+      {{"--headless", "--level", "18446744073709551615"}, "not in range 0 to 999"},
+      // A level the mode does not have.
+      {{"--headless", "--mode", "0", "--level", "99"}, "--level 99: mode 0 has levels 1, 2"},
+      {{"--headless", "--mode", "1", "--level", "0"}, "--level 0: mode 1 has levels 1, 2"},
+      {{"--headless", "--level", "3"}, "--level 3: mode 0 has levels 1, 2"},
+      // Options that would otherwise be silently ignored.
+      {{"--headless", "--at", "1"}, "--at requires --screenshot"},
+      // The screenshot makes no folders.
+      {{"--screenshot", "/stunt-drive-no-such-folder/shot.png"}, "folder /stunt-drive-no-such-folder does not exist"},
   };
   for (const auto& c : cases) {
     auto r = runProgram(STUNT_DRIVE_BINARY, c.args);
-    EXPECT_NE(r.exitCode, 0) << c.says;
+    EXPECT_EQ(r.exitCode, 2) << c.says;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
   }
@@ -103,6 +121,92 @@ TEST(CommandLine, PrintAnalyticsListsTheEventsOfThisRun) {
     }
     EXPECT_EQ(listed, std::vector<std::string>{std::to_string(run + 1) + " User_Started_2_MegaRamp"}) << r.output;
   }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+std::string readLog(const fs::path& dir) {
+  std::ifstream log(dir / "stunt-drive.log");
+  return std::string((std::istreambuf_iterator<char>(log)), {});
+}
+
+// The level start's diagnostic lines are for developers: a player's log at the
+// default level stays free of them, --log-level debug shows them.
+TEST(CommandLine, LevelStartDiagnosticsAreDebugLines) {
+  for (const std::string level : {"info", "debug"}) {
+    const fs::path dir = freshDir("diagnostics-" + level);
+    auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", "1", "--level", "1", "--seconds", "6", "--log-level",
+                                             level, "--data-dir", dir.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string text = readLog(dir);
+    const bool debug = level == "debug";
+    for (const char* line : {"Hide Banner and Log Screen Event Call Sent", "delay changed: 4"}) {
+      EXPECT_EQ(text.find(std::string("[info] ") + line), std::string::npos) << text;
+      EXPECT_EQ(text.find(std::string("[debug] ") + line) != std::string::npos, debug) << line << "\n" << text;
+    }
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"(\[info\] \d+\n)"))) << text;
+    EXPECT_EQ(std::regex_search(text, std::regex(R"(\[debug\] 1\n)")), debug) << text;
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, LogThatCannotBeOpenedIsExitTwo) {
+  const fs::path dir = freshDir("log-is-a-folder");
+  fs::create_directories(dir / "stunt-drive.log");
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--seconds", "1", "--data-dir", dir.string()});
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot open the log"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, ScreenshotThatCannotBeWrittenIsExitOne) {
+  const fs::path dir = freshDir("screenshot-full");
+  auto r = testing_support::runDrawingProgram(STUNT_DRIVE_BINARY,
+                                              {"--screenshot", "/dev/full", "--at", "0.2", "--data-dir", dir.string()});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("Screenshot /dev/full: cannot write the file"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("[info] Screenshot /dev/full"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, FramesEndAWindowedRun) {
+  const fs::path dir = freshDir("window-frames");
+  auto r = testing_support::runDrawingProgram(STUNT_DRIVE_BINARY, {"--frames", "5", "--data-dir", dir.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = readLog(dir);
+  EXPECT_NE(text.find("Window run ended after 5 frames"), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holding the save file locked for the whole run: the game
+// waits a while, then plays on with a store in memory, and says so.
+TEST(CommandLine, ASaveFileLockedByAnotherProgramStillPlays) {
+  const fs::path dir = freshDir("locked-store");
+  ASSERT_EQ(runProgram(STUNT_DRIVE_BINARY, {"--headless", "--frames", "1", "--data-dir", dir.string()}).exitCode, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "stunt-drive.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM store WHERE 0;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--seconds", "2", "--data-dir", dir.string()});
+  sqlite3_close(other);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string text = readLog(dir);
+  EXPECT_NE(text.find("Playing on with a store in memory"), std::string::npos) << text;
+  EXPECT_NE(text.find("Scene loaded: 1 (Menu)"), std::string::npos) << text;
   fs::remove_all(dir);
 }
 

@@ -17,6 +17,7 @@ const char* kGood = R"({
   "spawnPoint": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
   "lighting": {"sky": [0.5, 0.6, 0.9], "fog": [0.8, 0.8, 0.9, 1]},
   "cutscene": {"contains": true, "delay": 4.5},
+  "totalTime": 45,
   "pieces": [{"shape": "ramp", "position": [0, 0, 40], "size": [8, 3, 12], "color": [0.9, 0.3, 0.1]}],
   "volumes": [{"tag": "TimePick", "position": [0, 1, 20], "seconds": 15},
               {"tag": "Levelcomplete", "position": [0, 1, 200], "size": [20, 6, 2]}],
@@ -40,6 +41,15 @@ TEST(LevelLoader, GoodFileLoadsWhole) {
   EXPECT_FLOAT_EQ(l.volumes[0].seconds, 15.0f);
   EXPECT_EQ(l.checkpoints.size(), 1u);
   EXPECT_EQ(l.drivingLine.size(), 2u);
+  EXPECT_FLOAT_EQ(l.totalTime, 45.0f);
+}
+
+TEST(LevelLoader, ClockStartValueIsOptional) {
+  std::string text = kGood;
+  text.erase(text.find(R"("totalTime": 45,)"), std::string(R"("totalTime": 45,)").size());
+  auto r = LevelLoader::parse(text, "good.json");
+  ASSERT_TRUE(r.level) << r.error;
+  EXPECT_FLOAT_EQ(r.level->totalTime, 90.0f);
 }
 
 std::string withChange(const std::string& from, const std::string& to) {
@@ -81,6 +91,16 @@ TEST(LevelLoader, BadFilesNameTheField) {
        "bad.json: volumes[1].door.seconds: value 0 is outside"},
       {"{\"format\": 1,", "bad.json: not valid JSON"},
       {"[]", "bad.json: (file): expected an object"},
+      // Values the JSON reader itself cannot hold, named by their field.
+      {withChange(R"("sky": [0.5, 0.6, 0.9])", R"("sky": [0.5, 0.6, 0.9], "sunIntensity": 1e400)"),
+       "bad.json: lighting.sunIntensity: number overflow parsing '1e400'"},
+      {withChange(R"("size": [8, 3, 12])", R"("size": [8, -1e400, 12])"), "bad.json: pieces[0].size[1]: number overflow"},
+      {withChange(R"([0, 0, 200])", R"([0, 0, 200], [0, 0, 1e999])"), "bad.json: drivingLine[2][2]: number overflow"},
+      {"1e400", "bad.json: (file): number overflow"},
+      {withChange(R"("number": 2)", R"("number": 18446744073709551615)"),
+       "bad.json: number: value 18446744073709551615 is outside 0..999"},
+      {withChange(R"("totalTime": 45)", R"("totalTime": 0)"), "bad.json: totalTime: value 0 is outside 10..3600"},
+      {withChange(R"("totalTime": 45)", R"("totalTime": "45")"), "bad.json: totalTime: expected a number"},
   };
   for (const auto& c : cases) {
     auto r = LevelLoader::parse(c.text, "bad.json");
@@ -121,6 +141,23 @@ TEST(LevelLoader, FolderSkipsBadAndDuplicateFilesAndSortsTheRest) {
   ASSERT_EQ(set.errors.size(), 2u);
   EXPECT_NE(set.errors[0].find("c.json: number: mode 1 already has level 2"), std::string::npos) << set.errors[0];
   EXPECT_NE(set.errors[1].find("d.json: mode"), std::string::npos) << set.errors[1];
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LevelLoader, ANumberTooLargeCostsThatFileAlone) {
+  const auto dir = std::filesystem::temp_directory_path() / ("levels-overflow-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+  write("a.json", withChange(R"("mode": 1)", R"("mode": 0)"));
+  write("b.json", kGood);
+  write("c.json", withChange(R"("sky": [0.5, 0.6, 0.9])", R"("sky": [0.5, 0.6, 0.9], "sunIntensity": 1e400)"));
+  auto set = LevelLoader::loadFolder(dir);
+  ASSERT_EQ(set.levels.size(), 2u);
+  EXPECT_EQ(set.levels[0].mode, 0);
+  EXPECT_EQ(set.levels[1].mode, 1);
+  ASSERT_EQ(set.errors.size(), 1u);
+  EXPECT_NE(set.errors[0].find((dir / "c.json").string() + ": lighting.sunIntensity: number overflow"), std::string::npos)
+      << set.errors[0];
   std::filesystem::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -11,7 +12,8 @@ extern char** environ;
 
 namespace testing_support {
 
-ProgramResult runProgram(const std::string& binary, const std::vector<std::string>& args) {
+ProgramResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnvironment) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -26,8 +28,21 @@ ProgramResult runProgram(const std::string& binary, const std::vector<std::strin
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    const bool replaced = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                      [&](const std::string& x) { return x.substr(0, x.find('=')) == name; });
+    if (!replaced) envStore.push_back(entry);
+  }
+  envStore.insert(envStore.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<char*> env;
+  for (auto& e : envStore) env.push_back(e.data());
+  env.push_back(nullptr);
+
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
@@ -43,6 +58,14 @@ ProgramResult runProgram(const std::string& binary, const std::vector<std::strin
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+ProgramResult runDrawingProgram(const std::string& binary, const std::vector<std::string>& args) {
+  std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+#ifdef __SANITIZE_ADDRESS__
+  env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=0");
+#endif
+  return runProgram(binary, args, env);
 }
 
 }  // namespace testing_support

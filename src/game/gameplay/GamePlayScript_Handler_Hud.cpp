@@ -62,10 +62,11 @@ engine::Sequence GamePlayScript_Handler::disable_game_play_buttons_on_start(floa
 }
 
 void GamePlayScript_Handler::Ok_dailoug_pressed() {
+  ButtonClickSound();
   startSequence(disable_game_play_buttons_on_start(kButtonsBackAfterOk));
 }
 
-void GamePlayScript_Handler::Ok_dailoug_pressedSec() {}
+void GamePlayScript_Handler::Ok_dailoug_pressedSec() { ButtonClickSound(); }
 
 void GamePlayScript_Handler::changeCamera() {
   auto* carCamera = mainCamera->getComponent<carcam::CarCamera>();

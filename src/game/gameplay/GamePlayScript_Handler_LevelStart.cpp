@@ -29,6 +29,15 @@ constexpr int kLowMemoryMB = 2048;
 /// Each countdown picture stays this long, in real seconds: 4 x 1.2 = 4.8 s.
 constexpr double kCountdownStep = 1.2;
 
+/// The numbers of the levels a mode has ("1, 2"), for a message.
+std::string levelNumbers(const std::vector<engine::Ref<engine::GameObject>>& levels) {
+  std::string out;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i]) out += (out.empty() ? "" : ", ") + std::to_string(i);
+  }
+  return out.empty() ? "none" : out;
+}
+
 }  // namespace
 
 void GamePlayScript_Handler::awake() {
@@ -48,10 +57,10 @@ void GamePlayScript_Handler::awake() {
                                     GameConstant::modeSuffix(mode));
   }
 
-  spdlog::info("Hide Banner and Log Screen Event Call Sent");
+  spdlog::debug("Hide Banner and Log Screen Event Call Sent");
   AdsUtility::showBanner();
   AdsUtility::hideBigBanner();
-  spdlog::info("{}", selectedLevel_Prefs);
+  spdlog::debug("{}", selectedLevel_Prefs);
 
   engine().time().setTimeScale(1);
   store.setInt("ChartBoastPart", 1);
@@ -62,11 +71,12 @@ void GamePlayScript_Handler::awake() {
   const int n = selectedLevel_Prefs;
   if (!levels) {
     spdlog::error("Saved mode {} is neither 0 nor 1; going back to the menu", mode);
-  } else if (n < 0 || n >= static_cast<int>(levels->size())) {
-    spdlog::error("Saved level {} is not a level of mode {} (it has 0..{}); going back to the menu", n, mode,
-                  static_cast<int>(levels->size()) - 1);
-  } else if (GameObject* level = (*levels)[static_cast<std::size_t>(n)].get(); !level) {
-    spdlog::error("Level {} of mode {} is missing from the scene; going back to the menu", n, mode);
+  } else if (GameObject* level = n >= 0 && n < static_cast<int>(levels->size()) ? (*levels)[static_cast<std::size_t>(n)].get()
+                                                                                  : nullptr;
+             !level) {
+    // Level numbers need not start at 0 nor be contiguous: name the ones there are.
+    spdlog::error("Saved level {} is not a level of mode {} (it has {}); going back to the menu", n, mode,
+                  levelNumbers(*levels));
   } else {
     level->setActive(true);
     currentArchitecture = level->getComponent<LevelArchitechture>();

@@ -40,7 +40,7 @@ engine::Sequence LevelArchitechture::cutSceneInitilized(GamePlayScript_Handler& 
     setShotActive(*self->cutscene, 2, false);
     co_await engine::WaitForSeconds{5};
   } else {
-    spdlog::info("delay changed: {}", self->delay);
+    spdlog::debug("delay changed: {}", self->delay);
     co_await engine::WaitForSeconds{self->delay};
     self->cutscene->setActive(false);
     if (self->CutsceneCanvas) self->CutsceneCanvas->setActive(false);

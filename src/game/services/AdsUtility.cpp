@@ -67,15 +67,15 @@ void AdsUtility::hideBigBanner() {
 }
 
 void AdsUtility::showRewardedVideo() {
-  spdlog::info("Rewarded Button Clicked... showRewardedVideo");
+  spdlog::debug("Rewarded Button Clicked... showRewardedVideo");
   auto& service = mediation();
   if (service.isRewardedVideoAvailable(kRewardedPlacement)) {
     service.showRewardedVideo(kRewardedPlacement);
     service.loadRewardedVideo(kRewardedPlacement);
-    spdlog::info("Rewarded Button Clicked... IsRewardedVideoAvailable 4");
+    spdlog::debug("Rewarded Button Clicked... IsRewardedVideoAvailable 4");
   } else {
     service.loadRewardedVideo(kRewardedPlacement);
-    spdlog::info("Rewarded Button Clicked... NotRewardedVideoAvailable 4");
+    spdlog::debug("Rewarded Button Clicked... NotRewardedVideoAvailable 4");
     nativeBridge().callStatic("showToast", {noVideoToast});
   }
 }

@@ -172,6 +172,8 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
 
 void CarCamera::aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut) {
   engine::Transform& self = transform();
+  // On the point itself there is nothing to aim along: hold the last aim.
+  if (!(glm::length(point - self.position()) >= 1e-5f)) return;
   const glm::quat want = looking(point - self.position(), up);
   self.setRotation(cut ? want : glm::slerp(self.rotation(), want, approach(rotationSharpness, dt)));
 }

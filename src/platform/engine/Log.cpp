@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
@@ -71,7 +72,12 @@ void init(const std::filesystem::path& dataDir, std::string_view level) {
   spdlog::level::level_enum l = spdlog::level::info;
   parseLevel(level, l);
   auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-  auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "stunt-drive.log").string(), true);
+  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+  try {
+    file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "stunt-drive.log").string(), true);
+  } catch (const spdlog::spdlog_ex& e) {
+    throw std::runtime_error(std::string("cannot open the log: ") + e.what());
+  }
   install({console, file}, l);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <glm/gtc/constants.hpp>
+#include <spdlog/spdlog.h>
 
 #include "game/autopilot/DrivingLine.h"
 #include "game/gameplay/LevelArchitechture.h"
@@ -242,17 +243,28 @@ void addColourGate(engine::Scene& scene, GameObject& volume, glm::vec3 size) {
   }
 }
 
-GameObject& addShot(engine::Scene& scene, GameObject& cutscene, const std::string& name, glm::vec3 at, glm::vec3 lookAt) {
-  GameObject& shot = scene.createObject(name, cutscene);
-  shot.transform().setPosition(at);
-  const glm::vec3 d = glm::normalize(lookAt - at);
-  const float yaw = glm::degrees(std::atan2(d.x, d.z));
-  const float pitch = glm::degrees(-std::asin(std::clamp(d.y, -1.0f, 1.0f)));
-  shot.transform().setEulerAngles({pitch, yaw, 0});
+GameObject& withCamera(GameObject& shot) {
   auto& cam = shot.addComponent<engine::Camera>();
   cam.depth = 10;  // over the gameplay cameras while the cutscene runs
   cam.farClipPlane = 900;
   return shot;
+}
+
+GameObject& addShot(engine::Scene& scene, GameObject& cutscene, const std::string& name, glm::vec3 at, glm::vec3 lookAt) {
+  GameObject& shot = scene.createObject(name, cutscene);
+  shot.transform().setPosition(at);
+  // A level's points can put the camera on the spot it should look at: with
+  // no direction to look along, the shot keeps the orientation it has.
+  const float distance = glm::length(lookAt - at);
+  if (!(distance > 1e-4f)) {
+    spdlog::warn("Cutscene shot {} stands where it should look; it keeps its orientation", name);
+    return withCamera(shot);
+  }
+  const glm::vec3 d = (lookAt - at) / distance;
+  const float yaw = glm::degrees(std::atan2(d.x, d.z));
+  const float pitch = glm::degrees(-std::asin(std::clamp(d.y, -1.0f, 1.0f)));
+  shot.transform().setEulerAngles({pitch, yaw, 0});
+  return withCamera(shot);
 }
 
 /// The opening: four fixed shots of the track for a first level, otherwise a

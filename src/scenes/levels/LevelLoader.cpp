@@ -81,8 +81,16 @@ float number(const json& j, const std::string& path, float lo = -kMaxExtent, flo
 
 int integer(const json& j, const std::string& path, int lo, int hi) {
   if (!j.is_number_integer()) throw FieldError(path, std::string("expected an integer, found ") + typeName(j));
+  const std::string range = " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+  // A number above the largest signed one is stored unsigned; read as signed
+  // it would wrap and be reported as a different value.
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<unsigned long long>();
+    if (v > static_cast<unsigned long long>(hi)) throw FieldError(path, "value " + std::to_string(v) + range);
+    return static_cast<int>(v);
+  }
   const auto v = j.get<long long>();
-  if (v < lo || v > hi) throw FieldError(path, "value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  if (v < lo || v > hi) throw FieldError(path, "value " + std::to_string(v) + range);
   return static_cast<int>(v);
 }
 
@@ -447,6 +455,61 @@ LevelProps props(Fields& f, const LevelData& level) {
   return p;
 }
 
+/// Follows the parser through the document, so that a value the parser
+/// itself rejects can be named by its field ("lighting.sunIntensity").
+class JsonPathTracker {
+public:
+  json::parser_callback_t callback() {
+    return [this](int, json::parse_event_t event, json& parsed) {
+      switch (event) {
+        case json::parse_event_t::object_start: frames_.push_back({false, {}, 0}); break;
+        case json::parse_event_t::array_start: frames_.push_back({true, {}, 0}); break;
+        case json::parse_event_t::key:
+          if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
+          break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+          if (!frames_.empty()) frames_.pop_back();
+          elementDone();
+          break;
+        case json::parse_event_t::value: elementDone(); break;
+      }
+      return true;
+    };
+  }
+
+  /// The field being read when the parser stopped; "(file)" at the top.
+  std::string path() const {
+    std::string out;
+    for (const Frame& f : frames_) {
+      if (f.array) {
+        out = index(out, f.next);
+      } else if (!f.key.empty()) {
+        out = join(out, f.key);
+      }
+    }
+    return out.empty() ? "(file)" : out;
+  }
+
+private:
+  struct Frame {
+    bool array;
+    std::string key;   ///< objects: the key whose value is being read
+    std::size_t next;  ///< arrays: the index of the element being read
+  };
+  void elementDone() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+  }
+  std::vector<Frame> frames_;
+};
+
+/// nlohmann's message without its "[json.exception.out_of_range.406] " prefix.
+std::string jsonReason(const json::exception& e) {
+  const std::string what = e.what();
+  const auto close = what.find("] ");
+  return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? what.substr(close + 2) : what;
+}
+
 }  // namespace
 
 const std::vector<std::string>& LevelLoader::triggerTags() {
@@ -458,16 +521,26 @@ const std::vector<std::string>& LevelLoader::triggerTags() {
 LevelLoadResult LevelLoader::parse(std::string_view textIn, const std::string& path) {
   LevelLoadResult result;
   json root;
+  JsonPathTracker where;
   try {
-    root = json::parse(textIn);
+    root = json::parse(textIn, where.callback());
   } catch (const json::parse_error& e) {
     result.error = path + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
+    return result;
+  } catch (const json::exception& e) {
+    // The text is JSON but a value cannot be held (a number beyond any
+    // double, such as 1e400): name the field being read.
+    result.error = path + ": " + where.path() + ": " + jsonReason(e);
     return result;
   }
   try {
     result.level = parseLevel(root, path);
   } catch (const FieldError& e) {
     result.error = path + ": " + e.field + ": " + e.what();
+  } catch (const std::exception& e) {
+    // Every field is checked before it is read, so this is a check missed; it
+    // still costs this file alone.
+    result.error = path + ": " + e.what();
   }
   return result;
 }
@@ -493,7 +566,13 @@ LevelSet LevelLoader::loadFolder(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    auto r = loadFile(file);
+    LevelLoadResult r;
+    try {
+      r = loadFile(file);
+    } catch (const std::exception& e) {
+      // Whatever goes wrong with one file, the other levels still load.
+      r = {std::nullopt, file.string() + ": " + e.what()};
+    }
     if (!r.level) {
       set.errors.push_back(r.error);
       continue;

@@ -235,3 +235,20 @@ TEST_F(LevelStartFlow, OpeningWhoseLevelIsGoneEndsWithALoggedMissingReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved level the mode lacks goes back to the menu, naming the levels it has
+// (numbers start at 1 and need not be contiguous).
+TEST_F(LevelStartFlow, SavedLevelTheModeLacksNamesTheLevelsItHas) {
+  for (const int level : {0, 99}) {
+    engine::log::clearRecentLines();
+    startLevel(0, level, 0);
+    frames(2);
+    EXPECT_TRUE(engine::log::recentlyLogged("Saved level " + std::to_string(level) +
+                                            " is not a level of mode 0 (it has 1, 2); going back to the menu"));
+    EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
+  }
+}
+
+}  // namespace

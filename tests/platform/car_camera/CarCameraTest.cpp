@@ -116,6 +116,19 @@ TEST_F(CarCameras, CinematicHoldsATracksideViewpointAndTracksTheCar) {
   EXPECT_GT(aimAt(carPos()), 0.99f);
 }
 
+TEST_F(CarCameras, AViewpointOnTheAimPointHoldsTheLastAim) {
+  auto& a = object("a");
+  a.transform().setPosition({5, 3, 200});
+  rig->cinematicPoints = {Ref<Transform>(a.transform())};
+  rig->setMode(CarCameraMode::Cinematic);
+  car->transform().setPosition({0, 0, 180});
+  frames(1);
+  const glm::quat aim = rig->transform().rotation();
+  car->transform().setPosition({5, 3 - rig->lookHeight, 200});  // the aim point is the viewpoint
+  frames(3);
+  EXPECT_EQ(rig->transform().rotation(), aim);
+}
+
 TEST_F(CarCameras, NoTargetOrADestroyedOneLeavesTheCameraWhereItIs) {
   run(0.5);
   const glm::vec3 at = cameraPos();

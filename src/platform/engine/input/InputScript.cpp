@@ -49,6 +49,22 @@ std::vector<std::string> tokens(std::string_view line) {
   return out;
 }
 
+/// The text with control bytes (NUL, escape, ...) written as \xNN, so that a
+/// bad line cannot garble the terminal or the log that shows it.
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += fmt::format("\\x{:02x}", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 double number(const std::string& token, std::string_view what) {
   double v = 0;
   const char* end = token.data() + token.size();
@@ -163,7 +179,7 @@ InputScript::Parsed InputScript::parse(std::string_view text, std::string source
       }
     } catch (const LineError& e) {
       out.actions.clear();
-      out.error = fmt::format("{}:{}: {}", out.source, lineNo, e.problem);
+      out.error = fmt::format("{}:{}: {}", out.source, lineNo, printable(e.problem));
       return out;
     }
     pos = end + 1;
@@ -203,7 +219,7 @@ void InputScript::beginFrame() {
 }
 
 void InputScript::warn(const InputAction& a, std::string_view problem) const {
-  spdlog::warn("input script {}:{}: {}", script_.source, a.line, problem);
+  spdlog::warn("input script {}:{}: {}", script_.source, a.line, printable(problem));
 }
 
 void InputScript::apply(const InputAction& a) {

@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -48,9 +51,12 @@ Failure classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:  // the log's locks kept changing hands
     case SQLITE_NOMEM:
     case SQLITE_INTERRUPT:
     case SQLITE_FULL:
+    case SQLITE_PERM:      // not ours to read: the file itself is fine
+    case SQLITE_CANTOPEN:
       return Failure::Environment;
     default:
       return Failure::Unusable;
@@ -140,26 +146,55 @@ fs::path moveAside(const fs::path& path) {
   throw std::runtime_error(fmt::format("cannot find a free name to move the unusable store {} aside", path.string()));
 }
 
+bool lockedOut(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
+}
+
+/// One row as the file holds it, types and all: it is checked when read, as
+/// the file is outside input.
+struct Row {
+  int tagType = SQLITE_NULL;
+  sqlite3_int64 tag = 0;
+  int valueType = SQLITE_NULL;
+  sqlite3_int64 integer = 0;
+  double real = 0.0;
+  std::string text;
+};
+
+/// A change not yet on disk. An empty key with `all` is a delete of every key.
+struct Change {
+  std::string key;
+  std::optional<Row> row;  ///< nothing: the key is deleted
+  bool all = false;
+};
+
 /// The open file and the statements kept for reuse. The handle is declared
 /// first so that it closes after every statement is finalized.
 struct Handles {
   DbHandle db;
-  StatementHandle select;
-  StatementHandle exists;
   StatementHandle upsert;
   StatementHandle remove;
   StatementHandle removeAll;
   StatementHandle checkpoint;
+  std::map<std::string, Row, std::less<>> rows;
+  /// Why changes cannot reach the file; empty when they can.
+  std::string readOnlyReason;
 };
 
 }  // namespace
 
 struct SqliteStore::Connection : Handles {
-  explicit Connection(Handles handles) : Handles(std::move(handles)) {}
+  Connection(Handles handles, fs::path file) : Handles(std::move(handles)), path(std::move(file)) {}
 
+  fs::path path;
   /// Keys already reported as holding a bad value, so a read every frame
   /// logs once.
   std::set<std::string, std::less<>> warnedKeys;
+  /// Changes a lock kept back, oldest first; at most one per key.
+  std::vector<Change> unsaved;
+  bool lockReported = false;
+  bool readOnlyReported = false;
 
   std::string error() const { return sqlite3_errmsg(db.get()); }
 
@@ -169,41 +204,91 @@ struct SqliteStore::Connection : Handles {
     spdlog::warn("Store key '{}' holds {}; using the default instead.", key, what);
   }
 
-  /// Steps the select for `key`; the type tag of the row, or nothing when
-  /// the key is absent or its tag is unknown. The caller holds the reset.
-  std::optional<ValueType> find(std::string_view key) {
-    sqlite3_stmt* s = select.get();
-    if (!bindText(s, 1, key)) return std::nullopt;
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) {
-      spdlog::error("Cannot read store key '{}': {}", key, error());
-      return std::nullopt;
-    }
-    const sqlite3_int64 tag = sqlite3_column_int64(s, 0);
-    if (sqlite3_column_type(s, 0) != SQLITE_INTEGER || tag < 1 || tag > 3) {
+  /// The row of `key` with a known type tag, or nothing.
+  const Row* find(std::string_view key) {
+    const auto it = rows.find(key);
+    if (it == rows.end()) return nullptr;
+    const Row& row = it->second;
+    if (row.tagType != SQLITE_INTEGER || row.tag < 1 || row.tag > 3) {
       warnBadValue(key, "an unknown type tag");
-      return std::nullopt;
+      return nullptr;
     }
-    return static_cast<ValueType>(tag);
+    return &row;
   }
 
-  /// Writes one row; committed when it returns (autocommit).
-  template <typename BindValue>
-  void write(std::string_view key, ValueType type, BindValue bindValue) {
-    sqlite3_stmt* s = upsert.get();
-    ResetOnExit reset(s);
-    if (!bindText(s, 1, key) || sqlite3_bind_int(s, 2, static_cast<int>(type)) != SQLITE_OK || !bindValue(s, 3)) {
-      spdlog::error("Cannot save store key '{}': {}", key, error());
+  /// Applies a change to what reads see, then to the file.
+  void change(Change c) {
+    if (c.all) {
+      rows.clear();
+    } else if (c.row) {
+      rows.insert_or_assign(c.key, *c.row);
+    } else {
+      rows.erase(c.key);
+    }
+    if (!warnedKeys.empty()) c.all ? warnedKeys.clear() : static_cast<void>(warnedKeys.erase(c.key));
+    if (!readOnlyReason.empty()) {
+      if (!readOnlyReported) {
+        spdlog::warn("The store {} takes no changes ({}): this run's changes are kept in memory only.", path.string(),
+                     readOnlyReason);
+        readOnlyReported = true;
+      }
       return;
     }
-    if (sqlite3_step(s) != SQLITE_DONE) spdlog::error("Cannot save store key '{}': {}", key, error());
-    if (!warnedKeys.empty()) warnedKeys.erase(std::string(key));
+    // A later change of a key replaces an earlier one still waiting, and a
+    // delete of everything replaces them all.
+    if (c.all) {
+      unsaved.clear();
+    } else {
+      std::erase_if(unsaved, [&](const Change& u) { return !u.all && u.key == c.key; });
+    }
+    unsaved.push_back(std::move(c));
+    save();
   }
 
-  void run(sqlite3_stmt* s, std::string_view what) {
+  /// Writes the waiting changes in order; each is committed when written.
+  /// Stops at a lock and keeps the rest for the next try.
+  void save() {
+    std::size_t done = 0;
+    for (; done < unsaved.size(); ++done) {
+      const int rc = write(unsaved[done]);
+      if (rc == SQLITE_DONE) continue;
+      if (lockedOut(rc) || classify(rc) == Failure::Environment) {
+        if (!lockReported) {
+          spdlog::warn("The store {} is locked by another program ({}); changes are kept until it is free.",
+                       path.string(), error());
+          lockReported = true;
+        }
+        break;
+      }
+      spdlog::error("Cannot save store key '{}': {}", unsaved[done].all ? std::string("(all)") : unsaved[done].key,
+                    error());
+    }
+    unsaved.erase(unsaved.begin(), unsaved.begin() + static_cast<std::ptrdiff_t>(done));
+    if (unsaved.empty() && lockReported) {
+      spdlog::info("The store {} is free again; every kept change is saved.", path.string());
+      lockReported = false;
+    }
+  }
+
+  int write(const Change& c) {
+    sqlite3_stmt* s = c.all ? removeAll.get() : c.row ? upsert.get() : remove.get();
     ResetOnExit reset(s);
-    if (sqlite3_step(s) != SQLITE_DONE) spdlog::error("Cannot {} in the store: {}", what, error());
+    if (!c.all) {
+      if (!bindText(s, 1, c.key)) return SQLITE_TOOBIG;
+      if (c.row) {
+        const Row& r = *c.row;
+        int rc = sqlite3_bind_int64(s, 2, r.tag);
+        if (rc == SQLITE_OK) {
+          switch (r.valueType) {
+            case SQLITE_INTEGER: rc = sqlite3_bind_int64(s, 3, r.integer); break;
+            case SQLITE_FLOAT: rc = sqlite3_bind_double(s, 3, r.real); break;
+            default: rc = bindText(s, 3, r.text) ? SQLITE_OK : SQLITE_TOOBIG; break;
+          }
+        }
+        if (rc != SQLITE_OK) return rc;
+      }
+    }
+    return sqlite3_step(s);
   }
 };
 
@@ -268,7 +353,9 @@ private:
     // it: a file that is moved aside keeps the bytes it had.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 100);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(Failure::Unusable, "the file is read-only");
+    // A read-only file still holds the player's progress: read it, write nothing.
+    if (sqlite3_db_readonly(db, "main") == 1) c.readOnlyReason = "the file is read-only";
+    const bool writable = c.readOnlyReason.empty();
 
     std::vector<std::string> check;
     if (!query(db, "PRAGMA quick_check", check)) return false;
@@ -277,41 +364,85 @@ private:
     }
     if (!checkSchema(db)) return false;
 
-    std::vector<std::string> mode;
-    if (!query(db, "PRAGMA journal_mode=WAL", mode)) return false;
-    if (mode.empty() || mode.front() != "wal") {
-      spdlog::warn("The store {} could not switch to WAL mode; writes will be slower.", path_.string());
+    if (writable) {
+      std::vector<std::string> mode;
+      if (!query(db, "PRAGMA journal_mode=WAL", mode)) return false;
+      if (mode.empty() || mode.front() != "wal") {
+        spdlog::warn("The store {} could not switch to WAL mode; writes will be slower.", path_.string());
+      }
+      // Each commit is written to the log without waiting for the disk: a killed
+      // program loses nothing, only a power cut can drop the last writes. No
+      // automatic checkpoints: they can stall a frame; checkpoint() runs them.
+      if (!exec(db, "PRAGMA synchronous=NORMAL") || !exec(db, "PRAGMA wal_autocheckpoint=0")) return false;
+      if (createTable_ && !exec(db, kCreateTable)) return false;
+      if (!prepareWrites(db, c)) return false;
     }
-    // Each commit is written to the log without waiting for the disk: a killed
-    // program loses nothing, only a power cut can drop the last writes. No
-    // automatic checkpoints: they can stall a frame; checkpoint() runs them.
-    if (!exec(db, "PRAGMA synchronous=NORMAL") || !exec(db, "PRAGMA wal_autocheckpoint=0")) return false;
-    if (createTable_ && !exec(db, kCreateTable)) return false;
-
-    if (!prepare(db, "SELECT type, value FROM store WHERE key = ?1", c.select) ||
-        !prepare(db, "SELECT 1 FROM store WHERE key = ?1", c.exists) ||
-        !prepare(db,
-                 "INSERT INTO store (key, type, value) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                 c.upsert) ||
-        !prepare(db, "DELETE FROM store WHERE key = ?1", c.remove) ||
-        !prepare(db, "DELETE FROM store", c.removeAll) ||
-        !prepare(db, "PRAGMA wal_checkpoint(PASSIVE)", c.checkpoint)) {
-      return false;
-    }
+    if ((hasTable_ || (createTable_ && writable)) && !loadRows(db, c)) return false;
+    // During the run a lock is never waited for: the change is kept instead.
+    sqlite3_busy_timeout(db, 0);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
+  }
+
+  /// The write statements. A store table that refuses them (a column of its
+  /// own that needs a value, a key that is not unique) is still read.
+  bool prepareWrites(sqlite3* db, Handles& c) {
+    const std::pair<const char*, StatementHandle*> statements[] = {
+        {"INSERT INTO store (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         &c.upsert},
+        {"DELETE FROM store WHERE key = ?1", &c.remove},
+        {"DELETE FROM store", &c.removeAll},
+        {"PRAGMA wal_checkpoint(PASSIVE)", &c.checkpoint}};
+    for (const auto& [sql, out] : statements) {
+      sqlite3_stmt* raw = nullptr;
+      const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      out->reset(raw);
+      if (rc == SQLITE_OK) continue;
+      if (lockedOut(rc) || classify(rc) == Failure::Environment) return failSqlite(db, rc);
+      c.readOnlyReason = std::string("the store table takes no writes: ") + sqlite3_errmsg(db);
+      c.upsert.reset();
+      c.remove.reset();
+      c.removeAll.reset();
+      return true;
+    }
+    if (!extraRequired_.empty()) {
+      c.upsert.reset();
+      c.remove.reset();
+      c.removeAll.reset();
+      c.readOnlyReason = "the store table's column " + extraRequired_ + " needs a value the game does not have";
+    }
+    return true;
+  }
+
+  bool loadRows(sqlite3* db, Handles& c) {
+    StatementHandle all;
+    if (!prepare(db, "SELECT key, type, value FROM store", all)) return false;
+    sqlite3_stmt* s = all.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      Row row;
+      row.tagType = sqlite3_column_type(s, 1);
+      row.tag = sqlite3_column_int64(s, 1);
+      row.valueType = sqlite3_column_type(s, 2);
+      if (row.valueType == SQLITE_INTEGER) row.integer = sqlite3_column_int64(s, 2);
+      if (row.valueType == SQLITE_FLOAT) row.real = sqlite3_column_double(s, 2);
+      if (row.valueType == SQLITE_TEXT) row.text = columnText(s, 2);
+      c.rows.insert_or_assign(columnText(s, 0), std::move(row));
+    }
+    return rc == SQLITE_DONE || failSqlite(db, rc);
   }
 
   /// The game's file holds the store's table beside the game's other tables
   /// (the analytics log, "analytics_..."). A file without the store's table
   /// gets it when all it holds is the game's; a file with tables of another
-  /// program is not written to.
+  /// program is not written to. The store's table may carry columns of its
+  /// own beside the store's three.
   bool checkSchema(sqlite3* db) {
     std::vector<std::string> names;
     if (!query(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", names)) return false;
-    const bool hasStore = std::find(names.begin(), names.end(), "store") != names.end();
-    if (!hasStore) {
+    hasTable_ = std::find(names.begin(), names.end(), "store") != names.end();
+    if (!hasTable_) {
       const bool onlyGame = std::all_of(names.begin(), names.end(),
                                         [](const std::string& n) { return n.rfind("analytics_", 0) == 0; });
       if (!onlyGame) return fail(Failure::Unusable, "it holds tables that are not the store's");
@@ -320,33 +451,60 @@ private:
     }
     StatementHandle info;
     if (!prepare(db, "PRAGMA table_info(store)", info)) return false;
-    std::size_t index = 0;
+    std::size_t found = 0;
     int rc;
     while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-      if (index >= std::size(kColumns)) return fail(Failure::Unusable, "the store table has extra columns");
-      const Column& want = kColumns[index++];
-      if (columnText(info.get(), 1) != want.name || columnText(info.get(), 2) != want.type ||
-          sqlite3_column_int(info.get(), 3) != want.notNull || sqlite3_column_int(info.get(), 5) != want.primaryKey) {
-        return fail(Failure::Unusable, "the store table has other columns");
+      const std::string name = columnText(info.get(), 1);
+      const auto want = std::find_if(std::begin(kColumns), std::end(kColumns),
+                                     [&](const Column& c) { return c.name == name; });
+      if (want == std::end(kColumns)) {
+        // Another column: harmless unless a write must fill it.
+        if (sqlite3_column_int(info.get(), 3) != 0 && sqlite3_column_type(info.get(), 4) == SQLITE_NULL) extraRequired_ = name;
+        continue;
       }
+      if (columnText(info.get(), 2) != want->type || sqlite3_column_int(info.get(), 3) != want->notNull ||
+          sqlite3_column_int(info.get(), 5) != want->primaryKey) {
+        return fail(Failure::Unusable, "the store table's column " + name + " is of another kind");
+      }
+      ++found;
     }
     if (rc != SQLITE_DONE) return failSqlite(db, rc);
-    if (index != std::size(kColumns)) return fail(Failure::Unusable, "the store table lacks columns");
+    if (found != std::size(kColumns)) return fail(Failure::Unusable, "the store table lacks columns");
     return true;
   }
 
   const fs::path& path_;
   Failure failure_ = Failure::None;
   std::string reason_;
+  bool hasTable_ = false;
   bool createTable_ = false;
+  std::string extraRequired_;  ///< an extra column that must be given a value
 };
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path, std::chrono::milliseconds lockWait) {
+  // Another program's lock is waited out for a while; each attempt starts
+  // over, as the file may have changed meanwhile.
+  const auto giveUp = std::chrono::steady_clock::now() + lockWait;
   Attempt first = Opener(path).attempt();
-  if (first.failure == Failure::None) {
-    return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::make_unique<Connection>(std::move(first.handles))));
+  while (first.failure == Failure::Environment && pathExists(path) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    first = Opener(path).attempt();
+  }
+  const auto make = [&](Attempt& a) {
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, std::make_unique<Connection>(std::move(a.handles), path)));
+    if (store->readOnly()) {
+      spdlog::warn("The store {} takes no changes ({}); its values are read and this run's changes are kept in memory only.",
+                   path.string(), store->db_->readOnlyReason);
+      store->db_->readOnlyReported = true;
+    }
+    return store;
+  };
+  if (first.failure == Failure::None) return make(first);
+  if (first.failure == Failure::Environment && pathExists(path)) {
+    throw StoreUnavailable(fmt::format("cannot use the store {} ({}) after waiting {:.1f} s; the file is left as it is",
+                                       path.string(), first.reason, static_cast<double>(lockWait.count()) / 1000.0));
   }
   if (first.failure == Failure::Environment || !pathExists(path)) {
     throw std::runtime_error(fmt::format("cannot open the store {}: {}", path.string(), first.reason));
@@ -358,88 +516,108 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path
   if (fresh.failure != Failure::None) {
     throw std::runtime_error(fmt::format("cannot create a fresh store {}: {}", path.string(), fresh.reason));
   }
-  return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::make_unique<Connection>(std::move(fresh.handles))));
+  return make(fresh);
 }
 
 SqliteStore::SqliteStore(std::filesystem::path path, std::unique_ptr<Connection> connection)
     : path_(std::move(path)), db_(std::move(connection)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  if (db_->unsaved.empty()) return;
+  // The last chance for what a lock kept back: wait for it a while.
+  sqlite3_busy_timeout(db_->db.get(), static_cast<int>(kDefaultLockWait.count()));
+  db_->save();
+  if (db_->unsaved.empty()) return;
+  std::string keys;
+  for (const Change& c : db_->unsaved) keys += (keys.empty() ? "" : ", ") + (c.all ? std::string("(delete all)") : c.key);
+  spdlog::error("The store {} stayed locked; these changes are not saved: {}", path_.string(), keys);
+}
+
+bool SqliteStore::readOnly() const { return !db_->readOnlyReason.empty(); }
+std::size_t SqliteStore::unsavedChanges() const { return db_->unsaved.size(); }
+
+namespace {
+
+Row intRow(int value) {
+  Row r;
+  r.tagType = SQLITE_INTEGER;
+  r.tag = static_cast<int>(ValueType::Int);
+  r.valueType = SQLITE_INTEGER;
+  r.integer = value;
+  return r;
+}
+
+}  // namespace
 
 int SqliteStore::getInt(std::string_view key, int fallback) const {
-  sqlite3_stmt* s = db_->select.get();
-  ResetOnExit reset(s);
-  if (db_->find(key) != ValueType::Int) return fallback;
-  const sqlite3_int64 value = sqlite3_column_int64(s, 1);
-  if (sqlite3_column_type(s, 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
+  const Row* row = db_->find(key);
+  if (!row || row->tag != static_cast<int>(ValueType::Int)) return fallback;
+  if (row->valueType != SQLITE_INTEGER || row->integer < INT_MIN || row->integer > INT_MAX) {
     db_->warnBadValue(key, "a value that is not a 32-bit integer");
     return fallback;
   }
-  return static_cast<int>(value);
+  return static_cast<int>(row->integer);
 }
 
 float SqliteStore::getFloat(std::string_view key, float fallback) const {
-  sqlite3_stmt* s = db_->select.get();
-  ResetOnExit reset(s);
-  if (db_->find(key) != ValueType::Float) return fallback;
-  const double value = sqlite3_column_double(s, 1);
-  if (sqlite3_column_type(s, 1) != SQLITE_FLOAT || !std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+  const Row* row = db_->find(key);
+  if (!row || row->tag != static_cast<int>(ValueType::Float)) return fallback;
+  if (row->valueType != SQLITE_FLOAT || !std::isfinite(row->real) || std::fabs(row->real) > FLT_MAX) {
     db_->warnBadValue(key, "a value that is not a finite float");
     return fallback;
   }
   // Written from a float, so the conversion back is exact.
-  return static_cast<float>(value);
+  return static_cast<float>(row->real);
 }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
-  sqlite3_stmt* s = db_->select.get();
-  ResetOnExit reset(s);
-  if (db_->find(key) != ValueType::String) return std::string(fallback);
-  if (sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+  const Row* row = db_->find(key);
+  if (!row || row->tag != static_cast<int>(ValueType::String)) return std::string(fallback);
+  if (row->valueType != SQLITE_TEXT) {
     db_->warnBadValue(key, "a value that is not text");
     return std::string(fallback);
   }
-  return columnText(s, 1);
+  return row->text;
 }
 
-void SqliteStore::setInt(std::string_view key, int value) {
-  db_->write(key, ValueType::Int, [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int(s, i, value) == SQLITE_OK; });
-}
+void SqliteStore::setInt(std::string_view key, int value) { db_->change({std::string(key), intRow(value), false}); }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
     spdlog::warn("Store key '{}': refused to save a non-finite float; the old value stays.", key);
     return;
   }
-  db_->write(key, ValueType::Float,
-             [value](sqlite3_stmt* s, int i) { return sqlite3_bind_double(s, i, static_cast<double>(value)) == SQLITE_OK; });
+  Row r;
+  r.tagType = SQLITE_INTEGER;
+  r.tag = static_cast<int>(ValueType::Float);
+  r.valueType = SQLITE_FLOAT;
+  r.real = static_cast<double>(value);
+  db_->change({std::string(key), r, false});
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
-  db_->write(key, ValueType::String, [value](sqlite3_stmt* s, int i) { return bindText(s, i, value); });
-}
-
-bool SqliteStore::hasKey(std::string_view key) const {
-  sqlite3_stmt* s = db_->exists.get();
-  ResetOnExit reset(s);
-  if (!bindText(s, 1, key)) return false;
-  const int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) spdlog::error("Cannot read store key '{}': {}", key, db_->error());
-  return rc == SQLITE_ROW;
-}
-
-void SqliteStore::deleteKey(std::string_view key) {
-  sqlite3_stmt* s = db_->remove.get();
-  ResetOnExit reset(s);
-  if (!bindText(s, 1, key) || sqlite3_step(s) != SQLITE_DONE) {
-    spdlog::error("Cannot delete store key '{}': {}", key, db_->error());
+  if (key.size() > static_cast<std::size_t>(INT_MAX) || value.size() > static_cast<std::size_t>(INT_MAX)) {
+    spdlog::error("Cannot save store key '{}': too long", key.substr(0, 64));
+    return;
   }
+  Row r;
+  r.tagType = SQLITE_INTEGER;
+  r.tag = static_cast<int>(ValueType::String);
+  r.valueType = SQLITE_TEXT;
+  r.text = std::string(value);
+  db_->change({std::string(key), r, false});
 }
 
-void SqliteStore::deleteAll() { db_->run(db_->removeAll.get(), "delete all keys"); }
+bool SqliteStore::hasKey(std::string_view key) const { return db_->rows.find(key) != db_->rows.end(); }
+
+void SqliteStore::deleteKey(std::string_view key) { db_->change({std::string(key), std::nullopt, false}); }
+
+void SqliteStore::deleteAll() { db_->change({std::string(), std::nullopt, true}); }
 
 void SqliteStore::checkpoint() {
+  db_->save();
   sqlite3_stmt* s = db_->checkpoint.get();
+  if (!s) return;
   ResetOnExit reset(s);
   if (sqlite3_step(s) != SQLITE_ROW) {
     spdlog::warn("Store checkpoint failed: {}", db_->error());

@@ -9,25 +9,47 @@
 // together with its -wal/-shm files, a warning names both paths, and a fresh
 // store starts at the original path.
 //
+// A file that is only in the way now is not unusable, and is never moved:
+// - held locked by another program: open() waits up to `lockWait` for it,
+//   then throws StoreUnavailable, leaving the file as it is;
+// - read-only: its values are read, and this run's changes are kept in
+//   memory only, with a warning;
+// - a store table with columns of its own beside the store's: the store's
+//   columns are read and written; if the table takes no writes, as read-only.
+//
+// Every value is read once at open and kept in memory, so a read never waits
+// for the disk or fails on a lock. A write that finds the file locked by
+// another program mid-run is kept, in order, and written at the next write,
+// checkpoint() or close; reads see it at once.
+//
 // Stored values are outside input: a row whose value does not fit its type
 // (an int beyond 32 bits, a float beyond float range) reads as the fallback,
 // with a warning. Non-finite floats are refused on write, with a warning.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/Store.h"
+#include "platform/engine/store/StoreUnavailable.h"
 
 namespace engine {
 
 class SqliteStore final : public Store {
 public:
+  /// How long open() waits for another program's lock on the file, and how
+  /// long closing waits to write what a lock kept back.
+  static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
+
   /// Opens or creates the store file at `path`; the directory must exist.
-  /// Throws std::runtime_error (one-line message) when no usable store can
-  /// be made there, e.g. the directory is not writable.
-  static std::unique_ptr<SqliteStore> open(const std::filesystem::path& path);
+  /// Throws StoreUnavailable when the file is there but locked or not
+  /// readable after `lockWait`, and std::runtime_error (one-line message)
+  /// when no usable store can be made there, e.g. the directory is not
+  /// writable.
+  static std::unique_ptr<SqliteStore> open(const std::filesystem::path& path,
+                                           std::chrono::milliseconds lockWait = kDefaultLockWait);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -46,6 +68,10 @@ public:
   void checkpoint() override;
 
   const std::filesystem::path& path() const { return path_; }
+  /// True when this run's changes cannot reach the file (it is read-only).
+  bool readOnly() const;
+  /// Changes a lock kept back that are not on disk yet.
+  std::size_t unsavedChanges() const;
 
 private:
   struct Connection;

@@ -17,8 +17,8 @@ namespace {
 
 TEST(InputScriptParse, BadLinesRejectTheWholeScriptNamingLineAndProblem) {
   struct Case {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   };
   const Case cases[] = {
       {"click Play", "demo.txt:1: expected 'at <seconds> <action> ...'"},
@@ -34,6 +34,9 @@ TEST(InputScriptParse, BadLinesRejectTheWholeScriptNamingLineAndProblem) {
       {"at 1 button-down \"Reset Rotation", "demo.txt:1: a quote is not closed"},
       {"# warm up\n\nat 2 back\nat 1 back", "demo.txt:4: time 1 comes before the previous action's 2"},
       {"at 1 back\nat 2 back extra", "demo.txt:2: expected 'at <seconds> back'"},
+      // Control bytes of the line are shown escaped, never echoed raw.
+      {std::string("at 1 ju\0mp", 10), "demo.txt:1: unknown action 'ju\\x00mp'"},
+      {"at 1 hold \x1b[2J\x07", "demo.txt:1: unknown key '\\x1b[2J\\x07'"},
   };
   for (const Case& c : cases) {
     const InputScript::Parsed p = InputScript::parse(c.text, "demo.txt");

@@ -27,7 +27,9 @@ struct Probe : Component {
     for (const Touch& t : in.touches()) {
       static const char* const phases[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
       s += phases[static_cast<int>(t.phase)];
-      s += "(" + std::to_string(static_cast<int>(t.deltaPosition.x)) + ") ";
+      s += '(';
+      s += std::to_string(static_cast<int>(t.deltaPosition.x));
+      s += ") ";
     }
     seen.push_back(s);
   }

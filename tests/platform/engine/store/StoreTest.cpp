@@ -14,7 +14,9 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -435,6 +437,159 @@ TEST_F(SqliteStoreTest, ValuesThatDoNotFitTheirTypeReadAsTheFallback) {
   EXPECT_TRUE(store->hasKey("big"));
   store->setInt("big", 3);
   EXPECT_EQ(store->getInt("big"), 3);
+}
+
+// ---- Files in the way, not damaged ----
+
+// Another program's connection to the store file, holding what `sql` took
+// until it is closed.
+class OtherProgram {
+public:
+  OtherProgram(const fs::path& path, const char* sql) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  }
+  ~OtherProgram() { release(); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, ALockAtStartIsWaitedForThenTheFileIsLeftAsItIs) {
+  struct Lock {
+    const char* name;
+    const char* sql;
+  };
+  const Lock locks[] = {
+      {"exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO store VALUES ('x', 1, 1);"},
+      {"rollback journal",
+       "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; INSERT INTO store VALUES ('x', 1, 1);"},
+  };
+  for (const Lock& lock : locks) {
+    SCOPED_TRACE(lock.name);
+    TempDir dir;
+    const fs::path path = dir.path() / "store.db";
+    SqliteStore::open(path)->setString("vehicle", "truck");
+    OtherProgram other(path, lock.sql);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(SqliteStore::open(path, std::chrono::milliseconds(300)), StoreUnavailable);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_TRUE(movedAside(dir.path()).empty());
+    other.release();
+    EXPECT_EQ(SqliteStore::open(path)->getString("vehicle"), "truck");
+  }
+}
+
+TEST_F(SqliteStoreTest, ALockTakenMidRunLosesNoWrite) {
+  auto store = SqliteStore::open(file());
+  store->setInt("coins", 100);
+  {
+    OtherProgram other(file(), "BEGIN IMMEDIATE; INSERT INTO store VALUES ('other', 1, 1);");
+    store->setInt("coins", 250);
+    store->deleteKey("gone");
+    store->setString("vehicle", "truck");
+    EXPECT_EQ(store->getInt("coins"), 250) << "reads see a kept change at once";
+    EXPECT_EQ(store->unsavedChanges(), 3u);
+    store->setInt("coins", 300);  // still locked: replaces the kept 250
+    EXPECT_EQ(store->unsavedChanges(), 3u);
+    EXPECT_TRUE(log::recentlyLogged("is locked by another program"));
+  }
+  store->checkpoint();  // the lock is gone: what was kept is written
+  EXPECT_EQ(store->unsavedChanges(), 0u);
+  {
+    // Held at close, and let go while closing waits.
+    OtherProgram other(file(), "BEGIN IMMEDIATE;");
+    store->setInt("stars", 3);
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      other.release();
+    });
+    store.reset();
+    letGo.join();
+  }
+  auto reopened = SqliteStore::open(file());
+  EXPECT_EQ(reopened->getInt("coins"), 300);
+  EXPECT_EQ(reopened->getString("vehicle"), "truck");
+  EXPECT_EQ(reopened->getInt("stars"), 3);
+  EXPECT_FALSE(reopened->hasKey("other"));
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyFileIsReadNotMovedAside) {
+  {
+    auto store = SqliteStore::open(file());
+    store->setString("vehicle", "truck");
+    store->setInt("consent", 1);
+  }
+  ASSERT_FALSE(fs::exists(withSuffix(file(), "-wal")));
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Root writes to any file: the check runs as a user the file refuses.
+  fs::permissions(dir_.path(), fs::perms::all);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    auto store = SqliteStore::open(file());
+    int failed = 0;
+    if (!store->readOnly()) failed |= 1;
+    if (store->getString("vehicle") != "truck" || store->getInt("consent") != 1) failed |= 2;
+    store->setInt("coins", 40);
+    if (store->getInt("coins") != 40) failed |= 4;
+    if (!log::recentlyLogged("read-only")) failed |= 8;
+    _exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 writable, 2 values lost, 4 change not seen, 8 not logged, 10 no user";
+  EXPECT_TRUE(movedAside(dir_.path()).empty());
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+  auto store = SqliteStore::open(file());
+  EXPECT_EQ(store->getString("vehicle"), "truck");
+  EXPECT_FALSE(store->hasKey("coins"));
+}
+
+TEST_F(SqliteStoreTest, AStoreTableWithColumnsOfItsOwnIsReadNotMovedAside) {
+  struct Shape {
+    const char* name;
+    const char* extra;
+    bool writable;
+  };
+  const Shape shapes[] = {
+      {"a column with no rule", "note TEXT", true},
+      {"a column with a default", "changed INTEGER NOT NULL DEFAULT 0", true},
+      {"a column that needs a value", "owner TEXT NOT NULL", false},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    TempDir dir;
+    const fs::path path = dir.path() / "store.db";
+    const std::string sql = std::string("CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, ") +
+                            shape.extra + ") WITHOUT ROWID;";
+    rawSql(path, sql.c_str());
+    rawSql(path, shape.writable ? "INSERT INTO store (key, type, value) VALUES ('vehicle', 3, 'truck');"
+                                : "INSERT INTO store (key, type, value, owner) VALUES ('vehicle', 3, 'truck', 'me');");
+    {
+      auto store = SqliteStore::open(path);
+      EXPECT_EQ(store->getString("vehicle"), "truck");
+      EXPECT_EQ(store->readOnly(), !shape.writable);
+      store->setInt("coins", 7);
+      EXPECT_EQ(store->getInt("coins"), 7);
+    }
+    EXPECT_TRUE(movedAside(dir.path()).empty());
+    auto again = SqliteStore::open(path);
+    EXPECT_EQ(again->getString("vehicle"), "truck");
+    EXPECT_EQ(again->hasKey("coins"), shape.writable);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Building a level's objects from its file.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class LevelBuilderTest : public testing_support::EngineFixture {};
+
+bool finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// The fly-over starts 25 m up and 40 m behind the spawn point and looks at the
+// middle of the driving line: a last point at (0, 51, -80) puts that middle
+// exactly where the camera starts.
+TEST_F(LevelBuilderTest, FlyOverThatStandsOnItsTargetKeepsAnOrientation) {
+  const auto parsed = scenes::LevelLoader::parse(R"({
+    "format": 1, "name": "Odd Line", "mode": 1, "number": 5,
+    "spawnPoint": {"position": [0, 1, 0]},
+    "cutscene": {"contains": true, "delay": 2},
+    "pieces": [{"shape": "box", "position": [0, 0, 0], "size": [10, 1, 10]}],
+    "fallVolumes": [{"position": [0, -20, 0], "size": [400, 4, 400]}],
+    "drivingLine": [[0, 1, 0], [0, 51, -80]]
+  })", "odd.json");
+  ASSERT_TRUE(parsed.level) << parsed.error;
+  engine::GameObject& root = scenes::LevelBuilder::build(scene(), *parsed.level);
+  engine::Transform* cutscene = root.transform().find("CutScene");
+  ASSERT_NE(cutscene, nullptr);
+  engine::Transform* fly = cutscene->find("FlyOver");
+  ASSERT_NE(fly, nullptr);
+  EXPECT_TRUE(finite(fly->rotation()));
+
+  root.setActive(true);
+  cutscene->gameObject().setActive(true);
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    ASSERT_TRUE(finite(fly->rotation())) << "frame " << i;
+    ASSERT_TRUE(std::isfinite(fly->position().y)) << "frame " << i;
+  }
+}
+
+}  // namespace
