@@ -15,6 +15,7 @@
 #include "game/state/GameConstant.h"
 #include "game/track/FinishLineHandler.h"
 #include "game/vehicle/VehicleMenu.h"
+#include "platform/ads/AdMediationService.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
@@ -108,9 +109,24 @@ void Autopilot::afterUpdate() {
   if (!engaged_ || !GamePlayScript_Handler::gph) return;
   // A controller left over from an earlier scene is not the one playing.
   if (&GamePlayScript_Handler::gph->gameObject().scene() != &engine_.activeScene()) return;
+  closeFinishedAds();
   answerDialogs();
   drive();
   watchForTheEnd();
+}
+
+void Autopilot::closeFinishedAds() {
+  // A full-screen ad holds every control under it until it is closed, so
+  // the bot closes it as a person would: an interstitial at once, a rewarded
+  // video once it has run to its end (earlier would give up the reward).
+  auto& ads = engine_.service<ads::AdMediationService>();
+  if (ads.interstitialShown()) {
+    ads.closeInterstitial();
+    spdlog::info("Autopilot closed the interstitial");
+  } else if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
+    ads.closeRewardedVideo();
+    spdlog::info("Autopilot closed the watched video");
+  }
 }
 
 void Autopilot::press(engine::GameObject* dialog, const std::string& suffix) {

@@ -76,6 +76,7 @@ private:
     double seen = -1;
     double watched = -1;
   };
+  void closeFinishedAds();
   void answerDialogs();
   /// Presses the dialog's watch control (or its skip control) a moment after
   /// it shows, as a person would; declines when no video comes.
