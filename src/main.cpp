@@ -58,6 +58,7 @@ struct Options {
   bool adsNoFill = false;
   bool autopilot = false;
   bool autopilotDecline = false;
+  bool autopilotFall = false;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
                "The bot drives the level and prints its result line (headless: the run ends there)");
   app.add_flag("--autopilot-decline", options.autopilotDecline, "... and declines every video offer")
       ->needs("--autopilot");
+  app.add_flag("--autopilot-fall", options.autopilotFall, "... and drives off the track once, after the first bend")
+      ->needs("--autopilot");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -271,6 +274,7 @@ int main(int argc, char** argv) {
       auto& bot = engine.service<autopilot::Autopilot>();
       autopilot::AutopilotOptions botOptions;
       botOptions.watchVideos = !options.autopilotDecline;
+      botOptions.fallOffOnce = options.autopilotFall;
       botOptions.quitAfterResult = !windowed;
       bot.onResult = [](const autopilot::LevelResult& r) { std::cout << r.line() << std::endl; };
       bot.engage(botOptions);

@@ -32,28 +32,53 @@ std::vector<LevelFile> levelFiles() {
   return out;
 }
 
-class EveryLevel : public ::testing::TestWithParam<LevelFile> {};
+struct BotRun {
+  std::string result, timeLeft, stars, coins;
+};
 
-TEST_P(EveryLevel, TheBotCompletesIt) {
-  const LevelFile& level = GetParam();
-  ASSERT_GE(level.mode, 0) << "level file not loaded: " << level.path;
+/// Runs the level with the bot as a level author would, plus `extra` flags.
+BotRun runBot(const LevelFile& level, const std::vector<std::string>& extra = {}) {
   const std::string mode = std::to_string(level.mode), number = std::to_string(level.number);
   const fs::path dir = fs::temp_directory_path() / ("stunt-drive-bot-" + mode + "-" + number + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", mode, "--level", number, "--autopilot",
-                                                            "--seconds", "180", "--data-dir", dir.string()});
+  std::vector<std::string> args = {"--headless", "--mode", mode, "--level", number, "--autopilot", "--seconds", "180",
+                                   "--data-dir", dir.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, args);
   fs::remove_all(dir);
-  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.output, m,
-                                std::regex("Autopilot result: level ([0-9]+), mode ([0-9]+), ([a-z]+), time left (-?[0-9.]+) s, "
-                                           "stars ([0-9]), coins ([0-9,-]+)")))
-      << r.output;
-  EXPECT_EQ(m[1], number);
-  EXPECT_EQ(m[2], mode);
-  EXPECT_EQ(m[3], "completed") << m[0];
-  EXPECT_GT(std::stof(m[4]), 0.0f) << "finished inside the clock";
-  EXPECT_EQ(m[5], "3") << "no revive needed";
+  const std::regex line("Autopilot result: level " + number + ", mode " + mode +
+                        ", ([a-z]+), time left (-?[0-9.]+) s, stars ([0-9]), coins ([0-9,-]+)");
+  if (!std::regex_search(r.output, m, line)) {
+    ADD_FAILURE() << "no result line for mode " << mode << " level " << number << ":\n" << r.output;
+    return {};
+  }
+  return {m[1], m[2], m[3], m[4]};
+}
+
+class EveryLevel : public ::testing::TestWithParam<LevelFile> {};
+
+TEST_P(EveryLevel, TheBotCompletesIt) {
+  ASSERT_GE(GetParam().mode, 0) << "level file not loaded: " << GetParam().path;
+  const BotRun run = runBot(GetParam());
+  EXPECT_EQ(run.result, "completed");
+  EXPECT_GT(std::stof(run.timeLeft.empty() ? "0" : run.timeLeft), 0.0f) << "finished inside the clock";
+  EXPECT_EQ(run.stars, "3") << "no revive needed";
+  EXPECT_EQ(run.coins, "2000") << "the reward counted into an empty wallet";
+}
+
+TEST_P(EveryLevel, AfterAFallTheReviveVideoLetsItFinishWithTwoStars) {
+  ASSERT_GE(GetParam().mode, 0) << "level file not loaded: " << GetParam().path;
+  const BotRun run = runBot(GetParam(), {"--autopilot-fall"});
+  EXPECT_EQ(run.result, "completed");
+  EXPECT_EQ(run.stars, "2");
+}
+
+TEST(Autopilot, DecliningTheReviveAfterAFallFailsTheLevel) {
+  const BotRun run = runBot({"mode0_level1.json", 0, 1}, {"--autopilot-fall", "--autopilot-decline"});
+  EXPECT_EQ(run.result, "failed");
+  EXPECT_EQ(run.stars, "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetsLevels, EveryLevel, ::testing::ValuesIn(levelFiles()), [](const auto& info) {

@@ -25,6 +25,8 @@ namespace {
 
 /// A person takes a moment to read a dialog before pressing anything.
 constexpr double kReactionSeconds = 0.4;
+/// Real seconds an interstitial is looked at before it is closed.
+constexpr double kInterstitialSeconds = 1.5;
 /// Real seconds the results stay up before they are read: the count-up and
 /// the stars are done by then.
 constexpr double kResultsSettle = 2.8;
@@ -74,7 +76,8 @@ std::string LevelResult::line() const {
 void Autopilot::engage(AutopilotOptions options) {
   options_ = options;
   engaged_ = true;
-  spdlog::info("Autopilot engaged ({} the videos)", options_.watchVideos ? "watching" : "declining");
+  spdlog::info("Autopilot engaged ({} the videos{})", options_.watchVideos ? "watching" : "declining",
+               options_.fallOffOnce ? ", falling off once" : "");
 }
 
 void Autopilot::disengage() {
@@ -91,6 +94,7 @@ void Autopilot::sceneLoaded(engine::Scene&) {
   reported_ = false;
   driving_ = false;
   slowSince_ = reverseUntil_ = overturnedSince_ = -1;
+  fellOff_ = false;
 }
 
 void Autopilot::beginFrame() {
@@ -109,24 +113,10 @@ void Autopilot::afterUpdate() {
   if (!engaged_ || !GamePlayScript_Handler::gph) return;
   // A controller left over from an earlier scene is not the one playing.
   if (&GamePlayScript_Handler::gph->gameObject().scene() != &engine_.activeScene()) return;
-  closeFinishedAds();
+  closeAds();
   answerDialogs();
   drive();
   watchForTheEnd();
-}
-
-void Autopilot::closeFinishedAds() {
-  // A full-screen ad holds every control under it until it is closed, so
-  // the bot closes it as a person would: an interstitial at once, a rewarded
-  // video once it has run to its end (earlier would give up the reward).
-  auto& ads = engine_.service<ads::AdMediationService>();
-  if (ads.interstitialShown()) {
-    ads.closeInterstitial();
-    spdlog::info("Autopilot closed the interstitial");
-  } else if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
-    ads.closeRewardedVideo();
-    spdlog::info("Autopilot closed the watched video");
-  }
 }
 
 void Autopilot::press(engine::GameObject* dialog, const std::string& suffix) {
@@ -166,6 +156,32 @@ void Autopilot::answer(engine::GameObject* dialog, Dialog& state, bool watch) {
     spdlog::info("Autopilot: no video came for {}; declining", dialog->name());
     press(dialog, "Skip");
     state.watched = now;  // if declining does nothing either, try again later
+  }
+}
+
+void Autopilot::closeAds() {
+  // Full-screen ads stay up until their close control is pressed: a finished
+  // video a moment after its end (so it counts as watched), an interstitial
+  // once a person would have found its close control.
+  auto& ads = engine_.service<ads::AdMediationService>();
+  const double now = engine_.time().unscaledTime();
+  if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
+    if (videoOverSince_ < 0) videoOverSince_ = now;
+    if (now - videoOverSince_ >= kReactionSeconds) {
+      ads.closeRewardedVideo();
+      spdlog::info("Autopilot closed the rewarded video");
+    }
+  } else {
+    videoOverSince_ = -1;
+  }
+  if (ads.interstitialShown()) {
+    if (interstitialSince_ < 0) interstitialSince_ = now;
+    if (now - interstitialSince_ >= kInterstitialSeconds) {
+      ads.closeInterstitial();
+      spdlog::info("Autopilot closed the interstitial");
+    }
+  } else {
+    interstitialSince_ = -1;
   }
 }
 
@@ -307,6 +323,14 @@ void Autopilot::drive() {
                   "throttle {:.1f}, brake {:.1f}{}",
                   at.x, at.y, at.z, speed, segment_, heading, car.transform().up().y, steering, throttle, brake,
                   airborne ? ", in the air" : "");
+  }
+  // Told to fall once: past the first bend of the line, leave the road.
+  if (options_.fallOffOnce && !fellOff_) {
+    if (c.WatchVideoDialogue_Revive && c.WatchVideoDialogue_Revive->activeInHierarchy()) {
+      fellOff_ = true;
+    } else if (segment_ >= 2 && !airborne) {
+      steering = 1, throttle = 1, brake = 0;
+    }
   }
   input->steering = steering;
   input->throttle = throttle;

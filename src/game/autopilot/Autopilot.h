@@ -9,9 +9,10 @@
 // left, stars, coins.
 //
 // It works through the same controls a player has: it presses the dialogs'
-// buttons and writes the on-screen input after the controls panel has
-// written it each frame (so a person at the keys is overruled while it
-// drives), and only while the driving controls are shown. It lives as an
+// buttons and the close control of a full-screen ad, and writes the
+// on-screen input after the controls panel has written it each frame (so a
+// person at the keys is overruled while it drives), and only while the
+// driving controls are shown. It lives as an
 // engine service, so it carries on across scene loads: the menu can use it
 // for an attract drive and level authors to check that a level can be
 // finished.
@@ -35,6 +36,9 @@ struct AutopilotOptions {
   /// Seconds a shown offer is given for its video before the bot declines
   /// it (no video to show).
   double videoPatience = 4.0;
+  /// Steer off the track once, after the first checkpoint, to go through a
+  /// fall and the revive offer (level checks, tests of the revive).
+  bool fallOffOnce = false;
 };
 
 /// What a finished level run showed.
@@ -76,7 +80,7 @@ private:
     double seen = -1;
     double watched = -1;
   };
-  void closeFinishedAds();
+  void closeAds();
   void answerDialogs();
   /// Presses the dialog's watch control (or its skip control) a moment after
   /// it shows, as a person would; declines when no video comes.
@@ -99,6 +103,9 @@ private:
   double slowSince_ = -1;    ///< real time the car has been nearly still while driving
   double reverseUntil_ = -1; ///< backing off an obstacle until this real time
   double nextTrace_ = 0;     ///< real time of the next trace line
+  double videoOverSince_ = -1;      ///< real time the video on screen ran to its end
+  double interstitialSince_ = -1;   ///< real time the interstitial on screen came up
+  bool fellOff_ = false;         ///< the one fall asked for by fallOffOnce has happened
   double overturnedSince_ = -1;  ///< real time the car has been on its side or roof
   int resetPress_ = 0;       ///< "Reset Rotation": 1 press at the next frame's start, 2 release
   std::optional<LevelResult> lastResult_;

@@ -88,6 +88,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
     VehicleMenu::VM->AddBoost(kNosBoost);
     GameConstant::nosCount += 1;
     c.boostText->text = std::to_string(GameConstant::nosCount);
+    spdlog::info("Nitrous pickup at {:.1f} s: counter {}", engine().time().time(), GameConstant::nosCount);
   } else if (tag == "Stunt") {
     startSequence(StuntEffect());
     c.startSequence(c.StuntMsg());
