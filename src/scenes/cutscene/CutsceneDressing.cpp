@@ -9,9 +9,13 @@
 #include <glm/trigonometric.hpp>
 
 #include "game/cutscene/Cutscene.h"
+#include "game/cutscene/EndingCutscene.h"
 #include "game/cutscene/RandomRingTone.h"
 #include "game/cutscene/StartingCutScene.h"
 #include "game/gameplay/LevelArchitechture.h"
+#include "game/track/ActivateCoins.h"
+#include "game/track/CameraRotation.h"
+#include "game/track/LookCamera.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Animation.h"
@@ -151,6 +155,11 @@ void buildOpening(engine::Scene& scene, GameObject& cutscene, const LevelData& l
   auto& walk = driver.root->addComponent<path::PathMover>();
   walk.waypoints = o.driverPath;
   walk.speed = o.driverSpeed;
+  // At the car door he stands and waits for the blur.
+  const engine::Ref<engine::Animation> legs(*driver.animator);
+  walk.onComplete = [legs] {
+    if (legs) legs->play("Idle");
+  };
   opening.Driver = *driver.root;
   opening.DriverAnimator = *driver.animator;
 
@@ -188,8 +197,11 @@ void buildOpening(engine::Scene& scene, GameObject& cutscene, const LevelData& l
   UiBuilder skipUi(scene);
   GameObject& skipCanvas = skipUi.canvas("OpeningSkip", 23);
   skipCanvas.transform().setParent(&cutscene.transform(), false);
-  skipUi.button(skipCanvas, "SkipButton", Place::at({1, 0}, {200, 64}, {-130, 130}), "Skip >>", [self] { self->SkipCutScene(); },
-                Color::rgb8(255, 150, 30));
+  engine::Button& skip = skipUi.button(skipCanvas, "SkipButton", Place::at({1, 0}, {200, 64}, {-130, 130}), "Skip >>",
+                                       [self] { self->SkipCutScene(); }, Color::rgb8(255, 150, 30));
+  // Pressed once, it goes: the opening hands over a second later.
+  const engine::Ref<GameObject> pressed(skip.gameObject());
+  skip.onClick.push_back([pressed] { pressed->setActive(false); });
   arch.startingCutScene = opening;
 }
 
@@ -244,7 +256,81 @@ void buildShots(engine::Scene& scene, GameObject& cutscene, const LevelData& lev
   r.material = seat;
 }
 
+/// Where the car comes to rest after the finish: a little way into the
+/// run-off, on the middle of the road.
+glm::vec3 restingPlace(const LevelData& level) {
+  float finish = level.drivingLine.back().z;
+  float ground = level.drivingLine.back().y;
+  for (const TaggedVolume& v : level.volumes) {
+    if (v.tag == "Levelcomplete") {
+      finish = v.place.position.z;
+      ground = v.place.position.y - v.size.y / 2;
+    }
+  }
+  return {level.drivingLine.back().x, ground, finish + 30.0f};
+}
+
+GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const LevelData& level) {
+  GameObject& ending = scene.createObject("EndScene", levelRoot);
+  const glm::vec3 rest = restingPlace(level);
+  auto& story = ending.addComponent<EndingCutscene>();
+
+  // The passenger waits at the kerb beyond the finish and waves the car in.
+  GameObject& kerb = scene.createObject("PickUpSpot", ending);
+  kerb.transform().setPosition(rest + glm::vec3(-4.5f, 0, 6));
+  kerb.transform().setEulerAngles({0, 120, 0});
+  Figure female = buildFigure(scene, &kerb, "Female", femaleLook(), "Wave");
+  Figure male = buildFigure(scene, &kerb, "Male", maleLook(), "Wave");
+  female.root->setActive(false);
+  male.root->setActive(false);
+  story.Female = *female.root;
+  story.Male = *male.root;
+
+  // Coins rain round the passenger when the coin picture is pressed.
+  GameObject& shower = scene.createObject("CoinShower", kerb);
+  for (int i = 0; i < 6; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / 6.0f;
+    GameObject& coin = buildSpinningCoin(scene, shower, 0.45f);
+    coin.transform().setLocalPosition({std::cos(a) * 1.1f, 2.3f + 0.25f * static_cast<float>(i % 2), std::sin(a) * 1.1f});
+  }
+  shower.setActive(false);
+
+  // A camera at the kerb keeps the car in view while it circles slowly.
+  GameObject& camera = scene.createObject("EndingCamera", ending);
+  camera.transform().setPosition(rest + glm::vec3(-10, 3.2f, -4));
+  camera.transform().setEulerAngles(lookAngles(camera.transform().position(), rest));
+  auto& view = camera.addComponent<engine::Camera>();
+  view.depth = 12;  // over the finish shot
+  view.fieldOfView = 60;
+  view.farClipPlane = 900;
+  auto& orbit = camera.addComponent<CameraRotation>();
+  orbit.cameraRotateSpeed = 12;
+  orbit.vehicleRoot = kerb.transform();
+  camera.addComponent<LookCamera>();
+
+  UiBuilder ui(scene);
+  GameObject& canvas = ui.canvas("EndingCanvas", 24);
+  canvas.transform().setParent(&ending.transform(), false);
+  GameObject& banner = ui.panel(canvas, "PickedUpBanner", Place::at({0.5f, 1}, {620, 70}, {0, -70}), Color(0, 0, 0, 0.6f))
+                           .gameObject();
+  ui.text(banner, "PickedUpText", Place::fill(), "<b>Passenger picked up!</b>", 34, Color::rgb8(255, 210, 60));
+  auto& coins = canvas.addComponent<ActivateCoins>();
+  coins.coinsAnim = shower;
+  const engine::Ref<ActivateCoins> tap(coins);
+  engine::Button& picture = ui.button(canvas, "CoinImage", Place::at({1, 0.5f}, {220, 220}, {-170, 0}), "", [tap] { tap->PlayCoinAnim(); },
+                                      Color::rgb8(255, 255, 255), "coin");
+  ui.text(picture.gameObject(), "CoinReward", Place::at({0.5f, 0}, {260, 44}, {0, -10}), "<b>+2000</b>", 34, Color::rgb8(255, 210, 60));
+  picture.gameObject().setActive(false);
+  story.CoinImage = picture.gameObject();
+  ending.setActive(false);
+  return ending;
+}
+
 }  // namespace
+
+GameObject& CutsceneDressing::buildEndingScene(engine::Scene& scene, GameObject& levelRoot, const LevelData& level) {
+  return buildEnding(scene, levelRoot, level);
+}
 
 void CutsceneDressing::build(engine::Scene& scene, GameObject& cutscene, const LevelData& level, LevelArchitechture& arch) {
   if (level.props.opening) buildOpening(scene, cutscene, level, arch);

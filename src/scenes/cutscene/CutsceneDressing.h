@@ -24,6 +24,11 @@ public:
   /// about a scripted opening.
   static void build(engine::Scene& scene, engine::GameObject& cutscene, const LevelData& level, LevelArchitechture& arch);
 
+  /// The scene shown between a mode 1 finish and its results: the level's
+  /// passenger waiting past the finish, a camera on the car, the coin picture.
+  /// Built inactive under the level's root, named "EndScene".
+  static engine::GameObject& buildEndingScene(engine::Scene& scene, engine::GameObject& levelRoot, const LevelData& level);
+
   /// Gives the scripted openings of these levels the gameplay scene's
   /// controls they hide and show again.
   static void wireControls(const std::vector<engine::Ref<engine::GameObject>>& levels, engine::GameObject& gameControls,

@@ -142,6 +142,7 @@ Figure buildFigure(engine::Scene& scene, GameObject* parent, const std::string& 
   bodyClip("CellPhone", 1.0f, Wrap::Once, {{0, {0, 0, 0}}, {1.0f, {0, 0, 0}}});
   bodyClip("EnteringCar", 1.6f, Wrap::Once, {{0, {0, 0, 0}}, {0.6f, {0.35f, -0.15f, 0.1f}}, {1.6f, {0.85f, -0.45f, 0.2f}}});
   bodyClip("Sit", 1.0f, Wrap::Once, {{0, {0, -0.45f, -0.05f}}, {1.0f, {0, -0.45f, -0.05f}}});
+  bodyClip("Wave", 1.2f, Wrap::Loop, {{0, {0, 0, 0}}, {0.6f, {0, 0.015f, 0}}, {1.2f, {0, 0, 0}}});
   f.animator = &anim;
 
   // The joints follow the body's clip under the same names.
@@ -175,9 +176,15 @@ Figure buildFigure(engine::Scene& scene, GameObject* parent, const std::string& 
   joint(armR.lower, {swing("Walk", 1, Wrap::Loop, {-15, -5, -15, -25, -15}), swing("Idle", 1, Wrap::Loop, {-70, -70}),
                      swing("CellPhone", 1, Wrap::Once, {-70, -110, -130}), swing("EnteringCar", 1.6f, Wrap::Once, {-70, -40}),
                      swing("Sit", 1, Wrap::Once, {-50, -50})});
+  // Waving: the right arm up and out, the hand swinging from the elbow.
+  for (auto& j : joints.joints) {
+    if (j.bone.get() == &armR.upper->transform()) j.clips.push_back(swing("Wave", 1.2f, Wrap::Loop, {150, 140, 150}, true));
+    if (j.bone.get() == &armR.lower->transform()) j.clips.push_back(swing("Wave", 1.2f, Wrap::Loop, {25, -25, 25}, true));
+    if (j.bone.get() == &armL.upper->transform()) j.clips.push_back(swing("Wave", 1.2f, Wrap::Loop, {-8, -8}, true));
+  }
   joint(&head, {swing("Walk", 1, Wrap::Loop, {0, 2, 0, 2, 0}), swing("Idle", 4, Wrap::Loop, {0, 6, 0, -6, 0}, true),
                 swing("CellPhone", 1, Wrap::Once, {0, 12}, true), swing("EnteringCar", 1.6f, Wrap::Once, {0, 20}),
-                swing("Sit", 1, Wrap::Once, {0, 0})});
+                swing("Sit", 1, Wrap::Once, {0, 0}), swing("Wave", 2.4f, Wrap::Loop, {0, 8, 0, -8, 0}, true)});
 
   if (!firstClip.empty()) anim.play(firstClip);
   return f;

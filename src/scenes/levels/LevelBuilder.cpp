@@ -27,6 +27,7 @@
 #include "platform/physics/ConvexMeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "scenes/cutscene/CutsceneDressing.h"
+#include "scenes/levels/PropBuilder.h"
 #include "scenes/ui/UiBuilder.h"
 
 namespace scenes {
@@ -380,6 +381,8 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
     arch.CutsceneCanvas = addCutsceneCanvas(scene, cutscene, level);
     CutsceneDressing::build(scene, cutscene, level, arch);
   }
+  PropBuilder::build(scene, root, level);
+  if (level.mode == 1) CutsceneDressing::buildEndingScene(scene, root, level);
   root.setActive(false);
   return root;
 }
