@@ -23,6 +23,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ScreenEffect.h"
 #include "platform/path/PathMover.h"
+#include "scenes/cutscene/CaptionBox.h"
 #include "scenes/cutscene/Figures.h"
 #include "scenes/levels/LevelData.h"
 #include "scenes/ui/UiBuilder.h"
@@ -96,29 +97,36 @@ OpeningCanvas openingCanvas(engine::Scene& scene, GameObject& cutscene) {
   canvas.transform().setParent(&cutscene.transform(), false);
   c.canvas = &canvas;
 
-  GameObject& phone = ui.panel(canvas, "CellPhoneUI", Place::at({1, 0.5f}, {300, 540}, {-200, 20}), Color::rgb8(20, 22, 28))
+  GameObject& phone = ui.panel(canvas, "CellPhoneUI", Place::at({1, 0.5f}, {270, 420}, {-200, 40}), Color::rgb8(20, 22, 28))
                           .gameObject();
-  ui.panel(phone, "PhoneScreen", Place::fill(14), Color::rgb8(36, 60, 96));
-  ui.text(phone, "IncomingCall", Place::at({0.5f, 1}, {260, 40}, {0, -70}), "Incoming call", 26, Color::rgb8(200, 220, 255));
-  ui.image(phone, "CallerPicture", Place::center({120, 120}, {0, 70}), sprite("circle", 120, 120), Color::rgb8(210, 50, 110))
+  ui.panel(phone, "PhoneScreen", Place::fill(12), Color::rgb8(36, 60, 96));
+  ui.text(phone, "IncomingCall", Place::at({0.5f, 1}, {240, 36}, {0, -44}), "Incoming call", 22, Color::rgb8(200, 220, 255));
+  ui.image(phone, "CallerPicture", Place::center({100, 100}, {0, 70}), sprite("circle", 100, 100), Color::rgb8(210, 50, 110))
       .raycastTarget = false;
-  ui.text(phone, "CallerInitial", Place::center({120, 120}, {0, 70}), "<b>P</b>", 64, Color::white());
-  ui.text(phone, "CallerName", Place::center({260, 40}, {0, -30}), "<b>Passenger</b>", 30, Color::white());
-  ui.text(phone, "CallerNumber", Place::center({260, 30}, {0, -66}), "mobile", 20, Color::rgb8(170, 190, 220));
-  c.answer = &ui.button(phone, "AnswerButton", Place::at({0.5f, 0}, {200, 76}, {0, 80}), "Answer", nullptr,
+  ui.text(phone, "CallerInitial", Place::center({100, 100}, {0, 70}), "<b>P</b>", 54, Color::white());
+  ui.text(phone, "CallerName", Place::center({240, 36}, {0, -6}), "<b>Passenger</b>", 28, Color::white());
+  ui.text(phone, "CallerNumber", Place::center({240, 28}, {0, -38}), "mobile", 18, Color::rgb8(170, 190, 220));
+  c.answer = &ui.button(phone, "AnswerButton", Place::at({0.5f, 0}, {190, 70}, {0, 66}), "Answer", nullptr,
                         Color::rgb8(60, 200, 90));
   c.phone = &phone;
   phone.setActive(false);
 
   auto line = [&](const std::string& name, const std::string& speaker, float y, Color accent) {
-    GameObject& box = ui.panel(canvas, name + "Box", Place::at({0.5f, 0}, {900, 86}, {-120, y}), Color(0, 0, 0, 0.7f))
-                          .gameObject();
-    ui.text(box, name + "Speaker", Place::at({0, 1}, {200, 30}, {110, -18}), "<b>" + speaker + "</b>", 22, accent,
-            Align::MiddleLeft);
-    return &ui.text(box, name, Place::at({0, 0}, {860, 46}, {450, 28}), "", 26, Color::white(), Align::MiddleLeft);
+    // Places pin a widget's corner at its anchor: the box's lower left sits
+    // `y` up from the screen's lower left.
+    engine::Image& panel = ui.panel(canvas, name + "Box", Place::at({0, 0}, {780, 84}, {40, y}), Color(0, 0, 0, 0.7f));
+    GameObject& box = panel.gameObject();
+    engine::Text& who = ui.text(box, name + "Speaker", Place::at({0, 1}, {200, 30}, {20, -4}), "<b>" + speaker + "</b>", 22,
+                                accent, Align::MiddleLeft);
+    engine::Text& said = ui.text(box, name, Place::at({0, 0}, {740, 46}, {20, 8}), "", 25, Color::white(), Align::MiddleLeft);
+    auto& caption = box.addComponent<CaptionBox>();
+    caption.caption = said;
+    caption.panel = panel;
+    caption.speaker = who;
+    return &said;
   };
-  c.femaleText = line("FemaleText", "Passenger", 250, Color::rgb8(255, 120, 170));
-  c.driverText = line("DriverText", "Driver", 150, Color::rgb8(120, 200, 255));
+  c.femaleText = line("FemaleText", "Passenger", 240, Color::rgb8(255, 120, 170));
+  c.driverText = line("DriverText", "Driver", 140, Color::rgb8(120, 200, 255));
   canvas.setActive(false);
   return c;
 }
