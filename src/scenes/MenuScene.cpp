@@ -1,6 +1,7 @@
 #include "game/services/ConsentScript.h"
 #include "platform/engine/Scene.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/ui/LevelLoadingScreen.h"
 #include "scenes/ui/UiBuilder.h"
 
 namespace scenes {
@@ -47,6 +48,7 @@ void buildMenuScene(engine::Scene& scene) {
   UiBuilder ui(scene);
   buildBackdrop(ui);
   buildConsentPrompt(scene, ui);
+  addLevelLoadingScreen(ui);
 }
 
 }  // namespace scenes
