@@ -24,6 +24,7 @@
 #include "platform/engine/render/ScreenEffect.h"
 #include "platform/path/PathMover.h"
 #include "scenes/cutscene/CaptionBox.h"
+#include "scenes/cutscene/EndingStage.h"
 #include "scenes/cutscene/Figures.h"
 #include "scenes/levels/LevelData.h"
 #include "scenes/ui/UiBuilder.h"
@@ -268,11 +269,10 @@ void buildShots(engine::Scene& scene, GameObject& cutscene, const LevelData& lev
 /// run-off, on the middle of the road.
 glm::vec3 restingPlace(const LevelData& level) {
   float finish = level.drivingLine.back().z;
-  float ground = level.drivingLine.back().y;
+  const float ground = level.drivingLine.back().y;  // the line runs on the road
   for (const TaggedVolume& v : level.volumes) {
     if (v.tag == "Levelcomplete") {
       finish = v.place.position.z;
-      ground = v.place.position.y - v.size.y / 2;
     }
   }
   return {level.drivingLine.back().x, ground, finish + 30.0f};
@@ -315,6 +315,13 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
   orbit.cameraRotateSpeed = 12;
   orbit.vehicleRoot = kerb.transform();
   camera.addComponent<LookCamera>();
+  auto& stage = ending.addComponent<EndingStage>();
+  stage.kerb = kerb.transform();
+  stage.camera = camera.transform();
+  stage.ground = rest.y;
+  GameObject& taxi = buildParkedCar(scene, &ending, "EndingTaxi", Color::rgb8(230, 190, 30));
+  taxi.transform().setPosition(rest);
+  stage.taxi = taxi.transform();
 
   UiBuilder ui(scene);
   GameObject& canvas = ui.canvas("EndingCanvas", 24);
@@ -325,9 +332,9 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
   auto& coins = canvas.addComponent<ActivateCoins>();
   coins.coinsAnim = shower;
   const engine::Ref<ActivateCoins> tap(coins);
-  engine::Button& picture = ui.button(canvas, "CoinImage", Place::at({1, 0.5f}, {220, 220}, {-170, 0}), "", [tap] { tap->PlayCoinAnim(); },
+  engine::Button& picture = ui.button(canvas, "CoinImage", Place::at({1, 1}, {150, 150}, {-190, -250}), "", [tap] { tap->PlayCoinAnim(); },
                                       Color::rgb8(255, 255, 255), "coin");
-  ui.text(picture.gameObject(), "CoinReward", Place::at({0.5f, 0}, {260, 44}, {0, -10}), "<b>+2000</b>", 34, Color::rgb8(255, 210, 60));
+  ui.text(picture.gameObject(), "CoinReward", Place::at({0, 0}, {150, 40}, {0, -44}), "<b>+2000</b>", 30, Color::rgb8(255, 210, 60));
   picture.gameObject().setActive(false);
   story.CoinImage = picture.gameObject();
   ending.setActive(false);
