@@ -87,6 +87,9 @@ int integer(const json& j, const std::string& path, int lo, int hi) {
   if (j.is_number_unsigned()) {
     const auto v = j.get<unsigned long long>();
     if (v > static_cast<unsigned long long>(hi)) throw FieldError(path, "value " + std::to_string(v) + range);
+    // Every number written without a sign is read this way, 0 included: the
+    // lower bound holds here too.
+    if (static_cast<long long>(v) < lo) throw FieldError(path, "value " + std::to_string(v) + range);
     return static_cast<int>(v);
   }
   const auto v = j.get<long long>();
