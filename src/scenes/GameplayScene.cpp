@@ -299,6 +299,10 @@ void buildGameplayScene(engine::Scene& scene) {
   };
   auto& keys = controllerObject.addComponent<DialogNavigator>();
   keys.backButtons = {*hud.pauseButton, *hud.skipButton};
+  // A scripted opening hides the game's skip and shows its own.
+  for (const auto* list : {&c.stuntLevels, &c.racingLevels}) {
+    for (engine::Button* skip : CutsceneDressing::skipControls(*list)) keys.backButtons.emplace_back(*skip);
+  }
   keys.dialogs = {
       {*hud.tutorialImage, navigable({hud.tutorialClose, hud.tutorialOk}), 0, 1},
       {*hud.pauseDialog,

@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
             "10",
             {"StartingCutScene A:", "StartingCutScene G: skip pressed", "StartingCutScene G: skipped, controls back",
              "Nitrous offer shown", "spawned at", "Countdown started"},
-            {"StartingCutScene B:", "StartingCutScene C:", "StartingCutScene D"}}),
+            {"StartingCutScene B:", "StartingCutScene C:", "StartingCutScene D"}},
+        OpeningRun{"BackKey",
+                   "tests/scripts/opening_back.txt",
+                   "6",
+                   {"StartingCutScene A:", "StartingCutScene G: skip pressed", "StartingCutScene G: skipped, controls back",
+                    "Nitrous offer shown", "spawned at"},
+                   {"StartingCutScene C:", "StartingCutScene D"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -352,6 +352,19 @@ void CutsceneDressing::build(engine::Scene& scene, GameObject& cutscene, const L
   if (level.props.shots) buildShots(scene, cutscene, level);
 }
 
+std::vector<engine::Button*> CutsceneDressing::skipControls(const std::vector<engine::Ref<GameObject>>& levels) {
+  std::vector<engine::Button*> out;
+  for (const auto& level : levels) {
+    if (!level) continue;
+    auto* arch = level->getComponent<LevelArchitechture>();
+    if (!arch || !arch->startingCutScene) continue;
+    for (engine::Button* b : arch->cutscene->getComponentsInChildren<engine::Button>(true)) {
+      if (b->gameObject().name() == "SkipButton") out.push_back(b);
+    }
+  }
+  return out;
+}
+
 void CutsceneDressing::wireControls(const std::vector<engine::Ref<GameObject>>& levels, GameObject& gameControls,
                                     GameObject& skipButton, GameObject& pauseButton) {
   for (const auto& level : levels) {

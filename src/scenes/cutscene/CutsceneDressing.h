@@ -11,8 +11,9 @@
 class LevelArchitechture;
 
 namespace engine {
+class Button;
 class Scene;
-}
+}  // namespace engine
 
 namespace scenes {
 
@@ -28,6 +29,9 @@ public:
   /// passenger waiting past the finish, a camera on the car, the coin picture.
   /// Built inactive under the level's root, named "EndScene".
   static engine::GameObject& buildEndingScene(engine::Scene& scene, engine::GameObject& levelRoot, const LevelData& level);
+
+  /// The skip controls of these levels' scripted openings.
+  static std::vector<engine::Button*> skipControls(const std::vector<engine::Ref<engine::GameObject>>& levels);
 
   /// Gives the scripted openings of these levels the gameplay scene's
   /// controls they hide and show again.
