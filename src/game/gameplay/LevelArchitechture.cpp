@@ -27,6 +27,11 @@ engine::Sequence LevelArchitechture::cutSceneInitilized(GamePlayScript_Handler& 
            self->cutscene->activeInHierarchy()) {
       co_await engine::WaitForNextFrame{};
     }
+    // Cut short by the scene's own skip, the opening never gave back the
+    // pause control it hid (the skip itself hides the rest).
+    if (self->startingCutScene && !self->startingCutScene->finished() && self->startingCutScene->PauseBtn) {
+      self->startingCutScene->PauseBtn->setActive(true);
+    }
   } else if (self->isFirstLevel) {
     // Four shots: 3 s, 5 s, 3 s and 5 s of game time.
     co_await engine::WaitForSeconds{3};

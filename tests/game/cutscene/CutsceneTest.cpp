@@ -14,6 +14,7 @@
 #include "game/cutscene/StartingCutScene.h"
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/gameplay/LevelArchitechture.h"
+#include "game/state/GameConstant.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -21,6 +22,8 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/path/PathMover.h"
 #include "platform/tween/TweenSystem.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/LevelData.h"
 #include "support/EngineFixture.h"
@@ -191,6 +194,27 @@ INSTANTIATE_TEST_SUITE_P(Table, OpeningSkip,
                          ::testing::Values(SkipCase{"WhileRinging", 11, false}, SkipCase{"DuringTheCall", 16, true},
                                            SkipCase{"AfterTheControlsCameBack", 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class OpeningInTheGame : public testing_support::EngineFixture {
+protected:
+  OpeningInTheGame() {
+    GameConstant::resetStatics();
+    scenes::registerGameScenes(engine());
+  }
+};
+
+TEST_F(OpeningInTheGame, TheScenesOwnSkipGivesThePauseControlBack) {
+  scenes::startInLevel(engine(), 0, 1, 0);
+  run(2);
+  GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+  StartingCutScene& opening = *c.currentArchitecture->startingCutScene;
+  EXPECT_FALSE(opening.PauseBtn->activeSelf()) << "hidden while the opening plays";
+  c.SkipButtonClicked();
+  frames(2);
+  EXPECT_TRUE(opening.PauseBtn->activeSelf());
+  EXPECT_FALSE(c.currentArchitecture->cutscene->activeSelf());
+  EXPECT_TRUE(c.WatchVideoDialogue_Nos->activeSelf());
+}
 
 // ---- The shot player ----
 
