@@ -82,7 +82,8 @@ void addFlameRing(engine::Scene& scene, GameObject& root, const FlameRing& ring,
   const float tube = std::max(0.25f, r * 0.07f);
   const float chord = 2.0f * r * std::sin(glm::pi<float>() / kSegments) * 1.15f;
   auto steel = paint("FlameRingSteel", Color::rgb8(70, 70, 78));
-  auto tongue = patterned("FlameTongue", "flames", Color::rgb8(255, 210, 60), Color::rgb8(235, 70, 15), {1, 1});
+  auto tongue = patterned("FlameTongue", "flames", Color::rgb8(255, 190, 50), Color::rgb8(240, 80, 20), {1, 1});
+  auto core = paint("FlameCore", Color::rgb8(255, 245, 170));
   auto& flames = go.addComponent<FlamesCircle>();
   for (int i = 0; i < kSegments; ++i) {
     const float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
@@ -93,14 +94,16 @@ void addFlameRing(engine::Scene& scene, GameObject& root, const FlameRing& ring,
     if (i % 2 != 0) continue;
     GameObject& flame = scene.createObject("Flame" + std::to_string(i / 2), go);
     flame.transform().setLocalPosition(at * 0.93f);
-    solid(scene, flame, "Tongue", Kind::Capsule, {tube * 2.4f, tube * 5.0f, tube * 2.4f}, {0, tube * 1.5f, 0}, tongue);
+    // A tongue of fire with a bright core, and flames rising off it.
+    solid(scene, flame, "Tongue", Kind::Sphere, {tube * 3.2f, tube * 7.0f, tube * 3.2f}, {0, tube * 2.2f, 0}, tongue);
+    solid(scene, flame, "Core", Kind::Sphere, {tube * 1.8f, tube * 4.0f, tube * 1.8f}, {0, tube * 1.6f, 0}, core);
     auto& fire = flame.addComponent<engine::ParticleSystem>();
     fire.kind = "fire";
-    fire.emissionRate = 14;
+    fire.emissionRate = 30;
     fire.startColor = Color::rgb8(255, 150, 40);
-    fire.startSize = tube * 3.0f;
-    fire.startLifetime = 0.6f;
-    fire.startSpeed = 1.6f;
+    fire.startSize = tube * 5.0f;
+    fire.startLifetime = 0.7f;
+    fire.startSpeed = 2.5f;
     flame.setActive(false);
     flames.flames.emplace_back(flame);
   }
