@@ -345,9 +345,9 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.rateSubmit = &iconButton(ui, rate, "RateSubmit", Place::row(0.70f, 40, {260, 72}), "Submit", "star", kGreen);
   h.rateSubmit->gameObject().setActive(false);
   GameObject& thanks = ui.panel(*h.rateUsDialog, "ThanksBox", Place::center({560, 240}), kPanel).gameObject();
-  ui.text(thanks, "ThanksTitle", Place::center({520, 60}, {0, 30}), "<b>Thank you!</b>", 40, kGold);
-  ui.text(thanks, "ThanksBody", Place::center({520, 40}, {0, -20}), "Your rating helps us a lot.", 24, Color::white());
-  h.rateThanksOk = &ui.button(thanks, "ThanksOk", Place::row(0.5f, 30, {200, 64}), "OK", nullptr, kGreen);
+  ui.text(thanks, "ThanksTitle", Place::center({520, 60}, {0, 58}), "<b>Thank you!</b>", 40, kGold);
+  ui.text(thanks, "ThanksBody", Place::center({520, 40}, {0, 8}), "Your rating helps us a lot.", 24, Color::white());
+  h.rateThanksOk = &ui.button(thanks, "ThanksOk", Place::row(0.5f, 22, {200, 64}), "OK", nullptr, kGreen);
   thanks.setActive(false);
   h.rateThanks = &thanks;
 
