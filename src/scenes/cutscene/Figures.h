@@ -1,8 +1,8 @@
 #pragma once
 // The people and things of the cutscenes, made of simple solids: jointed
 // figures (hips, legs with knees, arms with elbows, torso, head and hair)
-// whose legacy animation plays "Walk", "Idle", "CellPhone", "EnteringCar"
-// and "Sit", a phone, a parked car and a coin.
+// whose legacy animation plays "Walk", "Idle", "CellPhone", "EnteringCar",
+// "Sit" and "Wave", a phone, a parked car and a coin.
 
 #include <string>
 
