@@ -69,3 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The phone rings in the first tone the first time the game ever rings, and
+// in the other tone in every later run with the same saves.
+TEST(OpeningCutsceneRuns, TheFirstRingEverThenTheUsualTone) {
+  const fs::path dir = fs::temp_directory_path() / ("stunt-drive-ringtone-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const char* tone : {"ring_first_tone", "ring_classic_tone", "ring_classic_tone"}) {
+    auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", "0", "--level", "1", "--seconds", "11",
+                                                              "--log-level", "debug", "--data-dir", dir.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream file(dir / "stunt-drive.log");
+    const std::string log((std::istreambuf_iterator<char>(file)), {});
+    file.close();
+    EXPECT_NE(log.find(std::string("Ring tone: ") + tone), std::string::npos) << tone << "\n" << log;
+    fs::remove(dir / "stunt-drive.log");
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

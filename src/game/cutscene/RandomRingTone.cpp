@@ -1,5 +1,9 @@
 #include "game/cutscene/RandomRingTone.h"
 
+#include <string>
+
+#include <spdlog/spdlog.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -13,5 +17,6 @@ void RandomRingTone::onEnable() {
   } else {
     source->clip = Ringtones.at(1);
   }
+  spdlog::debug("Ring tone: {}", source->clip ? source->clip->name : std::string("(none)"));
   source->play();
 }
