@@ -9,12 +9,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-namespace scenes {
+#include "scenes/levels/LevelProps.h"
+#include "scenes/levels/Placement.h"
 
-struct Placement {
-  glm::vec3 position{0.0f};  ///< metres, world
-  glm::vec3 rotation{0.0f};  ///< degrees
-};
+namespace scenes {
 
 enum class PieceShape { Box, Ramp, Cylinder, Sphere, Plane };
 
@@ -88,6 +86,8 @@ struct LevelData {
   std::vector<Volume> fallVolumes;
   /// The line a good driver takes, start to finish (at least two points).
   std::vector<glm::vec3> drivingLine;
+  /// The opening's dressing and the props (LevelProps.h).
+  LevelProps props;
 };
 
 }  // namespace scenes
