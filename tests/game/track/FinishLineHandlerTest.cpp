@@ -108,7 +108,14 @@ TEST_F(FinishLine, TheFirstEndVolumeDecidesTheRun) {
   EXPECT_FALSE(controller().level_complete_or_fail_event);
   run(1.6);
   ASSERT_TRUE(controller().level_complete_or_fail_event) << "four seconds after the first finish volume";
+  // Mode 1: the passenger's ending scene first, the results six game seconds on.
+  ASSERT_TRUE(controller().Endscene);
+  EXPECT_TRUE(controller().Endscene->activeSelf());
+  EXPECT_FALSE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_FALSE(controller().level_fail->activeSelf());
+  run(6.1);
   EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_FALSE(controller().Endscene->activeSelf());
   EXPECT_FALSE(controller().level_fail->activeSelf());
 }
 
