@@ -398,7 +398,7 @@ void buildMenuScene(engine::Scene& scene) {
   buildSettings(ui, dialogs, c);
   buildExitDialogue(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
-  addLevelLoadingScreen(ui);
+  c.levelLoadingScreen = addLevelLoadingScreen(ui);
   buildWelcomeNotice(ui, c);
   buildConsentPrompt(ui);
 
