@@ -12,6 +12,7 @@ void runAnimation::start() {
 void runAnimation::fillIt() {
   // The frame's length, not the one-second interval: the bar creeps.
   fillImage->setFillAmount(fillImage->fillAmount() + speed * engine().time().deltaTime());
+  spdlog::debug("Loading bar at {:.2f}", fillImage->fillAmount());
   if (fillImage->fillAmount() > kStartLoadingAbove && goGoGo) {
     goGoGo = false;
     switchLevel();
