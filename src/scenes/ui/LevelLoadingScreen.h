@@ -1,7 +1,8 @@
 #pragma once
 // The screen on the way into a level: the game's title over a loading bar
 // (runAnimation) that loads the gameplay scene in the background and hands
-// over to it. Built inactive; showing it starts the load, once.
+// over to it. Built inactive; showing it starts the load, once. The menu's
+// showroom shows it at its drive control.
 
 namespace engine {
 class GameObject;
