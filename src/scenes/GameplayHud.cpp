@@ -322,18 +322,34 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
       &iconButton(ui, complete, "CompleteRestartButton", Place::row(0.48f, 40, {210, 76}), "Restart", "restart", kOrange);
   h.nextButton = &iconButton(ui, complete, "NextButton", Place::row(0.79f, 40, {230, 76}), "Next", "next", kGreen);
 
-  // The rating prompt after the first completion of level 4.
-  GameObject& rate = dialog(ui, canvas, "RateUsDialog", "Enjoying Stunt Drive?", {640, 400});
+  // The rating prompt after the first completion of level 4: five stars,
+  // then submit (shown by the first star); a thank-you card replaces the
+  // prompt once it is sent.
+  GameObject& rate = dialog(ui, canvas, "RateUsDialog", "", {640, 420});
   h.rateUsDialog = &root(rate);
+  h.rateUsBox = &rate;
+  h.rateContent = rate.transform().find("RateUsDialogTitle")->gameObject().getComponent<engine::Text>();
+  h.rateStars = &ui.panel(rate, "Stars", Place::center({460, 90}, {0, 50}), Color(0, 0, 0, 0)).gameObject();
+  h.rateStars->getComponent<engine::Image>()->raycastTarget = false;
+  h.starOn = sprite("star", 76, 76);
+  h.starOff = sprite("star-empty", 76, 76);
   for (int i = 0; i < 5; ++i) {
-    ui.image(rate, "RateStar" + std::to_string(i), Place::center({72, 72}, {(static_cast<float>(i) - 2.0f) * 86.0f, 36}),
-             sprite("star", 76, 76), kGold)
-        .raycastTarget = false;
+    engine::Button& star = ui.button(*h.rateStars, "RateStar" + std::to_string(i + 1),
+                                     Place::center({76, 76}, {(static_cast<float>(i) - 2.0f) * 88.0f, 0}), "", nullptr, kGold);
+    star.gameObject().getComponent<engine::Image>()->sprite = h.starOff;
+    h.rateStarButtons.push_back(&star);
   }
-  ui.text(rate, "RateBody", Place::center({580, 70}, {0, -50}),
-          "If you like the game, give it five stars!\nIt only takes a moment.", 24, Color::rgb8(215, 222, 235));
+  ui.text(rate, "RateBody", Place::center({580, 60}, {0, -30}), "Tap a star to rate the game.", 24,
+          Color::rgb8(215, 222, 235));
   h.rateNotNow = &ui.button(rate, "RateNotNow", Place::row(0.28f, 40, {220, 72}), "Not now", nullptr, kGrey);
-  h.rateNow = &iconButton(ui, rate, "RateNow", Place::row(0.70f, 40, {260, 72}), "Rate us", "star", kGreen);
+  h.rateSubmit = &iconButton(ui, rate, "RateSubmit", Place::row(0.70f, 40, {260, 72}), "Submit", "star", kGreen);
+  h.rateSubmit->gameObject().setActive(false);
+  GameObject& thanks = ui.panel(*h.rateUsDialog, "ThanksBox", Place::center({560, 240}), kPanel).gameObject();
+  ui.text(thanks, "ThanksTitle", Place::center({520, 60}, {0, 58}), "<b>Thank you!</b>", 40, kGold);
+  ui.text(thanks, "ThanksBody", Place::center({520, 40}, {0, 8}), "Your rating helps us a lot.", 24, Color::white());
+  h.rateThanksOk = &ui.button(thanks, "ThanksOk", Place::row(0.5f, 22, {200, 64}), "OK", nullptr, kGreen);
+  thanks.setActive(false);
+  h.rateThanks = &thanks;
 
   // Loading screen on top of everything for the first two seconds.
   engine::Image& loading = ui.panel(canvas, "LoadingScreen", Place::fill(), Color::rgb8(14, 18, 28));

@@ -109,7 +109,14 @@ struct GameplayHud {
   engine::Button* completeHomeButton = nullptr;
   engine::Button* doubleCoinsButton = nullptr;
   engine::GameObject* rateUsDialog = nullptr;
-  engine::Button* rateNow = nullptr;
+  engine::GameObject* rateUsBox = nullptr;   ///< the prompt's card
+  engine::GameObject* rateThanks = nullptr;  ///< shown after submitting
+  engine::Button* rateThanksOk = nullptr;    ///< closes the prompt over the results
+  engine::Text* rateContent = nullptr;       ///< the question
+  engine::GameObject* rateStars = nullptr;   ///< the five star controls, in order
+  std::vector<engine::Button*> rateStarButtons;
+  std::shared_ptr<engine::Sprite> starOn, starOff;
+  engine::Button* rateSubmit = nullptr;
   engine::Button* rateNotNow = nullptr;
 };
 

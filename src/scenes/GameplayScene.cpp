@@ -1,8 +1,9 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/menu/RateSystem.h"
+#include "game/track/BasicCameraInput.h"
 #include "game/gameplay/starFxController.h"
-#include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/OnScreenControls.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -17,6 +18,7 @@
 #include "platform/vehicle_kit/TimeKeeper.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/ui/AdInputShield.h"
@@ -92,6 +94,8 @@ void buildGameplayScene(engine::Scene& scene) {
   mainCamera.addComponent<engine::AudioListener>();
   auto& follow = mainCamera.addComponent<vehicle::FollowCamera>();
   auto& carCamera = mainCamera.addComponent<carcam::CarCamera>();
+  // Which camera a free look would turn, and the axes it would read.
+  mainCamera.addComponent<BasicCameraInput>().cam = follow;
   carCamera.setEnabled(false);  // the follow camera drives the main view
   rain(scene, mainCamera);
   mainCamera.transform().setPosition({0, 4, -8});
@@ -161,6 +165,16 @@ void buildGameplayScene(engine::Scene& scene) {
   auto& c = controllerObject.addComponent<GamePlayScript_Handler>();
   c.stuntLevels = levelList(scene, levels, 0);
   c.racingLevels = levelList(scene, levels, 1);
+  // Mode 1 shows the level's passenger scene between the finish and the results.
+  if (GameConstant::selectedMode == 1) {
+    const auto selected = static_cast<std::size_t>(scene.engine().store().getInt("Selected_level", 1));
+    if (selected < c.racingLevels.size() && c.racingLevels[selected]) {
+      if (engine::Transform* ending = c.racingLevels[selected]->transform().find("EndScene")) c.Endscene = ending->gameObject();
+    }
+  }
+  for (const auto* list : {&c.stuntLevels, &c.racingLevels}) {
+    CutsceneDressing::wireControls(*list, *hud.gp_4, hud.skipButton->gameObject(), hud.pauseButton->gameObject());
+  }
   c.mainCamera = mainCamera;
   c.mainCamera_Air = airCamera;
   c.pause_dailoug = *hud.pauseDialog;
@@ -247,15 +261,26 @@ void buildGameplayScene(engine::Scene& scene) {
   }
   on(hud.nextButton, &GamePlayScript_Handler::next_button_pressed);
   on(hud.doubleCoinsButton, &GamePlayScript_Handler::WatchVideo_2x_Clicked);
-  // The rating prompt: either answer leads on to the results.
-  on(hud.rateNow, &GamePlayScript_Handler::rateUSButton);
-  hud.rateNow->onClick.push_back([controller] {
-    AdsUtility::openRateApp();
-    controller->rate_us_dialoug->setActive(false);
-  });
-  on(hud.rateNow, &GamePlayScript_Handler::CompleteHandler);
+  // The rating prompt: stars, then submit or "Not now"; either leads on to the results.
+  auto& rating = hud.rateUsDialog->addComponent<RateSystem>();
+  rating.ClickedStar = hud.starOn;
+  rating.UnclickedStar = hud.starOff;
+  rating.contentText = *hud.rateContent;
+  rating.Stars = *hud.rateStars;
+  rating.RateUsBox = *hud.rateUsBox;
+  rating.ThanksBox = *hud.rateThanks;
+  rating.SubmitButton = hud.rateSubmit->gameObject();
+  const engine::Ref<RateSystem> rate(rating);
+  for (std::size_t i = 0; i < hud.rateStarButtons.size(); ++i) {
+    const int stars = static_cast<int>(i) + 1;
+    on(hud.rateStarButtons[i], &GamePlayScript_Handler::ButtonClickSound);
+    hud.rateStarButtons[i]->onClick.push_back([rate, stars] { rate->starCliked(stars); });
+  }
+  on(hud.rateSubmit, &GamePlayScript_Handler::rateUSButton);
+  hud.rateSubmit->onClick.push_back([rate] { rate->RateUsSubmit(); });
   on(hud.rateNotNow, &GamePlayScript_Handler::not_now_rate);
   on(hud.rateNotNow, &GamePlayScript_Handler::CompleteHandler);
+  on(hud.rateThanksOk, &GamePlayScript_Handler::not_now_rate);
 
   // The results' star display.
   auto& stars = hud.starsController->addComponent<starFxController>();
@@ -279,6 +304,10 @@ void buildGameplayScene(engine::Scene& scene) {
   };
   auto& keys = controllerObject.addComponent<DialogNavigator>();
   keys.backButtons = {*hud.pauseButton, *hud.skipButton};
+  // A scripted opening hides the game's skip and shows its own.
+  for (const auto* list : {&c.stuntLevels, &c.racingLevels}) {
+    for (engine::Button* skip : CutsceneDressing::skipControls(*list)) keys.backButtons.emplace_back(*skip);
+  }
   keys.dialogs = {
       {*hud.tutorialImage, navigable({hud.tutorialClose, hud.tutorialOk}), 0, 1},
       {*hud.pauseDialog,
@@ -292,7 +321,11 @@ void buildGameplayScene(engine::Scene& scene) {
       {*hud.levelFail, navigable({hud.failHomeButton, hud.failRestartButton}), -1, 1},
       {*hud.levelComplete,
        navigable({hud.completeHomeButton, hud.completeRestartButton, hud.nextButton, hud.doubleCoinsButton}), -1, 2},
-      {*hud.rateUsDialog, navigable({hud.rateNotNow, hud.rateNow}), 0, 1},
+      {*hud.rateUsDialog,
+       navigable({hud.rateStarButtons[0], hud.rateStarButtons[1], hud.rateStarButtons[2], hud.rateStarButtons[3],
+                  hud.rateStarButtons[4], hud.rateNotNow, hud.rateSubmit}),
+       5, 4},
+      {*hud.rateThanks, navigable({hud.rateThanksOk}), 0, 0},
   };
 
   hud.gp_1->setActive(false);

@@ -19,6 +19,7 @@
 #include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/menu/MenuBackdrop.h"
+#include "scenes/ui/LevelLoadingScreen.h"
 #include "scenes/ui/UiBuilder.h"
 #include "scenes/vehicles/VehicleCatalog.h"
 
@@ -397,6 +398,7 @@ void buildMenuScene(engine::Scene& scene) {
   buildSettings(ui, dialogs, c);
   buildExitDialogue(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
+  c.levelLoadingScreen = addLevelLoadingScreen(ui);
   buildWelcomeNotice(ui, c);
   buildConsentPrompt(ui);
 

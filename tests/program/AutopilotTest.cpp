@@ -138,11 +138,12 @@ TEST(LevelClock, RunningOutAndSkippingTheExtraTimeFails) {
     if (level.number != 1) continue;
     SCOPED_TRACE(level.path);
     DataDir dir("clock-out-" + std::to_string(level.mode));
-    // The clock starts after the opening is skipped and the countdown is over.
+    // The clock starts once the opening is skipped (a scripted one hands
+    // over a second after its skip), the offer answered and the countdown over.
     const double out = 7.0 + level.totalTime;
     const fs::path script = dir.path() / "idle.txt";
     std::ofstream(script) << "at 0.5 click SkipButton\n"
-                          << "at 1.5 click WatchVideoDialogue_NosSkip\n"
+                          << "at 2 click WatchVideoDialogue_NosSkip\n"
                           << "at " << out + 1.0 << " click WatchVideoDialogue_TimeSkip\n"
                           << "at " << out + 4.0 << " quit\n";
     auto r = testing_support::runProgram(

@@ -138,17 +138,17 @@ std::string readLog(const fs::path& dir) {
 TEST(CommandLine, LevelStartDiagnosticsAreDebugLines) {
   for (const std::string level : {"info", "debug"}) {
     const fs::path dir = freshDir("diagnostics-" + level);
-    auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", "1", "--level", "1", "--seconds", "6", "--log-level",
+    auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", "0", "--level", "2", "--seconds", "6", "--log-level",
                                              level, "--data-dir", dir.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string text = readLog(dir);
     const bool debug = level == "debug";
-    for (const char* line : {"Hide Banner and Log Screen Event Call Sent", "delay changed: 4"}) {
+    for (const char* line : {"Hide Banner and Log Screen Event Call Sent", "delay changed: 11"}) {
       EXPECT_EQ(text.find(std::string("[info] ") + line), std::string::npos) << text;
       EXPECT_EQ(text.find(std::string("[debug] ") + line) != std::string::npos, debug) << line << "\n" << text;
     }
     EXPECT_FALSE(std::regex_search(text, std::regex(R"(\[info\] \d+\n)"))) << text;
-    EXPECT_EQ(std::regex_search(text, std::regex(R"(\[debug\] 1\n)")), debug) << text;
+    EXPECT_EQ(std::regex_search(text, std::regex(R"(\[debug\] 2\n)")), debug) << text;
     fs::remove_all(dir);
   }
 }

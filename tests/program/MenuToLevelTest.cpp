@@ -17,19 +17,32 @@ TEST(MenuToLevel, AFreshInstallClicksThroughTheMenuIntoTheFirstLevel) {
   const fs::path dir = fs::temp_directory_path() / ("stunt-drive-menu-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", "tests/scripts/menu_to_level.txt",
-                                                            "--seconds", "19", "--data-dir", dir.string()});
+                                                            "--seconds", "23.5", "--data-dir", dir.string(),
+                                                            "--log-level", "debug"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream file(dir / "stunt-drive.log");
   const std::string log((std::istreambuf_iterator<char>(file)), {});
   EXPECT_EQ(log.find("input script"), std::string::npos) << "every scripted click found its control\n" << log;
   std::size_t at = 0;
+  // The drive control's loading bar fills a step at a time, starts the
+  // level's load at the step past 0.38 and goes on filling while it is held.
   for (const std::string line : {"Scene loaded: 1 (Menu)", "Analytics: First_Open", "Analytics: User_Selected_Racing_Mode",
-                                 "Level 1 of mode 0 chosen", "Analytics: User_Started_1_Racing",
-                                 "Vehicle 0 (Rally Hatch) spawned", "Countdown over: controls shown", "Player vehicle at"}) {
+                                 "Level 1 of mode 0 chosen", "Driving level 1 of mode 0 with vehicle 0",
+                                 "Loading bar at 0.25", "Loading bar at 0.50", "switchLevel", "Loading bar at 0.75",
+                                 "Loading bar at 1.00", "Analytics: User_Started_1_Racing", "Scene loaded: 2 (GamePlay)",
+                                 "StartingCutScene A", "StartingCutScene G: skipped", "Vehicle 0 (Rally Hatch) spawned",
+                                 "Countdown over: controls shown", "Player vehicle at"}) {
     const auto found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n" << log;
     at = found;
   }
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (auto p = log.find(text); p != std::string::npos; p = log.find(text, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Scene loaded: 2 (GamePlay)"), 1u) << "the level is loaded once\n" << log;
+  EXPECT_EQ(count("switchLevel"), 1u) << log;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(Player vehicle at \((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\))")));
   EXPECT_GT(std::stof(m[3]), 40.0f) << "the car drove along the track";

@@ -162,3 +162,70 @@ TEST(LevelLoader, ANumberTooLargeCostsThatFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string withProps(const std::string& props) {
+  std::string s = kGood;
+  const std::string last = R"("drivingLine": [[0, 0, 0], [0, 0, 200]])";
+  return s.replace(s.find(last), last.size(), last + ",\n" + props);
+}
+
+const char* kOpening = R"("opening": {"viewpoints": [{"position": [0, 2, -5], "lookAt": [0, 1, 0]},
+  {"position": [1, 2, -5], "lookAt": [0, 1, 0]}, {"position": [2, 2, -5], "lookAt": [0, 1, 0]},
+  {"position": [3, 2, -5], "lookAt": [0, 1, 0]}], "driverStart": {"position": [-3, 0, -6]},
+  "driverPath": [[-2, 0, -3], [-1, 0, 0]], "femaleVoiceSeconds": 2})";
+
+TEST(LevelLoader, PropsAndTheOpeningLoad) {
+  auto r = LevelLoader::parse(withProps(std::string(kOpening) + R"(,
+    "flameRings": [{"position": [0, 6, 100], "radius": 5}],
+    "breakables": [{"kind": "barrels", "position": [0, 0, 120], "columns": 2, "layers": 2}],
+    "runwayLights": [{"from": [-5, 0, 10], "to": [-5, 0, 60], "count": 10, "delay": 0.1}],
+    "scrollers": [{"kind": "scifi", "position": [8, 3, 150]}],
+    "waterfalls": [{"position": [-30, -5, 100], "speed": 0}])"),
+                              "good.json");
+  ASSERT_TRUE(r.level) << r.error;
+  const auto& p = r.level->props;
+  ASSERT_TRUE(p.opening);
+  EXPECT_EQ(p.opening->viewpoints.size(), 4u);
+  EXPECT_FLOAT_EQ(p.opening->femaleVoiceSeconds, 2.0f);
+  EXPECT_FLOAT_EQ(p.opening->driverSpeed, 1.4f);
+  EXPECT_FLOAT_EQ(p.flameRings.at(0).radius, 5.0f);
+  EXPECT_EQ(p.breakables.at(0).kind, "barrels");
+  EXPECT_EQ(p.runwayLights.at(0).count, 10);
+  EXPECT_EQ(p.scrollers.at(0).kind, "scifi");
+  EXPECT_FLOAT_EQ(p.waterfalls.at(0).speed, 0.0f);
+}
+
+TEST(LevelLoader, BadPropsNameTheField) {
+  struct Case {
+    std::string props;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"("flameRings": [{"position": [0, 6, 100], "radius": 50}])", "bad.json: flameRings[0].radius: value 50 is outside"},
+      {R"("breakables": [{"kind": "vases", "position": [0, 0, 120]}])", "bad.json: breakables[0].kind: unknown kind \"vases\""},
+      {R"("breakables": [{"position": [0, 0, 120], "layers": 0}])", "bad.json: breakables[0].layers: value 0 is outside"},
+      {R"("runwayLights": [{"from": [0, 0, 0]}])", "bad.json: runwayLights[0].to: missing"},
+      {R"("scrollers": [{"position": [8, 3, 150]}])", "bad.json: scrollers[0].kind: missing"},
+      {R"("waterfalls": [{"position": [0, 0, 0], "colour": [1, 1, 1]}])", "bad.json: waterfalls[0].colour: unknown field"},
+      {R"("opening": {"viewpoints": [], "driverStart": {"position": [0, 0, 0]}, "driverPath": [[0, 0, 0], [1, 0, 0]]})",
+       "bad.json: opening.viewpoints: needs exactly 4 viewpoints"},
+      {std::string(kOpening).replace(std::string(kOpening).find(R"("lookAt": [0, 1, 0]})"), 20, R"("lookAt": [0, 2, -5]})"),
+       "bad.json: opening.viewpoints[0].lookAt: must differ from the position"},
+      {std::string(kOpening) + R"(, "openingShots": {"shots": [], "passengers": {"position": [0, 0, 0]}})",
+       "bad.json: openingShots: a level has either"},
+  };
+  for (const auto& c : cases) {
+    auto r = LevelLoader::parse(withProps(c.props), "bad.json");
+    EXPECT_FALSE(r.level) << c.error;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
+  }
+  // An opening needs the level's cutscene.
+  std::string noCutscene = withProps(kOpening);
+  noCutscene.replace(noCutscene.find(R"("contains": true)"), 16, R"("contains": false)");
+  auto r = LevelLoader::parse(noCutscene, "bad.json");
+  EXPECT_EQ(r.error.rfind("bad.json: opening: needs", 0), 0u) << r.error;
+}
+
+}  // namespace

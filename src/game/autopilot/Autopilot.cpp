@@ -221,11 +221,20 @@ void Autopilot::closeAds() {
 void Autopilot::answerDialogs() {
   GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
   const double now = engine_.time().unscaledTime();
-  // The opening cutscene: a player in a hurry skips it.
+  // The opening cutscene: a player in a hurry skips it. A scripted opening
+  // hides the game's skip control and shows its own.
+  engine::Button* skip = nullptr;
   if (c.skipbutton && c.skipbutton->activeInHierarchy()) {
+    skip = c.skipbutton->getComponent<engine::Button>();
+  } else if (c.currentArchitecture && c.currentArchitecture->cutscene && c.currentArchitecture->cutscene->activeInHierarchy()) {
+    for (engine::Button* b : c.currentArchitecture->cutscene->getComponentsInChildren<engine::Button>()) {
+      if (b->gameObject().name() == "SkipButton" && b->isInteractable()) skip = b;
+    }
+  }
+  if (skip) {
     if (skip_.seen < 0) skip_.seen = now;
     if (now - skip_.seen >= kReactionSeconds) {
-      if (auto* b = c.skipbutton->getComponent<engine::Button>(); b && b->click()) spdlog::info("Autopilot skipped the opening");
+      if (skip->click()) spdlog::info("Autopilot skipped the opening");
       skip_.seen = now + 1;  // not every frame
     }
   } else {

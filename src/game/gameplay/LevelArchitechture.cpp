@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/cutscene/StartingCutScene.h"
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "platform/engine/GameObject.h"
 
@@ -19,7 +20,19 @@ engine::Sequence LevelArchitechture::cutSceneInitilized(GamePlayScript_Handler& 
   engine::Ref<GamePlayScript_Handler> owner(controller);
   const engine::Ref<LevelArchitechture> self(this);
   self->cutscene->setActive(true);
-  if (self->isFirstLevel) {
+  if (self->startingCutScene) {
+    // Its own camera and timing replace the level's shots. Skipped through
+    // the controller (the scene's skip button), the car is already there.
+    while (!owner->isCutSceneSkipped && self->startingCutScene && !self->startingCutScene->finished() &&
+           self->cutscene->activeInHierarchy()) {
+      co_await engine::WaitForNextFrame{};
+    }
+    // Cut short by the scene's own skip, the opening never gave back the
+    // pause control it hid (the skip itself hides the rest).
+    if (self->startingCutScene && !self->startingCutScene->finished() && self->startingCutScene->PauseBtn) {
+      self->startingCutScene->PauseBtn->setActive(true);
+    }
+  } else if (self->isFirstLevel) {
     // Four shots: 3 s, 5 s, 3 s and 5 s of game time.
     co_await engine::WaitForSeconds{3};
     setShotActive(*self->cutscene, 1, true);

@@ -15,6 +15,7 @@ class Transform;
 }  // namespace engine
 
 class GamePlayScript_Handler;
+class StartingCutScene;
 
 class LevelArchitechture : public engine::Component {
 public:
@@ -33,6 +34,11 @@ public:
   bool isNosAvailable = true;
   bool isRain = false;
   engine::Ref<engine::GameObject> CutsceneCanvas;  ///< may be empty
+  /// May be empty: the scripted opening on `cutscene`. It waits for the
+  /// player to answer a phone, so the level gives it all the time it needs:
+  /// the car comes when it is over (controls back or skipped), not after a
+  /// fixed time.
+  engine::Ref<StartingCutScene> startingCutScene;
 
   /// The opening cutscene, run as a sequence of the gameplay controller;
   /// ends by initialising the vehicle unless the player skipped it.

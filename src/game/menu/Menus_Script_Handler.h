@@ -39,6 +39,10 @@ public:
 
   // Scene settings, in the order the scene fills them in.
   Object loadingScreenObject;  ///< full-screen loading overlay; the showroom shows it too
+  /// The loading bar's screen on the way into a level: the showroom's drive
+  /// control shows it instead of the plain overlay, and its bar loads the
+  /// level (once). Optional.
+  Object levelLoadingScreen;
   Object main_menu_screen;
   Object mode_selection;
   Object level_selection_Bigner;  ///< level list of mode 0

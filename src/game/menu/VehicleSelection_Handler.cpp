@@ -281,13 +281,19 @@ void VehicleSelection_Handler::selectCurrentCar() {
 }
 
 engine::Sequence VehicleSelection_Handler::delayedSceneStart() {
+  Menus_Script_Handler& menu = *Menus_Script_Handler::msh;
+  // With the loading bar up, the bar loads the level itself, in the
+  // background, and lets it in once it has held it long enough to fill: a
+  // load of ours at 3 s would cut its fill short. Without a bar the plain
+  // overlay covers the wait and the load is ours.
+  const bool barLoads = static_cast<bool>(menu.levelLoadingScreen);
   show(selectButton, false);
   AdsUtility::hideBanner();
-  show(Menus_Script_Handler::msh->loadingScreenObject, true);
+  show(barLoads ? menu.levelLoadingScreen : menu.loadingScreenObject, true);
   AdsUtility::showBigBanner(BigBannerPosition::Right);
   co_await engine::WaitForSeconds{kSceneStartDelaySeconds};
   AdsUtility::hideBigBanner();
-  engine().loadScene(kGameplayScene);
+  if (!barLoads) engine().loadScene(kGameplayScene);
 }
 
 engine::Sequence VehicleSelection_Handler::ButtonsDelay() {

@@ -6,8 +6,9 @@
 // has its stats panel and its swatch panel. A vehicle not owned shows the
 // lock panel with its price and the unlock control; unlocking asks for a
 // confirmation and costs coins. The select control stores the vehicle on
-// show as the player's choice and loads the gameplay scene 3 s of game time
-// later, under the menu's loading overlay.
+// show as the player's choice and shows the menu's level loading screen,
+// whose bar loads the gameplay scene; a menu without one shows its plain
+// loading overlay and the gameplay scene loads 3 s of game time later.
 //
 // The purchase prompt: the first vehicle not owned (by "Car1".."Car6") is put
 // on show, and the arrows and the back control are held, while the balance
@@ -168,6 +169,6 @@ private:
   float x = 0;  ///< turn of the turntable per frame, degrees
   int colorID = 0;
   int decleID = 0;
-  bool loading_ = false;
-  engine::Color colorBuyTint_, decleBuyTint_;  ///< the buy controls' own colours  ///< the select control was pressed; the gameplay scene is on its way
+  bool loading_ = false;  ///< the select control was pressed; the gameplay scene is on its way
+  engine::Color colorBuyTint_, decleBuyTint_;  ///< the buy controls' own colours
 };

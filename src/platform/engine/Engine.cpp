@@ -296,15 +296,33 @@ void Engine::registerScene(int buildIndex, std::string name, SceneBuilder builde
   builders_[buildIndex] = {std::move(name), std::move(builder)};
 }
 
+std::shared_ptr<AsyncSceneLoad> Engine::loadInFlight(int buildIndex) const {
+  for (const auto& a : asyncLoads_) {
+    if (!a->cancelled_ && !a->done_ && a->buildIndex_ == buildIndex) return a;
+  }
+  return nullptr;
+}
+
 void Engine::loadScene(int buildIndex) {
   if (!hasScene(buildIndex)) {
     spdlog::error("loadScene: no scene with build index {}", buildIndex);
+    return;
+  }
+  // One load of a scene at a time: a background load of it already under way
+  // is let through instead of loading the scene a second time.
+  if (auto pending = loadInFlight(buildIndex)) {
+    spdlog::debug("loadScene({}): its background load is under way and goes ahead now", buildIndex);
+    pending->allowSceneActivation = true;
     return;
   }
   pendingLoad_ = buildIndex;
 }
 
 std::shared_ptr<AsyncSceneLoad> Engine::loadSceneAsync(int buildIndex) {
+  if (auto pending = loadInFlight(buildIndex)) {
+    spdlog::debug("loadSceneAsync({}): already loading; the same load is handed back", buildIndex);
+    return pending;
+  }
   auto handle = std::make_shared<AsyncSceneLoad>(buildIndex);
   if (!hasScene(buildIndex)) {
     spdlog::error("loadSceneAsync: no scene with build index {}", buildIndex);

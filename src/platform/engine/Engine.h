@@ -93,10 +93,15 @@ public:
   // Scenes.
   void registerScene(int buildIndex, std::string name, SceneBuilder builder);
   bool hasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
-  /// Replaces the active scene at the end of this frame.
+  /// Replaces the active scene at the end of this frame. A scene already
+  /// loading in the background is not loaded twice: that load is allowed to
+  /// activate instead (once its loading is done).
   void loadScene(int buildIndex);
   /// Builds a scene now, outside a frame: for program start and tests.
   void loadSceneNow(int buildIndex);
+  /// A background load, held until its allowSceneActivation is set. Asked
+  /// for a scene that is already loading in the background, it hands back
+  /// that load.
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
   /// A scene load was asked for and the active scene goes at the end of this
   /// frame (or of the frame a background load activates in): what arrives
@@ -162,6 +167,8 @@ private:
   /// sequences and delayed calls end.
   void retire(Component& c);
   void replaceScene(int buildIndex);
+  /// The background load of this scene that is under way, or null.
+  std::shared_ptr<AsyncSceneLoad> loadInFlight(int buildIndex) const;
   void releaseAwakes();
   /// The per-frame passes, each a list of the live components that have
   /// that callback, in the order they became live.

@@ -28,6 +28,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "scenes/levels/SurfaceMaterial.h"
 #include "scenes/levels/TrackRunBuilder.h"
+#include "scenes/cutscene/CutsceneDressing.h"
+#include "scenes/levels/PropBuilder.h"
 #include "scenes/ui/UiBuilder.h"
 
 namespace scenes {
@@ -364,7 +366,10 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
     GameObject& cutscene = addCutscene(scene, root, level);
     arch.cutscene = cutscene;
     arch.CutsceneCanvas = addCutsceneCanvas(scene, cutscene, level);
+    CutsceneDressing::build(scene, cutscene, level, arch);
   }
+  PropBuilder::build(scene, root, level);
+  if (level.mode == 1) CutsceneDressing::buildEndingScene(scene, root, level);
   root.setActive(false);
   return root;
 }

@@ -9,14 +9,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "scenes/levels/LevelProps.h"
+#include "scenes/levels/Placement.h"
 #include "scenes/levels/TrackLayout.h"
 
 namespace scenes {
-
-struct Placement {
-  glm::vec3 position{0.0f};  ///< metres, world
-  glm::vec3 rotation{0.0f};  ///< degrees
-};
 
 enum class PieceShape { Box, Ramp, Cylinder, Sphere, Plane };
 
@@ -95,6 +92,8 @@ struct LevelData {
   std::vector<Volume> fallVolumes;
   /// The line a good driver takes, start to finish (at least two points).
   std::vector<glm::vec3> drivingLine;
+  /// The opening's dressing and the props (LevelProps.h).
+  LevelProps props;
 };
 
 }  // namespace scenes

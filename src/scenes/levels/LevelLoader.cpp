@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
@@ -89,6 +90,9 @@ int integer(const json& j, const std::string& path, int lo, int hi) {
   if (j.is_number_unsigned()) {
     const auto v = j.get<unsigned long long>();
     if (v > static_cast<unsigned long long>(hi)) throw FieldError(path, "value " + std::to_string(v) + range);
+    // Every number written without a sign is read this way, 0 included: the
+    // lower bound holds here too.
+    if (static_cast<long long>(v) < lo) throw FieldError(path, "value " + std::to_string(v) + range);
     return static_cast<int>(v);
   }
   const auto v = j.get<long long>();
@@ -389,6 +393,9 @@ void checkFallCover(const LevelData& level) {
   }
 }
 
+/// The opening's dressing and the props; defined at the end of this namespace.
+LevelProps props(Fields& f, const LevelData& level);
+
 LevelData parseLevel(const json& root, const std::string& path) {
   Fields f(root, "");
   LevelData level;
@@ -481,12 +488,128 @@ LevelData parseLevel(const json& root, const std::string& path) {
                                                           std::to_string(level.tracks.size()) + ")");
     }
   }
+  level.props = props(f, level);
   f.rejectUnknown();
   // A level of track runs may leave its driving line to the first run's centre line.
   TrackPlacer::expand(level);
   if (level.drivingLine.size() < 2) throw FieldError("drivingLine", "needs at least two points, start to finish");
   checkFallCover(level);
   return level;
+}
+
+// ---- The opening's dressing and the props (LevelProps.h) ----
+
+Viewpoint viewpoint(const json& j, const std::string& path) {
+  Fields f(j, path);
+  Viewpoint v;
+  v.position = vec<3>(f.required("position"), f.path("position"));
+  v.lookAt = vec<3>(f.required("lookAt"), f.path("lookAt"));
+  if (glm::length(v.lookAt - v.position) < 0.01f) throw FieldError(f.path("lookAt"), "must differ from the position");
+  f.rejectUnknown();
+  return v;
+}
+
+OpeningScene openingScene(const json& j, const std::string& path) {
+  Fields f(j, path);
+  OpeningScene o;
+  f.required("viewpoints");
+  o.viewpoints = list<Viewpoint>(f, "viewpoints", viewpoint);
+  if (o.viewpoints.size() != 4) throw FieldError(f.path("viewpoints"), "needs exactly 4 viewpoints, one for each camera move");
+  o.driverStart = placementObject(f.required("driverStart"), f.path("driverStart"));
+  f.required("driverPath");
+  o.driverPath = list<glm::vec3>(f, "driverPath", [](const json& p, const std::string& at) { return vec<3>(p, at); });
+  if (o.driverPath.size() < 2) throw FieldError(f.path("driverPath"), "needs at least two points");
+  if (const json* x = f.optional("driverSpeed")) o.driverSpeed = number(*x, f.path("driverSpeed"), 0.2f, 5.0f);
+  if (const json* x = f.optional("femaleVoiceSeconds")) o.femaleVoiceSeconds = number(*x, f.path("femaleVoiceSeconds"), 0.5f, 20.0f);
+  if (const json* x = f.optional("driverVoiceSeconds")) o.driverVoiceSeconds = number(*x, f.path("driverVoiceSeconds"), 0.5f, 20.0f);
+  f.rejectUnknown();
+  return o;
+}
+
+OpeningShots openingShots(const json& j, const std::string& path) {
+  Fields f(j, path);
+  OpeningShots o;
+  f.required("shots");
+  o.shots = list<OpeningShot>(f, "shots", [](const json& s, const std::string& at) {
+    Fields sf(s, at);
+    OpeningShot shot;
+    shot.view.position = vec<3>(sf.required("position"), sf.path("position"));
+    shot.view.lookAt = vec<3>(sf.required("lookAt"), sf.path("lookAt"));
+    if (glm::length(shot.view.lookAt - shot.view.position) < 0.01f) throw FieldError(sf.path("lookAt"), "must differ from the position");
+    shot.time = number(sf.required("time"), sf.path("time"), 0.0f, 60.0f);
+    sf.rejectUnknown();
+    return shot;
+  });
+  o.passengers = placementObject(f.required("passengers"), f.path("passengers"));
+  f.rejectUnknown();
+  return o;
+}
+
+LevelProps props(Fields& f, const LevelData& level) {
+  LevelProps p;
+  if (const json* o = f.optional("opening")) {
+    if (!level.cutscene.containsCutScene) throw FieldError("opening", "needs \"cutscene\": {\"contains\": true}");
+    p.opening = openingScene(*o, "opening");
+  }
+  if (const json* o = f.optional("openingShots")) {
+    if (!level.cutscene.containsCutScene) throw FieldError("openingShots", "needs \"cutscene\": {\"contains\": true}");
+    if (p.opening) throw FieldError("openingShots", "a level has either an \"opening\" or \"openingShots\", not both");
+    p.shots = openingShots(*o, "openingShots");
+  }
+  p.flameRings = list<FlameRing>(f, "flameRings", [](const json& j, const std::string& path) {
+    Fields rf(j, path);
+    FlameRing r;
+    r.place = placement(rf);
+    if (const json* x = rf.optional("radius")) r.radius = number(*x, rf.path("radius"), 1.0f, 20.0f);
+    rf.rejectUnknown();
+    return r;
+  });
+  p.breakables = list<Breakable>(f, "breakables", [](const json& j, const std::string& path) {
+    Fields bf(j, path);
+    Breakable b;
+    b.place = placement(bf);
+    if (const json* x = bf.optional("kind")) {
+      b.kind = text(*x, bf.path("kind"));
+      if (b.kind != "crates" && b.kind != "barrels") throw FieldError(bf.path("kind"), "unknown kind \"" + b.kind + "\" (crates or barrels)");
+    }
+    if (const json* x = bf.optional("columns")) b.columns = integer(*x, bf.path("columns"), 1, 8);
+    if (const json* x = bf.optional("layers")) b.layers = integer(*x, bf.path("layers"), 1, 6);
+    if (const json* x = bf.optional("pieceSize")) b.pieceSize = number(*x, bf.path("pieceSize"), 0.3f, 3.0f);
+    bf.rejectUnknown();
+    return b;
+  });
+  p.runwayLights = list<RunwayLights>(f, "runwayLights", [](const json& j, const std::string& path) {
+    Fields lf(j, path);
+    RunwayLights r;
+    r.from = vec<3>(lf.required("from"), lf.path("from"));
+    r.to = vec<3>(lf.required("to"), lf.path("to"));
+    if (const json* x = lf.optional("count")) r.count = integer(*x, lf.path("count"), 0, 200);
+    if (const json* x = lf.optional("delay")) r.delay = number(*x, lf.path("delay"), 0.01f, 10.0f);
+    if (const json* x = lf.optional("color")) r.color = colour(*x, lf.path("color"));
+    lf.rejectUnknown();
+    return r;
+  });
+  p.scrollers = list<Scroller>(f, "scrollers", [](const json& j, const std::string& path) {
+    Fields sf(j, path);
+    Scroller s;
+    s.kind = text(sf.required("kind"), sf.path("kind"));
+    if (s.kind != "arrows" && s.kind != "scifi") throw FieldError(sf.path("kind"), "unknown kind \"" + s.kind + "\" (arrows or scifi)");
+    s.place = placement(sf);
+    if (const json* x = sf.optional("size")) s.size = size(*x, sf.path("size"));
+    if (const json* x = sf.optional("speed")) s.speed = number(*x, sf.path("speed"), -20.0f, 20.0f);
+    sf.rejectUnknown();
+    return s;
+  });
+  p.waterfalls = list<Waterfall>(f, "waterfalls", [](const json& j, const std::string& path) {
+    Fields wf(j, path);
+    Waterfall w;
+    w.place = placement(wf);
+    if (const json* x = wf.optional("size")) w.size = size(*x, wf.path("size"));
+    if (const json* x = wf.optional("speed")) w.speed = number(*x, wf.path("speed"), -20.0f, 20.0f);
+    wf.rejectUnknown();
+    return w;
+  });
+  return p;
 }
 
 /// Follows the parser through the document, so that a value the parser

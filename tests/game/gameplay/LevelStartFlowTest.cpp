@@ -139,7 +139,7 @@ TEST_F(LevelStartFlow, SavedVehicleOutOfRangeDrivesVehicleZero) {
 }
 
 TEST_F(LevelStartFlow, SkippingTheCutsceneSpawnsOnce) {
-  startLevel(0, 1, 1);  // the four-shot opening
+  startLevel(1, 1, 1);  // the four-shot opening
   run(2);
   EXPECT_EQ(car(), nullptr);
   controller().SkipButtonClicked();
@@ -154,7 +154,7 @@ TEST_F(LevelStartFlow, SkippingTheCutsceneSpawnsOnce) {
 }
 
 TEST_F(LevelStartFlow, FirstLevelOpeningShowsItsFourShotsThenSpawns) {
-  startLevel(0, 1, 0);
+  startLevel(1, 1, 0);
   frames(1);
   engine::GameObject& cutscene = *controller().currentArchitecture->cutscene;
   auto shotOn = [&](std::size_t i) { return cutscene.transform().child(i).gameObject().activeSelf(); };

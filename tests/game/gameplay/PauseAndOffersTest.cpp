@@ -28,6 +28,10 @@ protected:
   }
 
   GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
+  /// The completion on screen: the results, or before them (mode 1) the level's ending scene.
+  bool completionShown() {
+    return controller().LevelCompleteCanvas->activeSelf() || (controller().Endscene && controller().Endscene->activeSelf());
+  }
   engine::GameObject* car() { return VehicleMenu::VM->spawnedVehicle(); }
   engine::Button& button(const std::string& name) { return *engine().find(name)->getComponent<engine::Button>(); }
   ads::AdMediationService& ads() { return engine().service<ads::AdMediationService>(); }
@@ -109,7 +113,7 @@ TEST_F(PauseAndOffers, ACompletionReachedBeforeAPauseComesAfterTheResume) {
   button("ResumeButton").click();
   frames(2);
   EXPECT_TRUE(controller().level_complete_or_fail_event);
-  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_TRUE(completionShown());
 }
 
 TEST_F(PauseAndOffers, PauseDoesNothingOnceTheRunHasEnded) {

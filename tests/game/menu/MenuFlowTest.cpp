@@ -214,7 +214,7 @@ TEST_F(MenuFlow, DriveStartsTheChosenLevelWithTheSavedVehicle) {
   click("LevelButton_0_1");
   EXPECT_EQ(engine().find("DriveVehicleName")->getComponent<engine::Text>()->text, "Monster Truck");
   click("DriveButton");
-  run(3.1);  // the showroom's loading overlay stays 3 s first
+  run(7.2);  // the loading bar: two steps to pass 0.38, then the level 5 s later
   EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
   EXPECT_EQ(count("User_Started_1_Racing"), 1);
 }

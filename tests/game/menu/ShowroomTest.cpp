@@ -1,6 +1,6 @@
 // The vehicle showroom and its paint shop in the real menu scene: browsing,
-// the purchase prompt's bands, unlocking, the modal dialogues, the delayed
-// start of the gameplay scene, buying paint and decals, and the gameplay
+// the purchase prompt's bands, unlocking, the modal dialogues, the loading
+// bar into the gameplay scene, buying paint and decals, and the gameplay
 // scene painting the car with them.
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/VehicleSelection_Handler.h"
+#include "game/menu/runAnimation.h"
 #include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
@@ -66,6 +67,9 @@ protected:
     if (ads.interstitialShown()) ads.closeInterstitial();
     frames(1);
   }
+  /// From the drive control into the level: the loading bar passes 0.38 at
+  /// its second step, two seconds in, and lets the level in 5 s later.
+  static constexpr double kIntoLevel = 7.2;
   VehicleSelection_Handler& room() { return *Menus_Script_Handler::msh->vsh; }
   engine::Button& button(const std::string& name) {
     GameObject* go = engine().find(name);
@@ -202,13 +206,49 @@ TEST_F(Showroom, AnEqualBalanceUnlocksAfterTheConfirmationAndTheCoinBarShowsTheR
   EXPECT_FALSE(shown(room().particles)) << "the celebration lasts 2 s";
 }
 
-TEST_F(Showroom, TheGameplaySceneLoadsThreeSecondsOfGameTimeAfterTheSelection) {
+// The drive control brings up the loading bar: it fills a quarter a step,
+// starts loading the level at the step past 0.38 (two game seconds in) and
+// lets it in five seconds after that, well after the showroom's own three
+// seconds; the level is loaded that once.
+TEST_F(Showroom, TheDriveControlShowsTheLoadingBarAndTheLevelLoadsOnceWhenItIsFull) {
   store().setInt("Car2", 1);
   GameConstant::vehicleNo = 2;
   openShowroom(0);
+  Menus_Script_Handler& menu = *Menus_Script_Handler::msh;
+  ASSERT_TRUE(menu.levelLoadingScreen);
+  EXPECT_FALSE(shown(menu.levelLoadingScreen));
   click("DriveButton");
   EXPECT_EQ(store().getInt("selectedCar"), 2);
   EXPECT_EQ(GameConstant::vehicleNo, 2);
+  ASSERT_TRUE(shown(menu.levelLoadingScreen));
+  EXPECT_FALSE(shown(menu.loadingScreenObject)) << "the bar instead of the plain overlay";
+  runAnimation& bar = *menu.levelLoadingScreen->getComponent<runAnimation>();
+  run(1.05);
+  EXPECT_NEAR(bar.fillImage->fillAmount(), 0.25f, 1e-4f);
+  EXPECT_EQ(bar.load(), nullptr);
+  run(1.0);
+  EXPECT_NEAR(bar.fillImage->fillAmount(), 0.5f, 1e-4f);
+  ASSERT_NE(bar.load(), nullptr);
+  const auto load = bar.load();
+  run(4.8);  // 6.85 s: past the showroom's 3 s, the bar full, its load still held
+  EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
+  EXPECT_FALSE(load->allowSceneActivation);
+  run(0.3);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  EXPECT_TRUE(load->isDone());
+  const engine::Ref<GamePlayScript_Handler> level = GamePlayScript_Handler::gph;
+  ASSERT_TRUE(level);
+  run(3.0);
+  EXPECT_TRUE(level) << "the gameplay scene was not loaded a second time";
+  EXPECT_EQ(GamePlayScript_Handler::gph.get(), level.get());
+}
+
+// A menu with no loading bar: the plain overlay, and the gameplay scene
+// three seconds of game time after the selection.
+TEST_F(Showroom, WithoutTheBarTheGameplaySceneLoadsThreeSecondsOfGameTimeAfterTheSelection) {
+  openShowroom(0);
+  Menus_Script_Handler::msh->levelLoadingScreen = {};
+  click("DriveButton");
   EXPECT_TRUE(shown(Menus_Script_Handler::msh->loadingScreenObject));
   time().setTimeScale(0.5f);  // game time, not real time
   run(5.8);
@@ -242,7 +282,7 @@ TEST_F(Showroom, AnEqualBalanceBuysAColourAndADecalAndTheGameplaySceneWearsThem)
   EXPECT_FALSE(room().inColorPicker);
   EXPECT_FALSE(shown(room().leftButton)) << "vehicle 0 has no vehicle to its left";
   click("DriveButton");
-  run(3.2);
+  run(kIntoLevel);
   ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
   const auto& game = *GamePlayScript_Handler::gph;
   EXPECT_EQ(game.CarMaterials[0]->color, scenes::VehicleCatalog::colours()[0][2]);
@@ -363,7 +403,7 @@ TEST_F(Showroom, ASaveWithEnoughCoinsBuysVehicleOneAtItsPriceAndDrivesIt) {
   click("ConfirmationYesButton");
   EXPECT_EQ(coins(), 0);
   click("DriveButton");
-  run(3.2);
+  run(kIntoLevel);
   ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
   GamePlayScript_Handler::gph->SkipButtonClicked();  // past the opening, if the level has one
   frames(2);
@@ -389,7 +429,7 @@ TEST_F(Showroom, AFreshInstallWinsLevelOneAndDrivesLevelTwoInPaintItBought) {
   closeInterstitial();
   run(0.2);
   click("DriveButton");
-  run(3.2);
+  run(kIntoLevel);
   ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
 
   auto& bot = engine().service<autopilot::Autopilot>();
@@ -420,7 +460,7 @@ TEST_F(Showroom, AFreshInstallWinsLevelOneAndDrivesLevelTwoInPaintItBought) {
   EXPECT_EQ(Menus_Script_Handler::msh->vehicleSelectionCoinBar->text, std::to_string(coins()));
   click("PaintDoneButton");
   click("DriveButton");
-  run(3.2);
+  run(kIntoLevel);
   ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
   EXPECT_EQ(store().getInt("Selected_level"), 2);
   const auto& game = *GamePlayScript_Handler::gph;

@@ -126,7 +126,7 @@ TEST_F(Respawn, AFallAfterTheFinishOffersNoRevive) {
   EXPECT_TRUE(carBody().isKinematic()) << "the car stops where it fell";
   EXPECT_FALSE(controller().WatchVideoDialogue_Revive->activeSelf());
   run(4.2);
-  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_TRUE(completionShown());
 }
 
 }  // namespace

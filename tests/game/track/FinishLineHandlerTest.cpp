@@ -65,7 +65,7 @@ TEST_P(EndVolumes, EndTheRunAfterTheirWait) {
   EXPECT_FALSE(controller().level_complete_or_fail_event);
   run(c.ended - c.notYet);
   ASSERT_TRUE(controller().level_complete_or_fail_event);
-  EXPECT_EQ(controller().LevelCompleteCanvas->activeSelf(), c.completed);
+  EXPECT_EQ(completionShown(), c.completed);
   EXPECT_EQ(controller().level_fail->activeSelf(), !c.completed);
 }
 
@@ -92,7 +92,7 @@ TEST_F(FinishLine, APauseInTheFinishShotDelaysTheResultsButNeverLosesThem) {
   controller().resume_game_play();
   run(0.2);
   EXPECT_TRUE(controller().level_complete_or_fail_event);
-  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_TRUE(completionShown());
 }
 
 // The fail volume's one second is shorter than the finish shot's four: a car
@@ -108,7 +108,14 @@ TEST_F(FinishLine, TheFirstEndVolumeDecidesTheRun) {
   EXPECT_FALSE(controller().level_complete_or_fail_event);
   run(1.6);
   ASSERT_TRUE(controller().level_complete_or_fail_event) << "four seconds after the first finish volume";
+  // Mode 1: the passenger's ending scene first, the results six game seconds on.
+  ASSERT_TRUE(controller().Endscene);
+  EXPECT_TRUE(controller().Endscene->activeSelf());
+  EXPECT_FALSE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_FALSE(controller().level_fail->activeSelf());
+  run(6.1);
   EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_FALSE(controller().Endscene->activeSelf());
   EXPECT_FALSE(controller().level_fail->activeSelf());
 }
 
@@ -131,7 +138,7 @@ TEST_F(FinishLine, LeavingALowGravityZoneCompletesSixRealSecondsLaterWithTheEngi
   EXPECT_FALSE(controller().level_complete_or_fail_event);
   EXPECT_FALSE(motor.ignition);
   run(0.15);
-  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+  EXPECT_TRUE(completionShown());
   EXPECT_FALSE(motor.ignition);
 }
 

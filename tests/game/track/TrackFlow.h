@@ -37,6 +37,10 @@ protected:
   }
 
   GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
+  /// The completion on screen: the results, or before them (mode 1) the level's ending scene.
+  bool completionShown() {
+    return controller().LevelCompleteCanvas->activeSelf() || (controller().Endscene && controller().Endscene->activeSelf());
+  }
   engine::GameObject* car() { return VehicleMenu::VM->spawnedVehicle(); }
   FinishLineHandler& handler() { return *car()->getComponent<FinishLineHandler>(); }
   engine::Collider& carCollider() { return *car()->getComponent<engine::Collider>(); }

@@ -80,6 +80,19 @@ TEST_F(Scenes, BackgroundLoadWaitsForActivation) {
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
 }
 
+TEST_F(Scenes, OneLoadOfASceneAtATime) {
+  engine().loadSceneNow(0);
+  auto load = engine().loadSceneAsync(1);
+  EXPECT_EQ(engine().loadSceneAsync(1), load) << "the same load, not a second one";
+  frames(3);
+  engine().loadScene(1);  // lets the held load through
+  EXPECT_TRUE(load->allowSceneActivation);
+  frames(1);
+  EXPECT_EQ(engine().activeScene().buildIndex(), 1);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_NE(engine().loadSceneAsync(0), load) << "a finished load is not handed back";
+}
+
 TEST_F(Scenes, UnknownBuildIndexIsLoggedNotLoaded) {
   engine().loadSceneNow(0);
   engine().loadScene(9);

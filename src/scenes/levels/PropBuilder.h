@@ -1,0 +1,24 @@
+#pragma once
+// Builds a level's props from its file (LevelProps.h) under the level's root:
+// flame rings (FlamesCircle), breakable stacks (Distructable), runway light
+// chasers (RunWay_Lights_Handler), scrolling arrow and sci-fi panels
+// (TextureOffSet, SciFiOffSet) and waterfalls (WaterFall_Texture).
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace scenes {
+
+struct LevelData;
+
+class PropBuilder {
+public:
+  /// The tag of a flame ring's collider: driving through a burning ring is a stunt.
+  static constexpr const char* kFlameRingTag = "Stunt";
+
+  static void build(engine::Scene& scene, engine::GameObject& levelRoot, const LevelData& level);
+};
+
+}  // namespace scenes
