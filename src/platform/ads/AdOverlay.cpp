@@ -163,7 +163,10 @@ engine::Button& AdOverlay::button(engine::GameObject& parent, std::string name, 
   image.type = engine::Image::Type::Sliced;
   auto& b = go.addComponent<engine::Button>();
   b.onClick.push_back(std::move(onClick));
-  engine::Text& text = label(go, "Caption", std::move(caption), static_cast<int>(rect.height * 0.45f),
+  // Buttons made with an empty rect are pinned to their size afterwards: they
+  // get the caption size of a 64-unit button rather than none at all.
+  const float height = rect.height > 0.0f ? rect.height : 64.0f;
+  engine::Text& text = label(go, "Caption", std::move(caption), static_cast<int>(height * 0.45f),
                              engine::Color::rgb8(30, 30, 30), engine::Text::Alignment::MiddleCenter);
   text.bold = true;
   return b;

@@ -59,6 +59,13 @@ TEST_F(NativeBridgeTest, ToastLastsItsTimeWhileTheGameIsFrozen) {
 TEST_F(NativeBridgeTest, ExitDialogConfirmQuitsAndCancelDoesNot) {
   bridge().callStatic("showExitDialog");
   frames(1);
+  for (const char* answer : {"Yes", "No"}) {
+    SCOPED_TRACE(answer);
+    const engine::Text& caption = *overlayPart(std::string("Dialogs/ExitDialog/Box/") + answer + "/Caption")
+                                       ->getComponent<engine::Text>();
+    EXPECT_EQ(caption.text, answer);
+    EXPECT_GE(caption.fontSize, 20);  // readable, not drawn at size 0
+  }
   press("Dialogs/ExitDialog/Box/No");
   frames(1);
   EXPECT_FALSE(bridge().exitDialogShown());

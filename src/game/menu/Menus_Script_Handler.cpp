@@ -1,0 +1,247 @@
+#include "game/menu/Menus_Script_Handler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/state/GameConstant.h"
+#include "game/state/MyStoreHandler.h"
+#include "game/state/SoundManager_Script.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/ads/NativeBridge.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/render/QualitySettings.h"
+
+namespace {
+
+/// The music channel plays this loud while the saved volumes are applied.
+constexpr float kMusicChannelStartVolume = 0.3f;
+constexpr double kLoadingOverlaySeconds = 0.5;  // game time
+constexpr double kWelcomeNoticeSeconds = 4.0;   // real time: shown even while the game is frozen
+
+/// A volume read back from the save file: anything but a number in 0..1 is
+/// not one the sliders wrote, and the full volume is used instead.
+float savedVolume(engine::Store& store, const char* key) {
+  const float v = store.getFloat(key, 1.0f);
+  if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return v;
+  spdlog::warn("Saved {} {} is not a volume of 0..1; using 1", key, v);
+  return 1.0f;
+}
+
+void show(const engine::Ref<engine::GameObject>& object, bool on) { object->setActive(on); }
+
+}  // namespace
+
+void Menus_Script_Handler::awake() {
+  engine().time().setTimeScale(1.0f);
+  msh = this;
+  const bool lowMemory = engine().device().systemMemoryMB() <= kLowMemoryMB;
+  engine().service<engine::QualitySettings>().setQualityLevel(lowMemory ? 0 : 2);
+}
+
+void Menus_Script_Handler::onEnable() {
+  updateAllCoins();
+  // A reward is granted only once the service says the video ran to its end.
+  engine::Ref<Menus_Script_Handler> self(this);
+  rewardedToken_ = engine().service<ads::AdMediationService>().onRewardedVideoShown().subscribe([self] {
+    if (!self || !self->rewardPending_) return;
+    self->rewardPending_ = false;
+    self->rewardedAdCompleted();
+  });
+}
+
+void Menus_Script_Handler::onDisable() {
+  if (rewardedToken_) engine().service<ads::AdMediationService>().onRewardedVideoShown().unsubscribe(rewardedToken_);
+  rewardedToken_ = 0;
+}
+
+void Menus_Script_Handler::start() {
+  AdsUtility::hideBigBanner();
+  AdsUtility::showBanner();
+  startMenuMusic();
+  startSequence(loadScreenDisplay());
+
+  engine::Store& store = engine().store();
+  if (store.getInt("newDownload", 0) == 0) {
+    startSequence(WelcomeBonus());
+    store.setInt("newDownload", 1);
+    store.setInt("totalCoins_Earned", MyStoreHandler::saturatingSum(store.getInt("totalCoins_Earned", 0), kWelcomeCoins));
+    updateAllCoins();
+    CustomAnalytics::logDesignEvent("First_Open");
+  }
+  if (store.getString("Coming_From_GP_Next", "") == "Yes") {
+    playButton();
+    store.deleteKey("Coming_From_GP_Next");
+  }
+  if (GameConstant::screenNo == 1) playButton();
+  SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound, 1.0f);
+}
+
+void Menus_Script_Handler::startMenuMusic() {
+  SoundManager_Script& sound = *SoundManager_Script::_instance;
+  // A level run hears through its camera and turns the manager's listener
+  // off; the menu has no listener of its own, so it is heard through that
+  // one again.
+  if (auto* listener = sound.gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(true);
+  sound.playMusic_Sound(sound.mmSound, 1.0f);
+  sound.volumeSilder = volumeSilder_ref;
+  sound.musicSilder = musicSilder_ref;
+  engine::Store& store = engine().store();
+  sound.set_AudioListinerVolume(savedVolume(store, "savedVolume"));
+  sound.set_AudioListinerMusic(savedVolume(store, "savedMusicVolume"));
+  sound.channel(SoundManager_Script::kMusicChannel).volume = kMusicChannelStartVolume;
+}
+
+engine::Sequence Menus_Script_Handler::loadScreenDisplay() {
+  show(loadingScreenObject, true);
+  co_await engine::WaitForSeconds{kLoadingOverlaySeconds};
+  show(loadingScreenObject, false);
+  spdlog::info("Banner Call Sent Now Show Ad = Banner");
+  AdsUtility::showBanner();
+}
+
+engine::Sequence Menus_Script_Handler::WelcomeBonus() {
+  show(bonusDialogue, true);
+  co_await engine::WaitForSecondsRealtime{kWelcomeNoticeSeconds};
+  show(bonusDialogue, false);
+}
+
+void Menus_Script_Handler::update() {
+  // A video that never started (none ready) or was closed before its end
+  // owes nothing: a later video, asked for by someone else, must not pay
+  // out here.
+  if (rewardPending_ && !engine().service<ads::AdMediationService>().rewardedVideoPlaying()) rewardPending_ = false;
+  // The ad plug-in's exit question and ours are one question: answering
+  // its "No" keeps the player in the game, so ours goes with it.
+  if (nativeExitShown_ && !engine().service<ads::NativeBridge>().exitDialogShown()) {
+    nativeExitShown_ = false;
+    show(exitDialogue, false);
+  }
+  if (!engine().service<engine::Input>().backKeyDown()) return;
+  if (inLevelSelection) {
+    if (!notInStore) return;  // the showroom answers the back key itself
+    if (closeTopDialogue()) return;
+    backToMainMenu();
+  } else {
+    if (closeTopDialogue()) return;
+    openExitDialogue();
+  }
+}
+
+bool Menus_Script_Handler::closeTopDialogue() {
+  for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
+    if (*dialogue && (*dialogue)->activeSelf()) {
+      if (dialogue == &exitDialogue) {
+        closeExitDialogue();
+      } else {
+        clickSound();
+        show(*dialogue, false);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void Menus_Script_Handler::clickSound() {
+  if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
+}
+
+void Menus_Script_Handler::updateAllCoins() {
+  // The wallet reads a negative stored balance as 0; so does the bar.
+  vehicleSelectionCoinBar->text = std::to_string(std::max(0, engine().store().getInt("totalCoins_Earned", 0)));
+}
+
+void Menus_Script_Handler::playButton() {
+  AdsUtility::showBanner();
+  clickSound();
+  inLevelSelection = true;
+  engine().time().setTimeScale(1.0f);
+  levelCheck();
+  show(main_menu_screen, false);
+  show(mode_selection, true);
+  AdsUtility::hideBanner();
+  AdsUtility::showAd(1);
+  AdsUtility::showBigBanner(BigBannerPosition::Right);
+}
+
+void Menus_Script_Handler::backButton() {
+  clickSound();
+  show(main_menu_screen, true);
+  show(level_selection_Bigner, false);
+  show(level_selection_Amteur, false);
+  AdsUtility::showBanner();
+}
+
+void Menus_Script_Handler::backToMainMenu() {
+  backButton();
+  show(mode_selection, false);
+  AdsUtility::hideBigBanner();
+}
+
+void Menus_Script_Handler::backFromVehicleSelection() {
+  playButton();
+  notInStore = true;
+  show(vehicleSelection_Canvas, false);
+  show(vehicleSelection_Stage, false);
+}
+
+void Menus_Script_Handler::settingsDialoug(bool temp) {
+  clickSound();
+  show(settings_Dialoug, temp);
+}
+
+void Menus_Script_Handler::Quit_Game() { engine().device().quit(); }
+
+void Menus_Script_Handler::rateUSButton() {
+  clickSound();
+  engine().device().openURL(engine().service<ads::AdMediationService>().rateUsUrl());
+}
+
+void Menus_Script_Handler::MoreGames() {
+  clickSound();
+  engine().device().openURL(engine().service<ads::AdMediationService>().moreAppsUrl());
+}
+
+void Menus_Script_Handler::moreAppsButton() {
+  clickSound();
+  engine().device().openURL(publisherStorePage);
+}
+
+void Menus_Script_Handler::PrivacyButton() {
+  clickSound();
+  engine().device().openURL(privacyPolicyPage);
+}
+
+void Menus_Script_Handler::privacyButton_Click() {
+  clickSound();
+  engine().device().openURL(currentPrivacyLink);
+}
+
+void Menus_Script_Handler::showBigBanner(bool right) {
+  AdsUtility::showBigBanner(right ? BigBannerPosition::Right : BigBannerPosition::Left);
+}
+
+void Menus_Script_Handler::HideBanner() { AdsUtility::hideBigBanner(); }
+void Menus_Script_Handler::HideBigBanner() { AdsUtility::hideBigBanner(); }
+void Menus_Script_Handler::ShowBanner() { AdsUtility::showBanner(); }
+
+void Menus_Script_Handler::openExitDialogue() {
+  spdlog::info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
+  AdsUtility::showExitAd();
+  show(exitDialogue, true);
+  nativeExitShown_ = engine().service<ads::NativeBridge>().exitDialogShown();
+}
+
+void Menus_Script_Handler::closeExitDialogue() {
+  clickSound();
+  show(exitDialogue, false);
+  if (nativeExitShown_) engine().service<ads::NativeBridge>().dismissExitDialog();
+  nativeExitShown_ = false;
+}
