@@ -29,6 +29,8 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "game/services/ConsentScript.h"
+#include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
@@ -55,6 +57,7 @@ struct Options {
   bool stats = false;
   bool printAnalytics = false;
   bool adsNoFill = false;
+  std::string levelFile;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -150,8 +153,10 @@ int main(int argc, char** argv) {
       ->default_str(defaultDataDir().string());
   app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
-  app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
-  app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
+  CLI::Option* modeOption =
+      app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
+  CLI::Option* levelOption =
+      app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
   app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
   CLI::Option* screenshot =
@@ -160,8 +165,11 @@ int main(int argc, char** argv) {
       ->check(finiteSeconds(0, true))
       ->needs(screenshot);
   app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
-  app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
+  CLI::Option* printAnalytics = app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
+  app.add_option("--level-file", options.levelFile,
+                 "Play this level file (with --vehicle); in a window, saving the file reloads the level")
+      ->excludes(modeOption, levelOption, printAnalytics);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -187,6 +195,22 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
       std::cerr << "stunt-drive: --screenshot: folder " << parent.string() << " does not exist\n";
+      return 2;
+    }
+  }
+
+  // A level file the loader refuses ends a headless run here; a window shows
+  // the message and waits for the file to be mended.
+  std::optional<scenes::LevelLoadResult> levelFile;
+  if (!options.levelFile.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(options.levelFile, ec)) {
+      std::cerr << "stunt-drive: --level-file: no such file " << options.levelFile << "\n";
+      return 2;
+    }
+    levelFile = scenes::LevelLoader::loadFile(options.levelFile);
+    if (!levelFile->level && options.headless && options.screenshot.empty()) {
+      std::cerr << "stunt-drive: " << levelFile->error << "\n";
       return 2;
     }
   }
@@ -219,7 +243,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Store> store;
     try {
-      store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+      // A level file is a draft: what its runs win is not the player's.
+      if (levelFile) {
+        spdlog::info("Playing a level file: this run keeps nothing in the save file");
+        store = std::make_unique<engine::MemoryStore>();
+      } else {
+        store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+      }
     } catch (const engine::StoreUnavailable& e) {
       // Better a run that keeps nothing than no run: the file stays as it is
       // for the next start.
@@ -248,12 +278,25 @@ int main(int argc, char** argv) {
     auto& analyticsService = engine.service<analytics::AnalyticsService>();
     const fs::path saveFile = dataDir / "stunt-drive.db";
     try {
-      analyticsService.open(saveFile);
+      if (!levelFile) analyticsService.open(saveFile);
     } catch (const analytics::AnalyticsError& e) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
     scenes::registerGameScenes(engine);
-    if (options.mode || options.level || options.vehicle) {
+    if (levelFile) {
+      auto& watcher = engine.service<scenes::LevelFileWatcher>();
+      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed && options.screenshot.empty());
+      if (opened.level) {
+        scenes::startInLevel(engine, opened.level->mode, opened.level->number, options.vehicle.value_or(0));
+      } else if (!windowed) {
+        std::cerr << "stunt-drive: " << opened.error << "\n";
+        return 2;
+      } else {
+        // The game runs on in its menus, the message over them, until a save mends the file.
+        engine.loadSceneNow(scenes::kSplash);
+        ConsentScript::startWithSavedAnswer(engine);
+      }
+    } else if (options.mode || options.level || options.vehicle) {
       scenes::startInLevel(engine, options.mode.value_or(0), options.level.value_or(1),
                            options.vehicle.value_or(engine.store().getInt("selectedCar", 0)));
     } else {
