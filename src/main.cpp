@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "game/autopilot/Autopilot.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsError.h"
@@ -58,6 +59,9 @@ struct Options {
   bool printAnalytics = false;
   bool adsNoFill = false;
   std::string levelFile;
+  bool autopilot = false;
+  bool autopilotDecline = false;
+  bool autopilotFall = false;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -170,6 +174,12 @@ int main(int argc, char** argv) {
   app.add_option("--level-file", options.levelFile,
                  "Play this level file (with --vehicle); in a window, saving the file reloads the level")
       ->excludes(modeOption, levelOption, printAnalytics);
+  app.add_flag("--autopilot", options.autopilot,
+               "The bot drives the level and prints its result line (headless: the run ends there)");
+  app.add_flag("--autopilot-decline", options.autopilotDecline, "... and declines every video offer")
+      ->needs("--autopilot");
+  app.add_flag("--autopilot-fall", options.autopilotFall, "... and drives off the track once, after the first bend")
+      ->needs("--autopilot");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -303,6 +313,15 @@ int main(int argc, char** argv) {
       engine.loadSceneNow(scenes::kSplash);
     }
     if (script) engine.service<engine::InputScript>().play(std::move(*script));
+    if (options.autopilot) {
+      auto& bot = engine.service<autopilot::Autopilot>();
+      autopilot::AutopilotOptions botOptions;
+      botOptions.watchVideos = !options.autopilotDecline;
+      botOptions.fallOffOnce = options.autopilotFall;
+      botOptions.quitAfterResult = !windowed;
+      bot.onResult = [](const autopilot::LevelResult& r) { std::cout << r.line() << std::endl; };
+      bot.engage(botOptions);
+    }
 
     int code = 0;
 #ifdef STUNT_HAVE_DESKTOP
@@ -321,6 +340,7 @@ int main(int argc, char** argv) {
 #else
     code = runHeadless(engine, options);
 #endif
+    if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
     logPlayerVehicle();
     if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
     return code;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/state/GameConstant.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/ScreenEffect.h"
@@ -20,6 +22,8 @@ const Color kGreen = Color::rgb8(60, 185, 95);
 const Color kBlue = Color::rgb8(45, 130, 235);
 const Color kGrey = Color::rgb8(105, 112, 128);
 const Color kRed = Color::rgb8(225, 60, 55);
+const Color kGold = Color::rgb8(255, 205, 40);
+const Color kMuted = Color::rgb8(160, 170, 190);
 
 /// A centred dialog: a dimmed backdrop and a panel with a title; inactive.
 GameObject& dialog(UiBuilder& ui, GameObject& canvas, const std::string& name, const std::string& title,
@@ -33,6 +37,36 @@ GameObject& dialog(UiBuilder& ui, GameObject& canvas, const std::string& name, c
 }
 
 GameObject& root(GameObject& box) { return box.transform().parent()->gameObject(); }
+
+/// An end-of-level card: a darker backdrop and a panel without a title (the
+/// ribbon is the title); inactive.
+GameObject& endCard(UiBuilder& ui, GameObject& canvas, const std::string& name, glm::vec2 size) {
+  engine::Image& backdrop = ui.panel(canvas, name, Place::fill(), Color(0, 0, 0, 0.62f));
+  GameObject& box = ui.panel(backdrop.gameObject(), name + "Box", Place::center(size, {0, -20}), kPanel).gameObject();
+  backdrop.gameObject().setActive(false);
+  return box;
+}
+
+/// A button with a pictogram left of its caption.
+engine::Button& iconButton(UiBuilder& ui, GameObject& parent, const std::string& name, const Place& place,
+                           const std::string& caption, const std::string& glyph, Color color) {
+  engine::Button& b = ui.button(parent, name, place, "", nullptr, color);
+  const float h = place.size.y;
+  ui.image(b.gameObject(), name + "Icon", Place::at({0.0f, 0.5f}, {h * 0.5f, h * 0.5f}, {h * 0.5f, 0}),
+           sprite("glyph-" + glyph, 48, 48), Color::white())
+      .raycastTarget = false;
+  ui.text(b.gameObject(), name + "Label", Place::at({0.5f, 0.5f}, {place.size.x - h * 0.8f, h}, {h * 0.25f, 0}), caption,
+          static_cast<int>(h * 0.4f), Color::white());
+  return b;
+}
+
+/// "Level 3 - Racing" for the level this scene is built to play.
+std::string levelTitle(engine::Scene& scene) {
+  const int mode = GameConstant::selectedMode;
+  const int level = scene.engine().store().getInt("Selected_level", 1);
+  const char* modeName = mode == 0 ? "Racing" : mode == 1 ? "Mega Ramp" : "";
+  return "Level " + std::to_string(level) + (*modeName ? std::string(" - ") + modeName : std::string());
+}
 
 DialogButtons offer(UiBuilder& ui, GameObject& canvas, const std::string& name, const std::string& title,
                     const std::string& body, const std::string& watchCaption) {
@@ -214,42 +248,87 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.reviveOffer = offer(ui, canvas, "WatchVideoDialogue_Revive", "You crashed!",
                         "Watch a short video to go on\nfrom your last checkpoint.", "Revive");
 
-  // Level failed.
-  GameObject& fail = dialog(ui, canvas, "LevelFail", "Level failed", {620, 340});
+  // Level failed: a red ribbon, the crash sign, and the two ways on.
+  const std::string levelName = levelTitle(scene);
+  GameObject& fail = endCard(ui, canvas, "LevelFail", {680, 440});
   h.levelFail = &root(fail);
-  ui.text(fail, "LevelFailBody", Place::center({560, 80}, {0, 25}), "Better luck next time!", 26, Color::rgb8(215, 222, 235));
-  h.failRestartButton = &ui.button(fail, "FailRestartButton", Place::row(0.7f, 60, {220, 70}), "Restart", nullptr, kOrange);
-  h.failHomeButton = &ui.button(fail, "FailHomeButton", Place::row(0.3f, 60, {180, 70}), "Home", nullptr, kGrey);
+  ui.image(fail, "LevelFailRibbon", Place::at({0.5f, 1.0f}, {560, 100}, {0, 8}), sprite("message-level-failed", 560, 100),
+           Color::rgb8(255, 120, 110))
+      .raycastTarget = false;
+  ui.text(fail, "LevelFailLevel", Place::at({0.5f, 1.0f}, {600, 36}, {0, -92}), levelName, 24, kMuted);
+  ui.image(fail, "LevelFailIcon", Place::center({120, 120}, {0, 50}), sprite("icon-close", 120, 120), kRed).raycastTarget =
+      false;
+  ui.text(fail, "LevelFailBody", Place::center({600, 40}, {0, -40}), "<b>Better luck next time!</b>", 30, Color::white());
+  ui.text(fail, "LevelFailHint", Place::center({600, 32}, {0, -78}), "Stay on the track and beat the clock.", 22, kMuted);
+  h.failHomeButton = &iconButton(ui, fail, "FailHomeButton", Place::row(0.27f, 40, {220, 76}), "Home", "home", kGrey);
+  h.failRestartButton =
+      &iconButton(ui, fail, "FailRestartButton", Place::row(0.70f, 40, {280, 76}), "Try again", "restart", kOrange);
   GameObject& timeOver = dialog(ui, canvas, "LevelFailTimeOver", "Time over", {620, 300});
   h.levelFailTimeOver = &root(timeOver);
 
-  // Level complete: stars, attempts and the coin count-up.
-  GameObject& complete = dialog(ui, canvas, "LevelCompleteCanvas", "Level complete!", {760, 560});
+  // Level complete: the ribbon, three stars revealed one by one, the
+  // attempts line, the coin counter with the level's reward, the
+  // double-coins offer and the three ways on.
+  GameObject& complete = endCard(ui, canvas, "LevelCompleteCanvas", {820, 600});
   h.levelComplete = &root(complete);
-  h.starsController = &ui.group(complete, "Stars", Place::at({0.5f, 1.0f}, {420, 120}, {0, -150}));
+  ui.image(complete, "LevelCompleteRibbon", Place::at({0.5f, 1.0f}, {640, 110}, {0, 10}),
+           sprite("message-level-complete", 640, 110))
+      .raycastTarget = false;
+  ui.text(complete, "LevelCompleteLevel", Place::at({0.5f, 1.0f}, {600, 36}, {0, -100}), levelName, 24, kMuted);
+  // Empty slots stay; the gold stars come in over them.
+  GameObject& slots = ui.group(complete, "StarSlots", Place::at({0.5f, 1.0f}, {460, 150}, {0, -215}));
+  h.starsController = &ui.group(complete, "Stars", Place::at({0.5f, 1.0f}, {460, 150}, {0, -215}));
   for (int i = 0; i < 3; ++i) {
-    ui.image(*h.starsController, "Star" + std::to_string(i), Place::at({0.5f, 0.5f}, {110, 110}, {(i - 1) * 130.0f, i == 1 ? 14.0f : 0.0f}),
-             sprite("star", 110, 110), Color::rgb8(255, 205, 40));
+    const bool middle = i == 1;
+    const float size = middle ? 140.0f : 112.0f;
+    const Place at = Place::center({size, size}, {(static_cast<float>(i) - 1.0f) * 150.0f, middle ? 16.0f : -4.0f});
+    ui.image(slots, "StarSlot" + std::to_string(i), at, sprite("star-empty", 112, 112), Color(1, 1, 1, 0.28f))
+        .raycastTarget = false;
+    engine::Image& star = ui.image(*h.starsController, "Star" + std::to_string(i), at, sprite("star", 112, 112), kGold);
+    star.raycastTarget = false;
+    h.stars.push_back(&star.gameObject());
   }
-  h.winText = &ui.text(complete, "WinText", Place::center({600, 44}, {0, 40}), "<b>1st Attempt!!</b>", 30, kGreen).gameObject();
+  h.starsController->setActive(false);  // the star display starts when the results show it
+  h.winText = &ui.panel(complete, "WinText", Place::at({1.0f, 1.0f}, {190, 48}, {-120, -170}), kGreen).gameObject();
+  h.winText->getComponent<engine::Image>()->raycastTarget = false;
+  ui.text(*h.winText, "WinTextLabel", Place::fill(), "<b>FLAWLESS!</b>", 24, Color::white());
+  h.winText->setActive(false);
   h.loseText = &ui.text(complete, "LoseText", Place::center({600, 44}, {0, 40}), "", 30, kRed).gameObject();
   h.betterText = &ui.text(complete, "BetterText", Place::center({600, 44}, {0, 40}), "", 30, kOrange).gameObject();
   h.loseText->setActive(false);
   h.betterText->setActive(false);
-  h.attempts = &ui.text(complete, "Attempts", Place::center({600, 40}, {0, -5}), "", 26, Color::rgb8(215, 222, 235));
-  engine::Image& coinRow = ui.panel(complete, "CoinRow", Place::center({300, 64}, {0, -70}), Color::rgb8(12, 16, 24, 230));
-  ui.image(coinRow.gameObject(), "CoinIcon", Place::at({0, 0.5f}, {48, 48}, {36, 0}), sprite("coin", 48, 48));
-  h.coins = &ui.text(coinRow.gameObject(), "Coins", Place::fill(), "0", 34, Color::rgb8(255, 205, 40));
-  h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({120, 120}, {0, -70}), sprite("coin-burst", 120, 120)).gameObject();
+  h.attempts = &ui.text(complete, "Attempts", Place::center({600, 40}, {0, -14}), "", 28, Color::white());
+  h.attempts->bold = true;
+  engine::Image& coinRow = ui.panel(complete, "CoinRow", Place::center({320, 72}, {-70, -88}), Color::rgb8(10, 13, 20, 235));
+  ui.image(coinRow.gameObject(), "CoinIcon", Place::at({0, 0.5f}, {52, 52}, {40, 0}), sprite("coin", 52, 52)).raycastTarget =
+      false;
+  h.coins = &ui.text(coinRow.gameObject(), "Coins", Place::at({0, 0.5f}, {220, 72}, {80, 0}), "0", 38, kGold,
+                     Align::MiddleLeft);
+  h.coins->bold = true;
+  ui.text(coinRow.gameObject(), "CoinReward", Place::at({0.5f, 1.0f}, {300, 26}, {0, 20}), "Level reward +2000", 18, kMuted);
+  h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({140, 140}, {-170, -88}), sprite("coin-burst", 140, 140))
+                     .gameObject();
+  h.coinsAnim->getComponent<engine::Image>()->raycastTarget = false;
   h.coinsAnim->setActive(false);
-  h.nextButton = &ui.button(complete, "NextButton", Place::row(0.8f, 60, {200, 70}), "Next", nullptr, kGreen);
-  h.completeRestartButton = &ui.button(complete, "CompleteRestartButton", Place::at({0.5f, 0.0f}, {200, 70}, {0, 60}), "Restart", nullptr, kOrange);
-  h.completeHomeButton = &ui.button(complete, "CompleteHomeButton", Place::row(0.2f, 60, {200, 70}), "Home", nullptr, kGrey);
-  h.doubleCoinsButton = &ui.button(complete, "DoubleCoinsButton", Place::at({1.0f, 0.5f}, {150, 64}, {-100, -70}), "2x", nullptr, kBlue);
+  h.doubleCoinsButton =
+      &iconButton(ui, complete, "DoubleCoinsButton", Place::center({190, 72}, {185, -88}), "2x Coins", "video", kBlue);
+  h.completeHomeButton = &iconButton(ui, complete, "CompleteHomeButton", Place::row(0.19f, 40, {200, 76}), "Home", "home", kGrey);
+  h.completeRestartButton =
+      &iconButton(ui, complete, "CompleteRestartButton", Place::row(0.48f, 40, {210, 76}), "Restart", "restart", kOrange);
+  h.nextButton = &iconButton(ui, complete, "NextButton", Place::row(0.79f, 40, {230, 76}), "Next", "next", kGreen);
 
-  // The rating prompt: five stars and a submit control, wired with the prompt.
-  GameObject& rate = dialog(ui, canvas, "RateUsDialog", "Enjoying Stunt Drive?", {620, 360});
+  // The rating prompt after the first completion of level 4.
+  GameObject& rate = dialog(ui, canvas, "RateUsDialog", "Enjoying Stunt Drive?", {640, 400});
   h.rateUsDialog = &root(rate);
+  for (int i = 0; i < 5; ++i) {
+    ui.image(rate, "RateStar" + std::to_string(i), Place::center({76, 76}, {(static_cast<float>(i) - 2.0f) * 88.0f, 60}),
+             sprite("star", 76, 76), kGold)
+        .raycastTarget = false;
+  }
+  ui.text(rate, "RateBody", Place::center({580, 70}, {0, -28}),
+          "If you like the game, give it five stars!\nIt only takes a moment.", 24, Color::rgb8(215, 222, 235));
+  h.rateNotNow = &ui.button(rate, "RateNotNow", Place::row(0.28f, 40, {220, 72}), "Not now", nullptr, kGrey);
+  h.rateNow = &iconButton(ui, rate, "RateNow", Place::row(0.70f, 40, {260, 72}), "Rate us", "star", kGreen);
 
   // Loading screen on top of everything for the first two seconds.
   engine::Image& loading = ui.panel(canvas, "LoadingScreen", Place::fill(), Color::rgb8(14, 18, 28));

@@ -97,6 +97,7 @@ struct GameplayHud {
   engine::Button* failHomeButton = nullptr;
   engine::GameObject* levelComplete = nullptr;
   engine::GameObject* starsController = nullptr;
+  std::vector<engine::GameObject*> stars;  ///< the three gold stars of the star display
   engine::Text* coins = nullptr;
   engine::Text* attempts = nullptr;
   engine::GameObject* winText = nullptr;
@@ -108,6 +109,8 @@ struct GameplayHud {
   engine::Button* completeHomeButton = nullptr;
   engine::Button* doubleCoinsButton = nullptr;
   engine::GameObject* rateUsDialog = nullptr;
+  engine::Button* rateNow = nullptr;
+  engine::Button* rateNotNow = nullptr;
 };
 
 GameplayHud buildGameplayHud(engine::Scene& scene);

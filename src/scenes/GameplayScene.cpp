@@ -1,12 +1,15 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/gameplay/starFxController.h"
+#include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/OnScreenControls.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/render/Animation.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/vehicle_kit/FollowCamera.h"
@@ -17,6 +20,9 @@
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/ui/AdInputShield.h"
+#include "scenes/ui/DialogNavigator.h"
+#include "scenes/ui/UiBuilder.h"
 #include "scenes/vehicles/VehicleCatalog.h"
 
 namespace scenes {
@@ -71,6 +77,19 @@ LevelSet levelsToBuild(engine::Engine& engine) {
   return levels;
 }
 
+/// The boost button's pulse, played while a nitrous bottle was just taken.
+void addBoostPulse(GameObject& button) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = "BoostPulse";
+  clip->length = 0.25f;
+  clip->wrap = engine::AnimationClip::Wrap::PingPong;
+  clip->scaleKeys = {{0, glm::vec3(1.0f)}, {0.25f, glm::vec3(1.18f, 1.18f, 1.0f)}};
+  auto& pulse = button.addComponent<engine::Animation>();
+  pulse.addClip(clip);
+  pulse.playAutomatically = true;
+  pulse.setEnabled(false);
+}
+
 }  // namespace
 
 void buildGameplayScene(engine::Scene& scene) {
@@ -93,7 +112,11 @@ void buildGameplayScene(engine::Scene& scene) {
   GameObject& airCamera = scene.createObject("MainCamera_Air");
   auto& airView = airCamera.addComponent<engine::Camera>();
   airView.depth = 1;
-  airCamera.addComponent<carcam::CarCamera>();
+  // Its trackside viewpoints stand high enough to see over the run-off
+  // fences and the canyon's low walls.
+  auto& airCarCamera = airCamera.addComponent<carcam::CarCamera>();
+  airCarCamera.cinematicSide = 9.0f;
+  airCarCamera.cinematicHeight = 8.0f;
   GameObject& airRig = scene.createObject("AirRig", airCamera);
   GameObject& airMount = scene.createObject("AirMount", airRig);
   rain(scene, airMount);
@@ -103,6 +126,7 @@ void buildGameplayScene(engine::Scene& scene) {
   timeKeeper.addComponent<vehicle::TimeKeeper>();
 
   GameplayHud hud = buildGameplayHud(scene);
+  addBoostPulse(*hud.boostButton);
 
   // The spawner, with the on-screen input the control panel writes.
   GameObject& spawnerObject = scene.createObject("VehicleSpawner");
@@ -207,24 +231,80 @@ void buildGameplayScene(engine::Scene& scene) {
   c.Car_Decle_Materials = materials.decal;
 
   engine::Ref<GamePlayScript_Handler> controller(c);
-  hud.skipButton->onClick.push_back([controller] { controller->SkipButtonClicked(); });
-  hud.nosOffer.skip->onClick.push_back([controller] { controller->SkipButton_NosDuialgue(); });
-  hud.nosOffer.watch->onClick.push_back([controller] { controller->WatchVideo_Nos_Clicked(); });
-  hud.cameraButton->onClick.push_back([controller] { controller->ButtonClickSound(); });
-  hud.cameraButton->onClick.push_back([controller] { controller->changeCamera(); });
+  using Op = void (GamePlayScript_Handler::*)();
+  auto on = [controller](engine::Button* b, Op op) { b->onClick.push_back([controller, op] { ((*controller).*op)(); }); };
+  on(hud.skipButton, &GamePlayScript_Handler::SkipButtonClicked);
+  on(hud.nosOffer.skip, &GamePlayScript_Handler::SkipButton_NosDuialgue);
+  on(hud.nosOffer.watch, &GamePlayScript_Handler::WatchVideo_Nos_Clicked);
+  on(hud.timeOffer.skip, &GamePlayScript_Handler::SkipButton_Time);
+  on(hud.timeOffer.watch, &GamePlayScript_Handler::WatchVideo_Time_Clicked);
+  on(hud.reviveOffer.skip, &GamePlayScript_Handler::WatchVideoSkiped);
+  on(hud.reviveOffer.watch, &GamePlayScript_Handler::WatchVideo_Revive_Clicked);
+  on(hud.cameraButton, &GamePlayScript_Handler::ButtonClickSound);
+  on(hud.cameraButton, &GamePlayScript_Handler::changeCamera);
+  on(hud.resetButton, &GamePlayScript_Handler::ResetButtonClicked);
   // Closing the tutorial brings every gameplay button back shortly after.
   for (engine::Button* b : {hud.tutorialOk, hud.tutorialClose}) {
-    b->onClick.push_back([controller] { controller->TutorialOFF(); });
-    b->onClick.push_back([controller] { controller->Ok_dailoug_pressed(); });
+    on(b, &GamePlayScript_Handler::TutorialOFF);
+    on(b, &GamePlayScript_Handler::Ok_dailoug_pressed);
   }
-  // The other offers, pause and the level end are answered by features of
-  // their own; until they land their controls stay switched off.
-  for (engine::Button* b : {hud.timeOffer.watch, hud.timeOffer.skip, hud.reviveOffer.watch, hud.reviveOffer.skip,
-                            hud.pauseButton, hud.resetButton, hud.resumeButton, hud.pauseRestartButton,
-                            hud.pauseHomeButton, hud.failRestartButton, hud.failHomeButton, hud.nextButton,
-                            hud.completeRestartButton, hud.completeHomeButton, hud.doubleCoinsButton}) {
-    b->interactable = false;
+  on(hud.pauseButton, &GamePlayScript_Handler::pause_game_play);
+  on(hud.resumeButton, &GamePlayScript_Handler::resume_game_play);
+  for (engine::Button* b : {hud.pauseRestartButton, hud.failRestartButton, hud.completeRestartButton}) {
+    on(b, &GamePlayScript_Handler::restart_game_play);
   }
+  for (engine::Button* b : {hud.pauseHomeButton, hud.failHomeButton, hud.completeHomeButton}) {
+    on(b, &GamePlayScript_Handler::home);
+  }
+  on(hud.nextButton, &GamePlayScript_Handler::next_button_pressed);
+  on(hud.doubleCoinsButton, &GamePlayScript_Handler::WatchVideo_2x_Clicked);
+  // The rating prompt: either answer leads on to the results.
+  on(hud.rateNow, &GamePlayScript_Handler::rateUSButton);
+  hud.rateNow->onClick.push_back([controller] {
+    AdsUtility::openRateApp();
+    controller->rate_us_dialoug->setActive(false);
+  });
+  on(hud.rateNow, &GamePlayScript_Handler::CompleteHandler);
+  on(hud.rateNotNow, &GamePlayScript_Handler::not_now_rate);
+  on(hud.rateNotNow, &GamePlayScript_Handler::CompleteHandler);
+
+  // The results' star display.
+  auto& stars = hud.starsController->addComponent<starFxController>();
+  for (GameObject* star : hud.stars) stars.starFX.emplace_back(star);
+  stars.delay = 0.4f;
+
+  // Nothing under a full-screen ad can be pressed.
+  hud.canvas->addComponent<AdInputShield>();
+
+  // Keys and pad on the dialogs; Escape pauses while driving.
+  UiBuilder ui(scene);
+  auto navigable = [&ui](std::initializer_list<engine::Selectable*> controls) {
+    std::vector<engine::Ref<engine::Selectable>> list;
+    for (engine::Selectable* s : controls) {
+      ui.image(s->gameObject(), "Focus", Place::fill(-7), sprite("highlight"), engine::Color::rgb8(255, 230, 120)).raycastTarget =
+          false;
+      s->gameObject().transform().find("Focus")->gameObject().setActive(false);
+      list.emplace_back(s);
+    }
+    return list;
+  };
+  auto& keys = controllerObject.addComponent<DialogNavigator>();
+  keys.backButtons = {*hud.pauseButton, *hud.skipButton};
+  keys.dialogs = {
+      {*hud.tutorialImage, navigable({hud.tutorialClose, hud.tutorialOk}), 0, 1},
+      {*hud.pauseDialog,
+       navigable({hud.autoShiftToggle, hud.assistToggle, hud.stuntToggle, hud.arrowButton, hud.tiltButton,
+                  hud.pauseRestartButton, hud.resumeButton, hud.pauseHomeButton}),
+       6, 6},
+      {*hud.nosOffer.dialog, navigable({hud.nosOffer.skip, hud.nosOffer.watch}), 0, 1},
+      {*hud.timeOffer.dialog, navigable({hud.timeOffer.skip, hud.timeOffer.watch}), 0, 1},
+      {*hud.reviveOffer.dialog, navigable({hud.reviveOffer.skip, hud.reviveOffer.watch}), 0, 1},
+      {*hud.levelFail, navigable({hud.failHomeButton, hud.failRestartButton}), -1, 1},
+      {*hud.levelComplete,
+       navigable({hud.completeHomeButton, hud.completeRestartButton, hud.nextButton, hud.doubleCoinsButton}), -1, 2},
+      {*hud.rateUsDialog, navigable({hud.rateNotNow, hud.rateNow}), 0, 1},
+  };
+
   hud.gp_1->setActive(false);
   hud.gp_2->setActive(false);
   hud.gp_3->setActive(false);

@@ -12,8 +12,9 @@ void startInLevel(engine::Engine& engine, int mode, int level, int vehicle) {
   engine.store().setInt("Selected_level", level);
   engine.store().setInt("selectedCar", vehicle);
   engine.loadSceneNow(kSplash);
-  // Without the menu's prompt, a player who never answered gets no ad service.
-  ConsentScript::startWithSavedAnswer(engine);
+  // The menu's prompt is skipped: start the ads with the saved answer, or
+  // non-personalised when the question was never answered.
+  if (!ConsentScript::startWithSavedAnswer(engine)) ConsentScript::startWithoutAnswer(engine);
   engine.loadSceneNow(kGameplay);
 }
 

@@ -1,6 +1,6 @@
 // The nitrous in the real game, driven by a script: level 1 of each mode with
 // the throttle held, with and without the boost held, and with the three
-// charges of the nitrous video.
+// charges of the nitrous video. The bottles on the track count too.
 
 #include <filesystem>
 #include <fstream>
@@ -45,50 +45,68 @@ protected:
     }
     return std::stof(m[3]);
   }
-  static std::vector<std::string> boostLines(const std::string& log) {
-    std::vector<std::string> out;
-    const std::regex line(R"((Boost (on|off)|Nitrous charge used) at [0-9.]+ s: ([^\n]*))");
+  struct BoostLine {
+    std::string what;  // "Boost on", "Boost off", "Nitrous charge used", "Nitrous pickup"
+    std::string rest;  // what follows "at T s: "
+    int counter;
+  };
+  static std::vector<BoostLine> boostLines(const std::string& log) {
+    std::vector<BoostLine> out;
+    const std::regex line(R"((Boost on|Boost off|Nitrous charge used|Nitrous pickup) at [0-9.]+ s: ([^\n]*counter ([0-9]+)))");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-      out.push_back((*it)[1].str() + ": " + (*it)[3].str());
+      out.push_back({(*it)[1].str(), (*it)[2].str(), std::stoi((*it)[3].str())});
     }
     return out;
+  }
+  /// Bottles on the track add a charge each, a refill uses one: the counter
+  /// every line shows follows from the first. Returns the refills.
+  static int expectCounterFollows(const std::vector<BoostLine>& lines, const std::string& log) {
+    int counter = lines.front().counter;
+    int refills = 0;
+    for (const BoostLine& l : lines) {
+      if (l.what == "Nitrous pickup") ++counter;
+      if (l.what == "Nitrous charge used") {
+        --counter;
+        ++refills;
+        EXPECT_TRUE(l.rest.starts_with("gauge refilled to 1,")) << l.rest;
+      }
+      EXPECT_EQ(l.counter, counter) << l.what << ": " << l.rest << "\n" << log;
+    }
+    return refills;
   }
 
   fs::path dir_;
 };
 
 TEST_P(BoostDrive, HoldingTheBoostBurnsTheGaugeAndTakesTheCarFarther) {
-  const std::string plain = drive("tests/scripts/drive_level.txt", "14");
-  const std::string boosted = drive("tests/scripts/drive_level_boost.txt", "14");
-  EXPECT_TRUE(boostLines(plain).empty()) << plain;
-  // No charges without the video: the full gauge of the start burns to the end.
-  const std::vector<std::string> lines = boostLines(boosted);
+  const std::string plain = drive("tests/scripts/drive_level.txt", "15");
+  const std::string boosted = drive("tests/scripts/drive_level_boost.txt", "15");
+  for (const BoostLine& l : boostLines(plain)) EXPECT_EQ(l.what, "Nitrous pickup") << plain;
+  // No charges without the video: only bottles on the track add to the counter.
+  const std::vector<BoostLine> lines = boostLines(boosted);
   ASSERT_FALSE(lines.empty()) << boosted;
-  EXPECT_EQ(lines.front(), "Boost on: gauge 1.00, counter 0") << boosted;
-  EXPECT_NE(boosted.find(" s: gauge 0.00, counter "), std::string::npos) << "burnt dry\n" << boosted;
+  EXPECT_EQ(lines.front().what, "Boost on");
+  EXPECT_EQ(lines.front().rest, "gauge 1.00, counter 0") << boosted;
+  EXPECT_EQ(expectCounterFollows(lines, boosted), 0) << "a counter of 0 or 1 never refills";
+  // Letting go ends the boost with the gauge burnt down.
+  EXPECT_EQ(lines.back().what, "Boost off") << boosted;
+  EXPECT_FALSE(lines.back().rest.starts_with("gauge 1.00")) << boosted;
   EXPECT_GT(endZ(boosted), endZ(plain) + 10.0f);
 }
 
-TEST_P(BoostDrive, TheNitrousVideosChargesRefillTheGaugeTwice) {
-  auto consent = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", "tests/scripts/answer_consent.txt",
-                                                                  "--data-dir", dir_.string()});
-  ASSERT_EQ(consent.exitCode, 0) << consent.output;
-  readLog();
+TEST_P(BoostDrive, TheNitrousVideosChargesRefillTheGauge) {
   const std::string log = drive("tests/scripts/drive_level_nitrous.txt", "26");
   ASSERT_NE(log.find("rewarded video at placement 4 watched to its end"), std::string::npos) << log;
-  const std::vector<std::string> lines = boostLines(log);
+  const std::vector<BoostLine> lines = boostLines(log);
   ASSERT_FALSE(lines.empty()) << log;
-  EXPECT_EQ(lines.front(), "Boost on: gauge 1.00, counter 3");
-  std::vector<std::string> refills;
-  for (const std::string& l : lines) {
-    if (l.starts_with("Nitrous")) refills.push_back(l);
-  }
-  EXPECT_EQ(refills, (std::vector<std::string>{"Nitrous charge used: gauge refilled to 1, counter 2",
-                                               "Nitrous charge used: gauge refilled to 1, counter 1"}))
-      << log;
+  EXPECT_EQ(lines.front().what, "Boost on");
+  EXPECT_EQ(lines.front().rest, "gauge 1.00, counter 3");
+  // Twelve seconds of boost burn through the first charge at least (bottles
+  // on the track top the gauge up on the way).
+  EXPECT_GE(expectCounterFollows(lines, log), 1);
   // Landings and knocks may break the boost on the way; letting go ends it.
-  EXPECT_TRUE(lines.back().starts_with("Boost off: ")) << log;
-  EXPECT_TRUE(lines.back().ends_with(", counter 1")) << log;
+  EXPECT_EQ(lines.back().what, "Boost off") << log;
+  EXPECT_GE(lines.back().counter, 1) << "the last charge never refills";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, BoostDrive, ::testing::Values("0", "1"), [](const auto& info) { return "Mode" + info.param; });

@@ -25,6 +25,7 @@ TEST_F(LevelBuilderTest, FlyOverThatStandsOnItsTargetKeepsAnOrientation) {
     "spawnPoint": {"position": [0, 1, 0]},
     "cutscene": {"contains": true, "delay": 2},
     "pieces": [{"shape": "box", "position": [0, 0, 0], "size": [10, 1, 10]}],
+    "fallVolumes": [{"position": [0, -8, 0], "size": [40, 4, 40]}],
     "drivingLine": [[0, 1, 0], [0, 51, -80]]
   })", "odd.json");
   ASSERT_TRUE(parsed.level) << parsed.error;

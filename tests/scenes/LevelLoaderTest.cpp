@@ -77,6 +77,18 @@ TEST(LevelLoader, BadFilesNameTheField) {
       {withChange(R"("seconds": 15)", R"("seconds": 15}, {"tag": "Stunt", "position": [0, 0, 0], "seconds": 2)"),
        "bad.json: volumes[1].seconds: only a \"TimePick\" volume adds seconds"},
       {withChange(R"("format": 1)", R"("format": 2)"), "bad.json: format: this game reads format 1"},
+      {withChange(R"("position": [0, 0, 40], "size": [8, 3, 12])", R"("position": [0, 0, 297], "size": [8, 3, 12])"),
+       "bad.json: pieces[0]: reaches past the fall volumes"},
+      {withChange(R"("fallVolumes": [{"position": [0, -20, 100], "size": [400, 4, 400]}],)", ""),
+       "bad.json: fallVolumes: missing"},
+      {withChange(R"("drivingLine": [[0, 0, 0], [0, 0, 200]])", R"("drivingLine": [[0, 0, 0]])"),
+       "bad.json: drivingLine: needs at least two points"},
+      {withChange(R"("tag": "Levelcomplete")", R"("tag": "door")"), "bad.json: volumes[1].door: missing"},
+      {withChange(R"("seconds": 15)", R"("door": {"position": [0, 3, 30]})"),
+       "bad.json: volumes[0].door: only a \"door\" volume opens a door"},
+      {withChange(R"("tag": "Levelcomplete", "position": [0, 1, 200])",
+                  R"("tag": "door", "position": [0, 1, 200], "door": {"position": [0, 3, 210], "seconds": 0})"),
+       "bad.json: volumes[1].door.seconds: value 0 is outside"},
       {"{\"format\": 1,", "bad.json: not valid JSON"},
       {"[]", "bad.json: (file): expected an object"},
       // Values the JSON reader itself cannot hold, named by their field.
@@ -95,6 +107,22 @@ TEST(LevelLoader, BadFilesNameTheField) {
     EXPECT_FALSE(r.level) << c.error;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
   }
+}
+
+TEST(LevelLoader, TheFallVolumesTogetherMayCoverTheTrack) {
+  // Two volumes side by side cover a ramp that neither covers alone.
+  auto r = LevelLoader::parse(withChange(R"("fallVolumes": [{"position": [0, -20, 100], "size": [400, 4, 400]}])",
+                                         R"("fallVolumes": [{"position": [0, -20, 30], "size": [400, 4, 20]},
+                                                            {"position": [0, -20, 140], "size": [400, 4, 200]}])"),
+                              "two.json");
+  EXPECT_TRUE(r.level) << r.error;
+}
+
+TEST(LevelLoader, EveryShippedLevelLoads) {
+  const auto set = LevelLoader::loadFolder(LevelLoader::defaultFolder());
+  EXPECT_TRUE(set.errors.empty()) << (set.errors.empty() ? "" : set.errors.front());
+  EXPECT_GE(set.levels.size(), 4u);
+  for (const auto& level : set.levels) EXPECT_GE(level.drivingLine.size(), 2u) << level.path;
 }
 
 TEST(LevelLoader, FolderSkipsBadAndDuplicateFilesAndSortsTheRest) {

@@ -99,6 +99,12 @@ TEST(TrackPieces, ACurveBanksIntoTheTurnAndLevelsOutAtItsEnds) {
   EXPECT_LT(middle.right().y, -0.1f);
   EXPECT_NEAR(glm::length(middle.up()), 1.0f, 1e-4f);
   EXPECT_NEAR(glm::dot(middle.up(), middle.right()), 0.0f, 1e-4f);
+  // The inside edge stays at the level road's height, clear of the ground
+  // beside it; the outside rises.
+  for (const auto& f : frames) {
+    const glm::vec3 inside = f.position + f.right() * (run.width / 2);
+    ASSERT_NEAR(inside.y, 0.0f, 1e-3f) << f.distance;
+  }
 }
 
 class TrackRunInScene : public testing_support::EngineFixture {};
@@ -109,6 +115,7 @@ TEST_F(TrackRunInScene, TheColliderIsTheDrawnSurface) {
   const auto parsed = scenes::LevelLoader::parse(R"({
     "format": 1, "name": "Pieces", "mode": 0, "number": 7,
     "spawnPoint": {"position": [0, 1, 0]},
+    "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
     "tracks": [{"start": [0, 20, 0], "width": 12, "pieces": [
       {"piece": "straight", "length": 20},
       {"piece": "curve", "radius": 30, "angle": 60, "bank": 12},
@@ -157,16 +164,19 @@ TEST(TrackPieces, BadPiecesAreReportedByTheirField) {
       {R"([{"piece": "gap", "length": 5, "items": [{"tag": "TimePick"}]}])", "bad.json: tracks[0].pieces[0].items: a gap"},
       {R"([{"piece": "straight", "length": 5, "items": [{"tag": "Coin"}]}])", "bad.json: tracks[0].pieces[0].items[0].tag: unknown tag"},
       {R"([])", "bad.json: tracks[0].pieces: a track needs at least one piece"},
+      {R"([{"piece": "straight", "length": 1200}])", "bad.json: tracks[0].pieces[0]: reaches past the fall volumes"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string(R"({"format": 1, "name": "Bad", "mode": 0, "number": 3,
-      "spawnPoint": {"position": [0, 1, 0]}, "tracks": [{"start": [0, 0, 0], "pieces": )") + c.pieces + "}]}";
+      "spawnPoint": {"position": [0, 1, 0]}, "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
+      "tracks": [{"start": [0, 0, 0], "pieces": )") + c.pieces + "}]}";
     const auto r = scenes::LevelLoader::parse(text, "bad.json");
     EXPECT_FALSE(r.level) << c.error;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
   }
   const auto r = scenes::LevelLoader::parse(R"({"format": 1, "name": "Bad", "mode": 0, "number": 3,
-      "spawnPoint": {"position": [0, 1, 0]}, "scenery": [{"kind": "tree", "along": 2}]})", "bad.json");
+      "spawnPoint": {"position": [0, 1, 0]}, "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
+      "drivingLine": [[0, 0, 0], [0, 0, 10]], "scenery": [{"kind": "tree", "along": 2}]})", "bad.json");
   EXPECT_EQ(r.error.rfind("bad.json: scenery[0].along: no track 2 (the level has 0)", 0), 0u) << r.error;
 }
 
@@ -174,6 +184,7 @@ TEST(TrackPieces, ItemsBecomeVolumesOnTheRoadAndTheDrivingLineFollowsIt) {
   const auto parsed = scenes::LevelLoader::parse(R"({
     "format": 1, "name": "Items", "mode": 0, "number": 8,
     "spawnPoint": {"position": [0, 1, 0]},
+    "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
     "tracks": [{"start": [0, 0, 0], "pieces": [
       {"piece": "straight", "length": 40, "items": [{"tag": "TimePick", "at": 0.5, "offset": 2, "seconds": 15},
                                                     {"tag": "checkpoint", "at": 1}]},

@@ -152,6 +152,54 @@ public:
   /// The sound manager's click, for any control; silent without a manager.
   void ButtonClickSound();
 
+  // Level end: results, stars and coins (the two end operations are above).
+  /// The results screen, its coin count-up and its stars; once per level run.
+  void CompleteHandler();
+  engine::Sequence EndCutscene();
+  engine::Sequence starsCalculate();
+  engine::Sequence delayedTimeScaler_CompleteFail();
+  /// One update of a coin count-up: shows `c` and stores it as the balance.
+  void Calculete(int c);
+  void next_button_pressed();
+  void restart_game_play();
+  void home();
+  void rateUSButton();
+  void not_now_rate();
+  void PlayCoinAnim();
+
+  /// How a track object decided the run.
+  enum class LevelOutcome { Completed, Failed };
+  /// Track objects call this the moment the run is decided (finish, fail
+  /// volume, leaving a low-gravity zone). The controller keeps the decision
+  /// and sets the matching end request itself after `seconds` (of real time
+  /// when `realTime`, else of game time), so a pause, which deactivates the
+  /// vehicle and ends the vehicle's own sequences, cannot lose it. A request
+  /// that comes due while the game is paused waits for the resume.
+  void outcomeReached(LevelOutcome outcome, double seconds, bool realTime);
+
+  // Pause and rewarded-video offers.
+  void WatchVideo_Time_Clicked();
+  void WatchVideo_Revive_Clicked();
+  void WatchVideo_2x_Clicked();
+  void TimeReward();
+  void After_WatchVideo_2x();
+  engine::Sequence adjustTimeScele();
+  void SkipButton_Time();
+  void WatchVideoSkiped();
+  void pause_game_play();
+  engine::Sequence delayedTimeScaler_Pause();
+  void resume_game_play();
+  void ResetButtonClicked();
+
+  /// The pause dialog is up (between pause_game_play and resume_game_play).
+  bool isPaused() const { return paused_; }
+  /// An interstitial or a rewarded video covers the screen: the scene's
+  /// controls must not act under it.
+  bool fullScreenAdUp();
+  /// A navigation button asked for another scene: from then on no count-up
+  /// update and no reward touches the game.
+  bool leaving() const { return leaving_; }
+
   /// The colour list of vehicle 0..6 (Car1_Color .. Car7_Color), or nullptr.
   const std::vector<engine::Color>* colorsOf(int vehicle) const;
   /// The decal list of vehicle 0..6 (Car1_Decle .. Car7_Decle), or nullptr.
@@ -165,6 +213,22 @@ private:
   int coins = 0;
   int delay = 0;
   bool setupFailed_ = false;
+  bool resultsShown_ = false;  ///< CompleteHandler ran: its coins are counted once
+  bool paused_ = false;
+  bool leaving_ = false;
+  std::uint64_t pauseToken_ = 0;  ///< tells a pending pause drop whether it was resumed
+  std::uint64_t countUp_ = 0;     ///< the running coin count-up (a tween id), or 0
+  int countUpTarget_ = 0;         ///< the balance the running count-up ends at
+
+  engine::GameObject* playerVehicle() const;
+  void setVehicleActive(bool active);
+  void logEndEvent(const std::string& prefix) const;
+  /// Counts `coins` up by `amount` over `seconds`, through Calculete.
+  void countCoinsUp(int amount, float seconds);
+  /// A count-up cut short by leaving the scene still pays in full.
+  void settleCountUp();
+  void leaveTo(int buildIndex);
+  engine::Sequence endRequestAfter(LevelOutcome outcome, double seconds, bool realTime);
   long long shownSecond_ = -1;  ///< whole second last written to TimeText
   std::uint64_t rewardToken_ = 0;  ///< subscription to the rewarded-video-shown event
 };

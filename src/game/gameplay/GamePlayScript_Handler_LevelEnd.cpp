@@ -1,25 +1,278 @@
-// The end of a level run. For now a run that ends only stops: the clock
-// halts, the run is marked as ended so neither end happens twice, and the log
-// says which end it was. The results screen and the failure panel build on
-// these two operations.
+// Level end: completion with its status key, rating prompt, results screen,
+// coin count-up and stars; failure with its panel; the interstitial and the
+// freeze that follow both; and the three ways out of the scene.
 
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
-#include "platform/engine/GameObject.h"
+#include "game/gameplay/starFxController.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/state/GameConstant.h"
+#include "game/state/MyStoreHandler.h"
+#include "game/state/SoundManager_Script.h"
+#include "game/vehicle/VehicleMenu.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace {
+
+constexpr int kMenuScene = 1;
+/// Coins a completed level pays, whatever the level.
+constexpr int kLevelReward = 2000;
+constexpr float kCountUpSeconds = 1.3f;
+/// The coin sound plays on every this-many-th update of a count-up.
+constexpr int kCoinSoundEvery = 7;
+/// The level whose first completion asks for a rating.
+constexpr int kRatingLevel = 4;
+constexpr double kEndingSceneSeconds = 6.0;
+/// The results stand this long (real time) before the level-end interstitial
+/// sequence starts; that sequence waits one more second.
+constexpr double kStarsSeconds = 2.0;
+constexpr double kInterstitialDelay = 1.0;
+constexpr int kLevelEndPlacement = 2;
+/// Time scale that freezes the game behind a dialog.
+constexpr double kFrozen = 0.00001;
+
+SoundManager_Script* soundManager() { return SoundManager_Script::_instance.get(); }
+
+void muteSoundManagerListener() {
+  if (SoundManager_Script* sound = soundManager()) {
+    if (auto* listener = sound->gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(false);
+  }
+}
+
+}  // namespace
+
+engine::GameObject* GamePlayScript_Handler::playerVehicle() const {
+  return VehicleMenu::VM ? VehicleMenu::VM->spawnedVehicle() : nullptr;
+}
+
+void GamePlayScript_Handler::setVehicleActive(bool active) {
+  if (engine::GameObject* car = playerVehicle()) car->setActive(active);
+}
+
+void GamePlayScript_Handler::logEndEvent(const std::string& prefix) const {
+  const int mode = GameConstant::selectedMode;
+  if (mode != 0 && mode != 1) return;
+  CustomAnalytics::logDesignEvent(prefix + std::to_string(selectedLevel_Prefs) + GameConstant::modeSuffix(mode));
+}
 
 void GamePlayScript_Handler::level_complete_dailoug() {
   if (level_complete_or_fail_event) return;
   IsGameStarted = false;
   level_complete_or_fail_event = true;
   timeTicker->setActive(false);
-  spdlog::info("level complete");
+  setVehicleActive(false);
+  GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
+  engine().device().vibrate();
+  if (SoundManager_Script* sound = soundManager()) {
+    sound->gp_Sound_Stop();
+    sound->levelFail_Or_CompleteSound(sound->levelComplete);
+  }
+  hide_all_game_play_buttons();
+
+  engine::Store& store = engine().store();
+  if (store.getInt("Selected_level", 1) == kRatingLevel && store.getInt("rateDialoug_show") != 1) {
+    // The results wait for the prompt: its answer runs CompleteHandler.
+    store.setInt("rateDialoug_show", 1);
+    rate_us_dialoug->setActive(true);
+  } else {
+    rate_us_dialoug->setActive(false);
+    if (GameConstant::selectedMode == 1) {
+      startSequence(EndCutscene());
+    } else {
+      CompleteHandler();
+    }
+  }
+  logEndEvent("User_Completed_");
+}
+
+engine::Sequence GamePlayScript_Handler::EndCutscene() {
+  if (!Endscene) {
+    // A level with no ending scene goes straight to the results.
+    CompleteHandler();
+    co_return;
+  }
+  Endscene->setActive(true);
+  co_await engine::WaitForSeconds{kEndingSceneSeconds};
+  CompleteHandler();
+  // The ending scene may be gone by now; the results are up either way.
+  if (Endscene) Endscene->setActive(false);
+}
+
+void GamePlayScript_Handler::CompleteHandler() {
+  if (resultsShown_) {
+    // A second call (the prompt answered twice, say) would pay the level twice.
+    spdlog::warn("Results already shown for this level run; not counting the coins again");
+    return;
+  }
+  resultsShown_ = true;
+  LevelCompleteCanvas->setActive(true);
+  muteSoundManagerListener();
+  currentArchitecture->gameObject().setActive(false);
+  setVehicleActive(false);
+  if (MyStoreHandler::myStoreInstance) coins = MyStoreHandler::myStoreInstance->getTotalCoins();
+  countCoinsUp(kLevelReward, kCountUpSeconds);
+  startSequence(starsCalculate());
+}
+
+void GamePlayScript_Handler::countCoinsUp(int amount, float seconds) {
+  // A count-up started while another runs (the double-coins reward during
+  // the first count) begins where the first one ends, so neither is lost.
+  settleCountUp();
+  countUpTarget_ = MyStoreHandler::saturatingSum(coins, amount);
+  engine::Ref<GamePlayScript_Handler> self(this);
+  tween::Tween t = tween::TweenSystem::of(*this).valueInt([self] { return self->coins; },
+                                                          [self](int v) { self->coins = v; }, countUpTarget_, seconds);
+  t.setOnUpdate([self] {
+     if (self) self->Calculete(self->coins);
+   }).setTarget(*this);
+  countUp_ = t.id();
+}
+
+void GamePlayScript_Handler::settleCountUp() {
+  if (!countUp_) return;
+  auto& tweens = tween::TweenSystem::of(*this);
+  if (tweens.isRunning(countUp_)) {
+    tweens.kill(countUp_);
+    coins = countUpTarget_;
+    Calculete(coins);
+  }
+  countUp_ = 0;
+}
+
+void GamePlayScript_Handler::Calculete(int c) {
+  if (leaving_) return;
+  ++delay;
+  // The sound and the wallet are tested so that a missing sound manager can
+  // never stop the balance being written.
+  if (delay % kCoinSoundEvery == 0) {
+    if (SoundManager_Script* sound = soundManager()) sound->CoinAddupSound();
+  }
+  Coins->text = std::to_string(c);
+  if (MyStoreHandler::myStoreInstance) {
+    MyStoreHandler::myStoreInstance->setTotalCoins(c);
+  } else {
+    spdlog::error("No coin wallet: the count-up to {} is not stored", c);
+  }
+}
+
+engine::Sequence GamePlayScript_Handler::starsCalculate() {
+  starsController->setActive(true);
+  starFxController* stars = starFxController::myStarFxController.get();
+  int earned = 1;
+  if (GameConstant::respawnCount == 1) {
+    earned = 3;
+    noOfAtemts->text = "1st Attempt!!";
+    WinText->setActive(true);
+  } else if (GameConstant::respawnCount == 2) {
+    earned = 2;
+    noOfAtemts->text = "2nd Attempts!!";
+  } else {
+    noOfAtemts->text = "Too Many Attempts!!";
+  }
+  if (stars) {
+    stars->ea = earned;
+  } else {
+    spdlog::error("The results screen has no star display; {} stars not shown", earned);
+  }
+  co_await engine::WaitForSecondsRealtime{kStarsSeconds};
+  startSequence(delayedTimeScaler_CompleteFail());
+}
+
+engine::Sequence GamePlayScript_Handler::delayedTimeScaler_CompleteFail() {
+  co_await engine::WaitForSecondsRealtime{kInterstitialDelay};
+  AdsUtility::showAd(kLevelEndPlacement);
+  engine().time().setTimeScale(kFrozen);
 }
 
 void GamePlayScript_Handler::level_fail_dailoug() {
+  AdsUtility::hideBanner();
   if (level_complete_or_fail_event) return;
   IsGameStarted = false;
   timeTicker->setActive(false);
+  setVehicleActive(false);
   level_complete_or_fail_event = true;
-  spdlog::info("level failed");
+  if (SoundManager_Script* sound = soundManager()) {
+    sound->gp_Sound_Stop();
+    sound->levelFail_Or_CompleteSound(sound->levelFail);
+  }
+  hide_all_game_play_buttons();
+  engine().device().vibrate();
+  level_fail->setActive(true);
+  currentArchitecture->gameObject().setActive(false);
+  logEndEvent("User_Failed_");
+  muteSoundManagerListener();
+  startSequence(delayedTimeScaler_CompleteFail());
+}
+
+void GamePlayScript_Handler::leaveTo(int buildIndex) {
+  // Whatever the count-up still owes is paid now; after this nothing that
+  // arrives before the scene is gone (a count-up update, a reward) acts.
+  settleCountUp();
+  leaving_ = true;
+  engine().loadScene(buildIndex);
+}
+
+void GamePlayScript_Handler::next_button_pressed() {
+  engine().time().setTimeScale(1);
+  AdsUtility::hideBigBanner();
+  engine().service<ads::AdMediationService>().hideNativeAd(0);
+  if (SoundManager_Script* sound = soundManager()) {
+    sound->buttonClickSound();
+    sound->Stop_levelFail_Or_CompleteSound();
+  }
+  GameConstant::screenNo = 1;
+  leaveTo(kMenuScene);
+}
+
+void GamePlayScript_Handler::restart_game_play() {
+  if (SoundManager_Script* sound = soundManager()) sound->buttonClickSound();
+  AdsUtility::hideBigBanner();
+  engine().service<ads::AdMediationService>().hideNativeAd(0);
+  engine().time().setTimeScale(1);
+  CustomAnalytics::logDesignEvent("Restrat_Clicked");
+  leaveTo(gameObject().scene().buildIndex());
+}
+
+void GamePlayScript_Handler::home() {
+  if (SoundManager_Script* sound = soundManager()) sound->buttonClickSound();
+  engine().time().setTimeScale(1);
+  GameConstant::screenNo = 0;
+  AdsUtility::hideBigBanner();
+  engine().service<ads::AdMediationService>().hideNativeAd(0);
+  CustomAnalytics::logDesignEvent("Return_Home");
+  leaveTo(kMenuScene);
+}
+
+void GamePlayScript_Handler::rateUSButton() {
+  if (SoundManager_Script* sound = soundManager()) sound->buttonClickSound();
+}
+
+void GamePlayScript_Handler::not_now_rate() {
+  if (SoundManager_Script* sound = soundManager()) sound->buttonClickSound();
+  rate_us_dialoug->setActive(false);
+}
+
+void GamePlayScript_Handler::PlayCoinAnim() { coinsAnim->setActive(true); }
+
+void GamePlayScript_Handler::outcomeReached(LevelOutcome outcome, double seconds, bool realTime) {
+  if (level_complete_or_fail_event) return;
+  spdlog::info("Level run decided: {} in {} s", outcome == LevelOutcome::Completed ? "completed" : "failed", seconds);
+  startSequence(endRequestAfter(outcome, seconds, realTime));
+}
+
+engine::Sequence GamePlayScript_Handler::endRequestAfter(LevelOutcome outcome, double seconds, bool realTime) {
+  if (realTime) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+  } else {
+    co_await engine::WaitForSeconds{seconds};
+  }
+  while (paused_) co_await engine::WaitForNextFrame{};
+  // Whichever request is set first ends the run; the end operations run once.
+  level_complete_test = outcome == LevelOutcome::Completed;
+  level_fail_test = outcome == LevelOutcome::Failed;
 }

@@ -1,12 +1,29 @@
 // Rewarded-video offers: the reward of the last watch button pressed is
 // granted when the advertising service reports the video as shown.
 
+#include <spdlog/spdlog.h>
+
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
+// TEMPORARY until the checkpoint controller is merged from h-track.
+#if __has_include("game/track/CheckPoint_Respawn.h")
+#include "game/track/CheckPoint_Respawn.h"
+#define HAVE_CHECKPOINTS 1
+#endif
+
+namespace {
+/// Seconds the extra-time reward adds to the clock.
+constexpr float kExtraTime = 40;
+constexpr int kDoubleCoins = 2000;
+constexpr float kDoubleCoinsSeconds = 1.2f;
+/// The double-coins count runs at full speed this long before the freeze returns.
+constexpr double kDoubleCoinsUnfrozen = 2.0;
+constexpr double kFrozen = 0.00001;
+}  // namespace
 
 void GamePlayScript_Handler::onEnable() {
   engine::Ref<GamePlayScript_Handler> self(this);
@@ -26,16 +43,47 @@ void GamePlayScript_Handler::WatchVideo_Nos_Clicked() {
   CustomAnalytics::logDesignEvent("WatchVideo_Nos_Clicked");
 }
 
+void GamePlayScript_Handler::WatchVideo_Time_Clicked() {
+  Videoreward = RewardType::Time;
+  AdsUtility::showRewardedVideo();
+  CustomAnalytics::logDesignEvent("Watch_Video_Time");
+}
+
+void GamePlayScript_Handler::WatchVideo_Revive_Clicked() {
+  Videoreward = RewardType::Revive;
+  AdsUtility::showRewardedVideo();
+  CustomAnalytics::logDesignEvent("WatchVideo_Revive_Clicked");
+}
+
+void GamePlayScript_Handler::WatchVideo_2x_Clicked() {
+  // The results screen stands frozen; the video and the count run at speed.
+  engine().time().setTimeScale(1);
+  Videoreward = RewardType::Reward_2x;
+  AdsUtility::showRewardedVideo();
+  CustomAnalytics::logDesignEvent("WatchVideo_2x_Clicked");
+}
+
 void GamePlayScript_Handler::RewardedVideoComplete1() {
+  if (leaving_) {
+    spdlog::info("Rewarded video shown while the scene is being left; no reward");
+    return;
+  }
   switch (Videoreward) {
     case RewardType::Nos:
       After_WatchVideoNos();
       break;
-    // The extra-time, revive and double-coins rewards arrive with the clock,
-    // the checkpoints and the results screen.
     case RewardType::Time:
+      TimeReward();
+      break;
     case RewardType::Revive:
+#ifdef HAVE_CHECKPOINTS
+      CheckPoint_Respawn::gcp->revive();
+#else
+      spdlog::error("No checkpoint controller to revive at");
+#endif
+      break;
     case RewardType::Reward_2x:
+      After_WatchVideo_2x();
       break;
   }
 }
@@ -45,4 +93,41 @@ void GamePlayScript_Handler::After_WatchVideoNos() {
   GameConstant::nosCount = 3;
   boostText->text = std::to_string(GameConstant::nosCount);
   startSequence(ReadyOneTwoThreeGo());
+}
+
+void GamePlayScript_Handler::TimeReward() {
+  gph->WatchVideoDialogue_Time->setActive(false);
+  gph->IsGameStarted = true;
+  timeTicker->setActive(false);
+  AddTime(kExtraTime);
+}
+
+void GamePlayScript_Handler::After_WatchVideo_2x() {
+  countCoinsUp(kDoubleCoins, kDoubleCoinsSeconds);
+  startSequence(starsCalculate());
+  startSequence(adjustTimeScele());
+}
+
+engine::Sequence GamePlayScript_Handler::adjustTimeScele() {
+  engine().time().setTimeScale(1);
+  co_await engine::WaitForSeconds{kDoubleCoinsUnfrozen};
+  engine().time().setTimeScale(kFrozen);
+}
+
+void GamePlayScript_Handler::SkipButton_Time() {
+  WatchVideoDialogue_Time->setActive(false);
+  level_fail_test = true;
+}
+
+void GamePlayScript_Handler::WatchVideoSkiped() {
+#ifdef HAVE_CHECKPOINTS
+  CheckPoint_Respawn::gcp->SkipReward();
+#else
+  level_fail_dailoug();
+#endif
+}
+
+bool GamePlayScript_Handler::fullScreenAdUp() {
+  auto& service = engine().service<ads::AdMediationService>();
+  return service.interstitialShown().has_value() || service.rewardedVideoPlaying();
 }

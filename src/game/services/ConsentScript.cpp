@@ -53,6 +53,11 @@ bool ConsentScript::startWithSavedAnswer(engine::Engine& engine) {
   return true;
 }
 
+void ConsentScript::startWithoutAnswer(engine::Engine& engine) {
+  startService(engine, false,
+               [&engine] { engine.service<ads::AdMediationService>().loadRewardedVideo(kRewardedPlacement); });
+}
+
 void ConsentScript::onDestroy() {
   if (initializedToken_) engine().service<ads::AdMediationService>().onInitialized().unsubscribe(initializedToken_);
 }

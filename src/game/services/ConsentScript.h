@@ -36,6 +36,11 @@ public:
   /// starts nothing) when the question was never answered. For runs that
   /// begin past the menu.
   static bool startWithSavedAnswer(engine::Engine& engine);
+  /// Starts the advertising service for a run that begins past the menu
+  /// before the question was ever answered: non-personalised ads (consent
+  /// false), so the rewarded offers work. Nothing is stored: the menu still
+  /// asks the question.
+  static void startWithoutAnswer(engine::Engine& engine);
 
 private:
   void answer(bool consent);

@@ -209,6 +209,14 @@ void Engine::endOfFrame() {
   guardedEach(services_, "endFrame", [](EngineService& svc) { svc.endFrame(); });
 }
 
+bool Engine::sceneLoadPending() const {
+  if (pendingLoad_ >= 0) return true;
+  for (const auto& a : asyncLoads_) {
+    if (!a->cancelled_ && !a->done_ && a->allowSceneActivation) return true;
+  }
+  return false;
+}
+
 // --- Destruction -----------------------------------------------------------
 
 void Engine::retire(Component& c) {

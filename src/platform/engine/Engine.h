@@ -98,6 +98,10 @@ public:
   /// Builds a scene now, outside a frame: for program start and tests.
   void loadSceneNow(int buildIndex);
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(int buildIndex);
+  /// A scene load was asked for and the active scene goes at the end of this
+  /// frame (or of the frame a background load activates in): what arrives
+  /// for the leaving scene now must not change it.
+  bool sceneLoadPending() const;
   Scene& activeScene() { return *active_; }
   /// Holds the objects that survive scene loads.
   Scene& persistentScene() { return *persistent_; }

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
 #include <spdlog/spdlog.h>
 
+#include "game/autopilot/DrivingLine.h"
 #include "game/gameplay/LevelArchitechture.h"
+#include "game/track/CheckPoint_Respawn.h"
+#include "game/track/FallFloor.h"
+#include "game/track/GetCheckPoint.h"
+#include "game/track/GravitycameraHandler.h"
+#include "platform/engine/render/Animation.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -96,21 +104,59 @@ void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece,
   addSolid(go, piece);
 }
 
-/// What a pickup looks like, so the player sees what to drive through.
+/// Turns its object round the vertical axis for ever, one turn per `seconds`.
+void spin(GameObject& go, float seconds) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = "Spin";
+  clip->length = seconds;
+  clip->wrap = engine::AnimationClip::Wrap::Loop;
+  for (int i = 0; i <= 4; ++i) {
+    const float share = static_cast<float>(i) / 4.0f;
+    clip->rotationKeys.push_back({share * seconds, glm::angleAxis(share * glm::two_pi<float>(), glm::vec3(0, 1, 0))});
+  }
+  auto& animation = go.addComponent<engine::Animation>();
+  animation.addClip(clip);
+  animation.playAutomatically = true;
+}
+
+std::shared_ptr<engine::Material> paint(const std::string& name, Color c) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = name;
+  m->color = c;
+  return m;
+}
+
+GameObject& shape(engine::Scene& scene, GameObject& parent, const std::string& name, engine::Mesh::Kind kind,
+                  glm::vec3 size, glm::vec3 at, std::shared_ptr<engine::Material> material) {
+  GameObject& go = scene.createObject(name, parent);
+  go.transform().setLocalPosition(at);
+  auto& r = go.addComponent<engine::MeshRenderer>();
+  r.castShadows = false;
+  r.mesh = {kind, size};
+  r.material = std::move(material);
+  return go;
+}
+
+/// What a pickup looks like, so the player sees what to drive through: a
+/// spinning nitrous bottle, or a spinning clock. Both go with the volume
+/// when it is taken.
 void addPickupLook(engine::Scene& scene, GameObject& volume, const std::string& tag) {
   if (tag != "NosPickUp" && tag != "TimePick") return;
   GameObject& look = scene.createObject(tag + "Look", volume);
-  auto& r = look.addComponent<engine::MeshRenderer>();
-  r.castShadows = false;
-  r.material = std::make_shared<engine::Material>();
+  spin(look, 2.0f);
+  using Kind = engine::Mesh::Kind;
   if (tag == "NosPickUp") {
-    r.mesh = {engine::Mesh::Kind::Cylinder, {0.7f, 1.4f, 0.7f}};
-    r.material->name = "NitrousBottle";
-    r.material->color = Color::rgb8(40, 140, 255);
+    auto bottle = paint("NitrousBottle", Color::rgb8(40, 140, 255));
+    shape(scene, look, "Bottle", Kind::Cylinder, {0.7f, 1.2f, 0.7f}, {0, 0, 0}, bottle);
+    shape(scene, look, "Neck", Kind::Cylinder, {0.35f, 0.35f, 0.35f}, {0, 0.75f, 0}, paint("NitrousNeck", Color::rgb8(220, 225, 235)));
+    shape(scene, look, "Label", Kind::Box, {0.74f, 0.35f, 0.74f}, {0, 0.1f, 0}, paint("NitrousLabel", Color::rgb8(255, 60, 40)));
   } else {
-    r.mesh = {engine::Mesh::Kind::Sphere, {1.2f, 1.2f, 1.2f}};
-    r.material->name = "ClockPickup";
-    r.material->color = Color::rgb8(255, 210, 40);
+    shape(scene, look, "Face", Kind::Cylinder, {1.3f, 0.2f, 1.3f}, {0, 0, 0}, paint("ClockFace", Color::rgb8(255, 210, 40)))
+        .transform()
+        .setLocalEulerAngles({90, 0, 0});
+    auto hands = paint("ClockHands", Color::rgb8(30, 30, 30));
+    shape(scene, look, "HourHand", Kind::Box, {0.1f, 0.4f, 0.05f}, {0, 0.18f, -0.13f}, hands);
+    shape(scene, look, "MinuteHand", Kind::Box, {0.45f, 0.08f, 0.05f}, {0.2f, 0, -0.13f}, hands);
   }
 }
 
@@ -123,6 +169,63 @@ GameObject& addVolume(engine::Scene& scene, GameObject& parent, const std::strin
   c.setSize(size);
   c.setTrigger(true);
   return go;
+}
+
+/// A "door" volume sits in front of its gate; the gate (the volume's
+/// parent) slides up with its legacy animation when the car enters.
+GameObject& addDoor(engine::Scene& scene, GameObject& parent, const std::string& name, const DoorPanel& d) {
+  GameObject& door = scene.createObject(name, parent);
+  place(door, d.place);
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = "Door_Open";
+  clip->length = d.seconds;
+  clip->wrap = engine::AnimationClip::Wrap::Once;
+  clip->positionKeys = {{0, d.place.position}, {d.seconds, d.place.position + glm::vec3(0, d.lift, 0)}};
+  auto& animation = door.addComponent<engine::Animation>();
+  animation.addClip(clip);
+  animation.playAutomatically = true;
+  animation.setEnabled(false);  // the car entering the volume enables it
+  GameObject& panel = shape(scene, door, "DoorPanel", engine::Mesh::Kind::Box, d.size, {0, 0, 0},
+                            surface(name + "Panel", d.color, "stripes", d.size));
+  panel.getComponent<engine::MeshRenderer>()->castShadows = true;
+  panel.addComponent<engine::BoxCollider>().setSize(d.size);
+  return door;
+}
+
+/// Floating sparks while the car is in a low-gravity zone, and a burst where
+/// it leaves.
+void addGravityEffects(engine::Scene& scene, GameObject& zone, glm::vec3 size) {
+  auto& handler = zone.addComponent<GravitycameraHandler>();
+  GameObject& field = scene.createObject("GravityField", zone);
+  auto& sparks = field.addComponent<engine::ParticleSystem>();
+  sparks.kind = "sparks";
+  sparks.emissionRate = std::min(400.0f, size.x * size.z * 0.05f);
+  sparks.startColor = Color::rgb8(150, 110, 255);
+  field.setActive(false);
+  handler.gravitycamera = field;
+  GameObject& end = scene.createObject("GravityEnd", zone);
+  end.transform().setLocalPosition({0, 0, size.z / 2});
+  auto& burst = end.addComponent<engine::ParticleSystem>();
+  burst.kind = "confetti";
+  burst.emissionRate = 200;
+  burst.startColor = Color::rgb8(190, 160, 255);
+  end.setActive(false);
+  handler.Endparticles = end;
+}
+
+/// The colour-change gate: an arch in rainbow bands the car drives under.
+void addColourGate(engine::Scene& scene, GameObject& volume, glm::vec3 size) {
+  const Color bands[] = {Color::rgb8(235, 50, 50), Color::rgb8(255, 160, 30), Color::rgb8(250, 220, 40),
+                         Color::rgb8(60, 200, 80), Color::rgb8(50, 130, 240), Color::rgb8(150, 70, 220)};
+  const float h = size.y / 2;
+  for (float side : {-1.0f, 1.0f}) {
+    shape(scene, volume, side < 0 ? "GateLeft" : "GateRight", engine::Mesh::Kind::Box, {0.6f, size.y + 1, 0.6f},
+          {side * (size.x / 2 + 0.3f), 0.5f, 0}, paint("GatePost", Color::rgb8(240, 240, 240)));
+  }
+  for (int i = 0; i < 6; ++i) {
+    shape(scene, volume, "GateBand" + std::to_string(i), engine::Mesh::Kind::Box, {size.x + 1.2f, 0.25f, 0.5f},
+          {0, h + 1 - 0.25f * static_cast<float>(i), 0}, paint("GateBand" + std::to_string(i), bands[i]));
+  }
 }
 
 GameObject& withCamera(GameObject& shot) {
@@ -200,15 +303,25 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
   GameObject& volumes = scene.createObject("Volumes", root);
   for (std::size_t i = 0; i < level.volumes.size(); ++i) {
     const auto& v = level.volumes[i];
-    GameObject& go = addVolume(scene, volumes, v.tag + std::to_string(i), v.place, v.size, v.tag);
+    const std::string name = v.tag + std::to_string(i);
+    GameObject& holder = v.door ? addDoor(scene, volumes, "Door" + std::to_string(i), *v.door) : volumes;
+    GameObject& go = addVolume(scene, holder, name, v.place, v.size, v.tag);
     addPickupLook(scene, go, v.tag);
+    if (v.tag == "Gravity") addGravityEffects(scene, go, v.size);
+    if (v.tag == "ColorChange") addColourGate(scene, go, v.size);
   }
   for (std::size_t i = 0; i < level.checkpoints.size(); ++i) {
-    addVolume(scene, volumes, "CheckPoint" + std::to_string(i), level.checkpoints[i].place, level.checkpoints[i].size, "");
+    addVolume(scene, volumes, "CheckPoint" + std::to_string(i), level.checkpoints[i].place, level.checkpoints[i].size, "")
+        .addComponent<GetCheckPoint>();
   }
+  float floorY = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < level.fallVolumes.size(); ++i) {
-    addVolume(scene, volumes, "FallVolume" + std::to_string(i), level.fallVolumes[i].place, level.fallVolumes[i].size, "");
+    const Volume& v = level.fallVolumes[i];
+    addVolume(scene, volumes, "FallVolume" + std::to_string(i), v.place, v.size, "").addComponent<CheckPoint_Respawn>();
+    floorY = std::min(floorY, v.place.position.y - v.size.y / 2);
   }
+  root.addComponent<FallFloor>().floorY = floorY;
+  root.addComponent<DrivingLine>().waypoints = level.drivingLine;
 
   GameObject& spawn = scene.createObject("SpawnPoint", root);
   // The spawner reads the local values, which for a root-level object are

@@ -29,12 +29,23 @@ struct TrackPiece {
   std::string texture;                ///< procedural pattern name, may be empty
 };
 
+/// The gate a "door" volume opens: a solid panel that slides up out of the
+/// way when the car enters the volume.
+struct DoorPanel {
+  Placement place;
+  glm::vec3 size{12.0f, 6.0f, 0.5f};  ///< metres
+  glm::vec4 color{0.55f, 0.3f, 0.15f, 1.0f};
+  float lift = 0;        ///< metres it rises; 0 means its own height and a little more
+  float seconds = 0.8f;  ///< how long the opening takes
+};
+
 /// A trigger volume recognised by its tag.
 struct TaggedVolume {
   std::string tag;  ///< one of LevelLoader::triggerTags()
   Placement place;
   glm::vec3 size{4.0f, 3.0f, 1.0f};  ///< metres
   float seconds = 0;                 ///< "TimePick": seconds added to the clock
+  std::optional<DoorPanel> door;     ///< "door": the gate it opens (required there)
 };
 
 /// Checkpoints and fall volumes are untagged boxes with a role.
@@ -80,8 +91,10 @@ struct LevelData {
   std::vector<SceneryItem> scenery;
   std::vector<TaggedVolume> volumes;
   std::vector<Volume> checkpoints;
+  /// Under all of the track: every piece's ground plan lies inside them.
   std::vector<Volume> fallVolumes;
-  std::vector<glm::vec3> drivingLine;  ///< waypoints for automated runs
+  /// The line a good driver takes, start to finish (at least two points).
+  std::vector<glm::vec3> drivingLine;
 };
 
 }  // namespace scenes

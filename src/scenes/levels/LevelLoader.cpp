@@ -8,8 +8,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/levels/RoadCentreline.h"
 #include "scenes/levels/TrackPlacer.h"
 
 namespace scenes {
@@ -209,6 +214,7 @@ SegmentItem segmentItem(const json& j, const std::string& path) {
   if (const json* x = f.optional("at")) item.at = number(*x, f.path("at"), 0.0f, 1.0f);
   if (const json* x = f.optional("offset")) item.offset = number(*x, f.path("offset"), -100.0f, 100.0f);
   if (const json* x = f.optional("height")) item.height = number(*x, f.path("height"), -50.0f, 100.0f);
+  if (const json* x = f.optional("ahead")) item.ahead = number(*x, f.path("ahead"), 0.0f, 500.0f);
   if (const json* x = f.optional("size")) item.size = size(*x, f.path("size"));
   if (const json* x = f.optional("seconds")) {
     if (item.tag != "TimePick") throw FieldError(f.path("seconds"), "only a \"TimePick\" volume adds seconds");
@@ -292,6 +298,94 @@ SceneryItem sceneryItem(const json& j, const std::string& path) {
   return item;
 }
 
+DoorPanel doorPanel(const json& j, const std::string& path) {
+  Fields f(j, path);
+  DoorPanel d;
+  d.place = placement(f);
+  if (const json* s = f.optional("size")) d.size = size(*s, f.path("size"));
+  if (const json* c = f.optional("color")) d.color = colour(*c, f.path("color"));
+  if (const json* l = f.optional("lift")) d.lift = number(*l, f.path("lift"), 0.0f, 1000.0f);
+  if (const json* s = f.optional("seconds")) d.seconds = number(*s, f.path("seconds"), 0.05f, 60.0f);
+  f.rejectUnknown();
+  if (d.lift == 0) d.lift = d.size.y + 0.5f;
+  return d;
+}
+
+/// Ground plan (x, z) of a rotated box: the corners of its world bounds.
+struct Plan {
+  glm::vec2 lo, hi;
+};
+
+Plan planOf(const Placement& p, glm::vec3 size) {
+  const glm::vec3 r = glm::radians(p.rotation);
+  const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                      glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  Plan plan{glm::vec2(kMaxExtent * 4), glm::vec2(-kMaxExtent * 4)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 c((corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y,
+                      (corner & 4 ? 0.5f : -0.5f) * size.z);
+    const glm::vec3 w = p.position + q * c;
+    plan.lo = glm::min(plan.lo, glm::vec2(w.x, w.z));
+    plan.hi = glm::max(plan.hi, glm::vec2(w.x, w.z));
+  }
+  return plan;
+}
+
+/// The parts of `r` that `cut` leaves uncovered (up to four rectangles).
+void subtract(const Plan& r, const Plan& cut, std::vector<Plan>& out) {
+  if (cut.hi.x <= r.lo.x || cut.lo.x >= r.hi.x || cut.hi.y <= r.lo.y || cut.lo.y >= r.hi.y) {
+    out.push_back(r);
+    return;
+  }
+  Plan rest = r;
+  if (cut.lo.x > rest.lo.x) out.push_back({rest.lo, {cut.lo.x, rest.hi.y}}), rest.lo.x = cut.lo.x;
+  if (cut.hi.x < rest.hi.x) out.push_back({{cut.hi.x, rest.lo.y}, rest.hi}), rest.hi.x = cut.hi.x;
+  if (cut.lo.y > rest.lo.y) out.push_back({rest.lo, {rest.hi.x, cut.lo.y}});
+  if (cut.hi.y < rest.hi.y) out.push_back({{rest.lo.x, cut.hi.y}, rest.hi});
+}
+
+/// A car must never fall for ever: wherever a piece lets it drive, leave or
+/// jump off, a fall volume is underneath. Each piece's ground plan must lie
+/// inside the union of the fall volumes' ground plans.
+void checkFallCover(const LevelData& level) {
+  // Rounding in the rotated corners must not fail a plan that ends exactly
+  // at a volume's edge.
+  constexpr float kSlack = 0.01f;
+  std::vector<Plan> cover;
+  for (const Volume& v : level.fallVolumes) {
+    Plan c = planOf(v.place, v.size);
+    cover.push_back({c.lo - kSlack, c.hi + kSlack});
+  }
+  std::vector<std::pair<std::string, Plan>> plans;
+  for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+    plans.emplace_back(index("pieces", i), planOf(level.pieces[i].place, level.pieces[i].size));
+  }
+  for (std::size_t r = 0; r < level.tracks.size(); ++r) {
+    const auto paths = RoadCentreline::trace(level.tracks[r]);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      for (const RoadFrame& frame : paths[i].frames) {
+        const glm::vec2 at(frame.position.x, frame.position.z);
+        const float reach = paths[i].width / 2 + 1.5f;  // the road and its walls
+        plans.emplace_back(index(index("tracks", r) + ".pieces", i), Plan{at - reach, at + reach});
+      }
+    }
+  }
+  for (const auto& [field, plan] : plans) {
+    std::vector<Plan> open{plan};
+    for (const Plan& c : cover) {
+      std::vector<Plan> next;
+      for (const Plan& r : open) subtract(r, c, next);
+      open = std::move(next);
+    }
+    if (open.empty()) continue;
+    const glm::vec2 at = (open.front().lo + open.front().hi) * 0.5f;
+    std::ostringstream s;
+    s << "reaches past the fall volumes (around x " << at.x << ", z " << at.y
+      << "): a car leaving it there would fall for ever";
+    throw FieldError(field, s.str());
+  }
+}
+
 LevelData parseLevel(const json& root, const std::string& path) {
   Fields f(root, "");
   LevelData level;
@@ -360,11 +454,20 @@ LevelData parseLevel(const json& root, const std::string& path) {
       if (v.tag != "TimePick") throw FieldError(vf.path("seconds"), "only a \"TimePick\" volume adds seconds");
       v.seconds = number(*s, vf.path("seconds"), 0.0f, 600.0f);
     }
+    if (const json* d = vf.optional("door")) {
+      if (v.tag != "door") throw FieldError(vf.path("door"), "only a \"door\" volume opens a door");
+      v.door = doorPanel(*d, vf.path("door"));
+    } else if (v.tag == "door") {
+      throw FieldError(vf.path("door"), "missing: a \"door\" volume needs the door it opens");
+    }
     vf.rejectUnknown();
     return v;
   });
   level.checkpoints = list<Volume>(f, "checkpoints", volume);
+  f.required("fallVolumes");
   level.fallVolumes = list<Volume>(f, "fallVolumes", volume);
+  if (level.fallVolumes.empty()) throw FieldError("fallVolumes", "a level needs fall volumes under its track");
+  if (!root.contains("tracks")) f.required("drivingLine");
   level.drivingLine = list<glm::vec3>(f, "drivingLine", [](const json& j, const std::string& p) { return vec<3>(j, p); });
   level.tracks = list<TrackRun>(f, "tracks", trackRun);
   level.scenery = list<SceneryItem>(f, "scenery", sceneryItem);
@@ -376,7 +479,10 @@ LevelData parseLevel(const json& root, const std::string& path) {
     }
   }
   f.rejectUnknown();
+  // A level of track runs may leave its driving line to the first run's centre line.
   TrackPlacer::expand(level);
+  if (level.drivingLine.size() < 2) throw FieldError("drivingLine", "needs at least two points, start to finish");
+  checkFallCover(level);
   return level;
 }
 

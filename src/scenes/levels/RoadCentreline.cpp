@@ -27,13 +27,20 @@ struct Profile {
 };
 
 /// Integrates the profile from `start`, keeping a sample about every metre.
-std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p) {
+/// A banked sample is lifted so that its lower edge stays where a level road
+/// would be: the outside of the turn rises and the inside never digs into
+/// the ground beside it.
+std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p, float width = 0) {
+  auto lifted = [width](RoadFrame f) {
+    f.position.y += width / 2 * std::sin(glm::radians(std::abs(f.bank)));
+    return f;
+  };
   std::vector<RoadFrame> out;
   RoadFrame f = start;
   f.heading = p.heading(0);
   f.climb = p.climb(0);
   f.bank = p.bank(0);
-  out.push_back(f);
+  out.push_back(lifted(f));
   const int steps = std::max(1, static_cast<int>(std::ceil(p.length / kStep)));
   const float h = p.length / static_cast<float>(steps);
   const int keepEvery = std::max(1, static_cast<int>(std::lround(kSampleEvery / h)));
@@ -49,7 +56,7 @@ std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p) {
     f.heading = p.heading(t);
     f.climb = p.climb(t);
     f.bank = p.bank(t);
-    if (i % keepEvery == 0 || i == steps) out.push_back(f);
+    if (i % keepEvery == 0 || i == steps) out.push_back(lifted(f));
   }
   return out;
 }
@@ -166,7 +173,7 @@ std::vector<SegmentPath> RoadCentreline::trace(const TrackRun& run) {
       end.bank = 0;
       path.end = end;
     } else {
-      path.frames = walk(cursor, profileFor(s, cursor));
+      path.frames = walk(cursor, profileFor(s, cursor), path.width);
       path.end = path.frames.back();
       path.end.bank = 0;
     }

@@ -32,6 +32,7 @@ struct SegmentItem {
   std::string tag;     ///< a trigger tag, or "checkpoint"
   float at = 0.5f;     ///< 0 start .. 1 end of the segment
   float offset = 0;    ///< metres to the right of the centre line
+  float ahead = 0;     ///< metres on along the heading, level (out over a gap)
   float height = 1.5f; ///< metres above the road
   glm::vec3 size{0};   ///< 0: the usual size for the tag
   float seconds = 0;   ///< "TimePick"

@@ -16,7 +16,9 @@ void placeItems(LevelData& level, const SegmentPath& path) {
   for (const SegmentItem& item : path.segment->items) {
     const RoadFrame f = RoadCentreline::at(path, item.at);
     Placement p;
-    p.position = f.position + f.right() * item.offset + f.up() * item.height;
+    const float heading = glm::radians(f.heading);
+    const glm::vec3 ahead(std::sin(heading), 0.0f, std::cos(heading));
+    p.position = f.position + f.right() * item.offset + f.up() * item.height + ahead * item.ahead;
     p.rotation = {-f.climb, f.heading, 0};
     const glm::vec3 size = item.size.x > 0 ? item.size : TrackPlacer::defaultSize(item.tag, path.width);
     if (item.tag == "checkpoint") {

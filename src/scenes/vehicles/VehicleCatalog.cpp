@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/track/FinishLineHandler.h"
 #include "game/vehicle/VehicleDebug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -246,9 +247,12 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
   root.addComponent<vehicle::StuntDetector>();
   root.addComponent<vehicle::SteeringPresetSwitcher>();
   if (player) root.addComponent<VehicleDebug>();
-  // Low-gravity zones switch this on to float the car.
+  // Low-gravity zones switch this on to float the car: it takes away about
+  // four fifths of its weight.
   auto& lift = root.addComponent<engine::ConstantForce>();
+  lift.force = {0, d.handling.mass * 9.81f * 0.8f, 0};
   lift.setEnabled(false);
+  if (player) root.addComponent<FinishLineHandler>().gs = *motor;
   return root;
 }
 

@@ -145,9 +145,9 @@ TEST_F(RaceClock, EveryLevelTimesOutAndEndsFromItsRequests) {
     const char* logged;
     const char* notLogged;
   };
-  const Requests requests[] = {{true, false, "level complete", "level failed"},
-                               {false, true, "level failed", "level complete"},
-                               {true, true, "level complete", "level failed"}};
+  const Requests requests[] = {{true, false, "User_Completed_", "User_Failed_"},
+                               {false, true, "User_Failed_", "User_Completed_"},
+                               {true, true, "User_Completed_", "User_Failed_"}};
   for (const scenes::LevelData& level : set.levels) {
     SCOPED_TRACE(level.path);
     drive(level.mode, level.number);

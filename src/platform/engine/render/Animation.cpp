@@ -125,6 +125,7 @@ void Animation::apply(const State& s) {
   if (clip.wrap == AnimationClip::Wrap::PingPong && t > clip.length) t = 2.0f * clip.length - t;
   if (!clip.positionKeys.empty()) transform().setLocalPosition(clip.samplePosition(t));
   if (!clip.rotationKeys.empty()) transform().setLocalRotation(clip.sampleRotation(t));
+  if (!clip.scaleKeys.empty()) transform().setLocalScale(clip.sampleScale(t));
 }
 
 }  // namespace engine

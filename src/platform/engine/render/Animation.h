@@ -1,7 +1,7 @@
 #pragma once
 // Legacy animation: named clips played one at a time on this object. While a
 // clip plays it moves the object's local position and rotation along its
-// keys. Advances in update() with game time, times each clip's own speed.
+// keys (and its local scale). Advances in update() with game time, times each clip's own speed.
 //
 //   animation->play("Door_Open");
 //   (*animation)["Door_Open"].speed = -1;   // or setSpeed("Door_Open", -1)

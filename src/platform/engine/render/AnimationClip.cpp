@@ -32,4 +32,11 @@ glm::quat AnimationClip::sampleRotation(float time) const {
   });
 }
 
+glm::vec3 AnimationClip::sampleScale(float time) const {
+  if (scaleKeys.empty()) return glm::vec3(1.0f);
+  return sample(scaleKeys, time, [](const ScaleKey& a, const ScaleKey& b, float t) {
+    return a.localScale + (b.localScale - a.localScale) * t;
+  });
+}
+
 }  // namespace engine

@@ -1,0 +1,77 @@
+// Pause, resume and the vehicle reset button.
+//
+// A pause freezes in two stages: the vehicle stops at once (its object is
+// deactivated), the time scale drops half a second of game time later, after
+// the pause interstitial has been asked for. A resume inside that half second
+// cancels the drop: each pause carries a token, and the drop only happens
+// while the token is still the current one and the game is still paused.
+
+#include <spdlog/spdlog.h>
+
+#include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/state/SoundManager_Script.h"
+#include "game/vehicle/VehicleDebug.h"
+#include "platform/engine/Engine.h"
+#include "platform/vehicle_kit/FollowCamera.h"
+
+namespace {
+constexpr double kPauseDropDelay = 0.5;
+constexpr int kPausePlacement = 3;
+constexpr double kFrozen = 0.00001;
+}  // namespace
+
+void GamePlayScript_Handler::pause_game_play() {
+  if (paused_) return;
+  if (level_complete_or_fail_event) {
+    // The end screen owns the game now; a pause would unfreeze it on resume.
+    spdlog::info("Pause ignored: the level run has ended");
+    return;
+  }
+  paused_ = true;
+  AdsUtility::hideBanner();
+  if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+    sound->buttonClickSound();
+    sound->gp_Sound_Stop();
+  }
+  timeTicker->setActive(false);
+  hide_all_game_play_buttons();
+  CustomAnalytics::logDesignEvent("pause_game_play_Clicked");
+  startSequence(delayedTimeScaler_Pause());
+  pause_dailoug->setActive(true);
+  setVehicleActive(false);
+}
+
+engine::Sequence GamePlayScript_Handler::delayedTimeScaler_Pause() {
+  const std::uint64_t token = ++pauseToken_;
+  spdlog::info("Interstitial Call Sent Now Show Ad = Pause Interstitial");
+  AdsUtility::showAd(kPausePlacement);
+  co_await engine::WaitForSeconds{kPauseDropDelay};
+  if (token != pauseToken_ || !paused_) co_return;  // resumed in the meantime
+  engine().time().setTimeScale(kFrozen);
+}
+
+void GamePlayScript_Handler::resume_game_play() {
+  if (!paused_) return;
+  paused_ = false;
+  ++pauseToken_;
+  AdsUtility::hideBigBanner();
+  if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+    sound->buttonClickSound();
+    sound->gp_Sound_Resume();
+  }
+  show_all_game_play_buttons();
+  engine().time().setTimeScale(1);
+  setVehicleActive(true);
+  pause_dailoug->setActive(false);
+  AdsUtility::showBanner();
+}
+
+void GamePlayScript_Handler::ResetButtonClicked() {
+  auto* follow = mainCamera->getComponent<vehicle::FollowCamera>();
+  engine::Ref<vehicle::FollowCamera> camera(follow);
+  engine::Transform& car = *camera->target;
+  engine::Ref<VehicleDebug> reset(car.gameObject().getComponent<VehicleDebug>());
+  reset->Reset();
+}

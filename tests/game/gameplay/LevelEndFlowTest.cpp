@@ -1,0 +1,213 @@
+// The end of a level run through the real gameplay scene: results, stars,
+// coins, the rating prompt, failure, the double-coins reward and leaving.
+
+#include <gtest/gtest.h>
+
+#include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/gameplay/starFxController.h"
+#include "game/state/GameConstant.h"
+#include "game/state/MyStoreHandler.h"
+#include "platform/ads/AdCallLog.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Button.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
+#include "scenes/SceneIndex.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class LevelEndFlow : public testing_support::EngineFixture {
+protected:
+  LevelEndFlow() {
+    GameConstant::resetStatics();
+    scenes::registerGameScenes(engine());
+  }
+
+  GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
+
+  /// Mode 0 level 2 (no opening), played as level `level`, driven until
+  /// the controls show.
+  void drive(int level = 2) {
+    scenes::startInLevel(engine(), 0, 2, 0);
+    controller().selectedLevel_Prefs = level;
+    store().setInt("Selected_level", level);
+    run(1.1);
+    controller().SkipButton_NosDuialgue();
+    run(5);
+  }
+
+  void complete() {
+    controller().level_complete_test = true;
+    frames(1);
+  }
+
+  std::vector<std::string> events() {
+    std::vector<std::string> names;
+    for (const auto& e : engine().service<analytics::AnalyticsService>().events()) names.push_back(e.name);
+    return names;
+  }
+  bool logged(const std::string& name) {
+    const auto all = events();
+    return std::find(all.begin(), all.end(), name) != all.end();
+  }
+  int balance() { return store().getInt("totalCoins_Earned"); }
+  int starsShown() {
+    int n = 0;
+    for (auto& star : starFxController::myStarFxController->starFX) n += star->activeSelf() ? 1 : 0;
+    return n;
+  }
+  engine::Button& button(const std::string& name) { return *engine().find(name)->getComponent<engine::Button>(); }
+};
+
+TEST_F(LevelEndFlow, StarsAndAttemptsFollowTheRevives) {
+  struct Case {
+    int respawnCount;
+    int stars;
+    const char* attempts;
+    bool winBanner;
+  };
+  for (const Case c : {Case{1, 3, "1st Attempt!!", true}, Case{2, 2, "2nd Attempts!!", false},
+                       Case{3, 1, "Too Many Attempts!!", false}, Case{7, 1, "Too Many Attempts!!", false}}) {
+    drive();
+    GameConstant::respawnCount = c.respawnCount;
+    complete();
+    EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+    run(0.1);
+    EXPECT_EQ(starsShown(), 0) << "the stars come one by one";
+    run(2);
+    EXPECT_EQ(starsShown(), c.stars) << c.respawnCount;
+    EXPECT_EQ(controller().noOfAtemts->text, c.attempts);
+    EXPECT_EQ(controller().WinText->activeSelf(), c.winBanner) << c.respawnCount;
+  }
+}
+
+TEST_F(LevelEndFlow, CompletionStoresTheLevelLogsItAndFreezesBehindTheInterstitial) {
+  drive(3);
+  complete();
+  EXPECT_EQ(store().getInt("LEVEL_STATUS_0_3", 0), 1);
+  EXPECT_TRUE(logged("User_Completed_3_Racing"));
+  EXPECT_FALSE(controller().IsGameStarted);
+  EXPECT_FALSE(controller().gp_1->activeSelf());
+  EXPECT_FALSE(controller().currentArchitecture->gameObject().activeSelf());
+  EXPECT_EQ(device().vibrations, 1);
+  auto& calls = engine().service<ads::AdCallLog>();
+  calls.clear();
+  run(2.9);
+  EXPECT_TRUE(calls.matching("ads.showInterstitial").empty());
+  EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
+  run(0.2);
+  EXPECT_EQ(calls.matching("ads.showInterstitial").size(), 1u);
+  EXPECT_FLOAT_EQ(time().timeScale(), 0.00001f);
+}
+
+TEST_F(LevelEndFlow, CountUpFromTheStoredBalanceAndTheDoubleCoinsReward) {
+  store().setInt("totalCoins_Earned", 500);
+  drive();
+  complete();
+  run(0.6);
+  const int midway = balance();
+  EXPECT_GT(midway, 500);
+  EXPECT_LT(midway, 2500);
+  EXPECT_EQ(controller().Coins->text, std::to_string(midway)) << "every update is shown and stored";
+  run(1);
+  EXPECT_EQ(balance(), 2500);
+  EXPECT_EQ(controller().Coins->text, "2500");
+
+  run(3);  // frozen behind the interstitial now
+  engine().service<ads::AdMediationService>().closeInterstitial();
+  frames(1);
+  button("DoubleCoinsButton").click();
+  EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
+  run(7);  // the video plays five real seconds, then the second count
+  EXPECT_EQ(balance(), 4500);
+  EXPECT_TRUE(logged("WatchVideo_2x_Clicked"));
+  EXPECT_EQ(starsShown(), 3);
+}
+
+TEST_F(LevelEndFlow, LeavingDuringTheCountUpPaysInFullAndNothingLaterTouchesTheBalance) {
+  store().setInt("totalCoins_Earned", 100);
+  drive();
+  complete();
+  run(0.4);
+  ASSERT_LT(balance(), 2100);
+  button("NextButton").click();
+  EXPECT_EQ(balance(), 2100);
+  controller().RewardedVideoComplete1();  // a reward in the same frame, before the scene goes
+  frames(1);
+  EXPECT_EQ(balance(), 2100);
+  EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
+  EXPECT_EQ(GameConstant::screenNo, 1);
+}
+
+TEST_F(LevelEndFlow, TheRatingPromptComesAtTheFirstCompletionOfLevelFourOnly) {
+  drive(4);
+  complete();
+  EXPECT_TRUE(controller().rate_us_dialoug->activeSelf());
+  EXPECT_FALSE(controller().LevelCompleteCanvas->activeSelf()) << "the results wait for the answer";
+  EXPECT_EQ(store().getInt("rateDialoug_show"), 1);
+  button("RateNotNow").click();
+  EXPECT_FALSE(controller().rate_us_dialoug->activeSelf());
+  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf()) << "declining leads on to the results";
+  run(1.5);
+  EXPECT_EQ(balance(), 2000);
+
+  drive(4);
+  complete();
+  EXPECT_FALSE(controller().rate_us_dialoug->activeSelf());
+  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+}
+
+TEST_F(LevelEndFlow, FailureAfterCompletionOnlyHidesTheBanner) {
+  drive();
+  complete();
+  auto& calls = engine().service<ads::AdCallLog>();
+  calls.clear();
+  controller().level_fail_dailoug();
+  EXPECT_EQ(calls.calls(), std::vector<std::string>{"ads.hideBanner()"});
+  EXPECT_FALSE(controller().level_fail->activeSelf());
+  EXPECT_FALSE(logged("User_Failed_2_Racing"));
+  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+}
+
+TEST_F(LevelEndFlow, SkippingTheExtraTimeFailsWithThePanelAndStoresNothing) {
+  drive();
+  controller().WatchVideoDialogue_Time->setActive(true);  // as the clock's time-out shows it
+  button("WatchVideoDialogue_TimeSkip").click();
+  frames(1);
+  EXPECT_TRUE(controller().level_fail->activeSelf());
+  EXPECT_FALSE(controller().WatchVideoDialogue_Time->activeSelf());
+  EXPECT_TRUE(logged("User_Failed_2_Racing"));
+  EXPECT_FALSE(store().hasKey("LEVEL_STATUS_0_2"));
+  EXPECT_EQ(balance(), 0);
+  run(1.1);
+  EXPECT_EQ(engine().service<ads::AdCallLog>().matching("ads.showInterstitial(2)").size(), 1u);
+  EXPECT_FLOAT_EQ(time().timeScale(), 0.00001f);
+}
+
+TEST_F(LevelEndFlow, RestartReloadsTheSameLevelAndHomeOpensTheMainMenu) {
+  drive();
+  complete();
+  run(4);
+  EXPECT_FALSE(button("CompleteRestartButton").click()) << "the level-end interstitial covers it";
+  engine().service<ads::AdMediationService>().closeInterstitial();
+  frames(1);
+  EXPECT_TRUE(button("CompleteRestartButton").click());
+  frames(1);
+  EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  EXPECT_EQ(controller().currentArchitecture->gameObject().name(), "Level_0_2");
+  EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
+  EXPECT_TRUE(logged("Restrat_Clicked"));
+
+  controller().level_fail_test = true;
+  frames(1);
+  EXPECT_TRUE(button("FailHomeButton").click());
+  frames(1);
+  EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
+  EXPECT_EQ(GameConstant::screenNo, 0);
+  EXPECT_TRUE(logged("Return_Home"));
+}
+
+}  // namespace

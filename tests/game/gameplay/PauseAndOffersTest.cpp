@@ -1,0 +1,164 @@
+// Pause, resume, the rewarded offers and what a full-screen ad does to the
+// controls under it, through the real gameplay scene.
+
+#include <gtest/gtest.h>
+
+#include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/state/GameConstant.h"
+#include "game/vehicle/VehicleMenu.h"
+#include "platform/ads/AdMediationService.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/InputScript.h"
+#include "platform/engine/ui/Button.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using Outcome = GamePlayScript_Handler::LevelOutcome;
+
+class PauseAndOffers : public testing_support::EngineFixture {
+protected:
+  PauseAndOffers() {
+    GameConstant::resetStatics();
+    scenes::registerGameScenes(engine());
+  }
+
+  GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
+  engine::GameObject* car() { return VehicleMenu::VM->spawnedVehicle(); }
+  engine::Button& button(const std::string& name) { return *engine().find(name)->getComponent<engine::Button>(); }
+  ads::AdMediationService& ads() { return engine().service<ads::AdMediationService>(); }
+
+  /// A level with no opening, up to the nitrous offer.
+  void toTheOffer() {
+    scenes::startInLevel(engine(), 1, 2, 0);
+    run(1.1);
+  }
+  /// ... and on until the controls show.
+  void drive() {
+    toTheOffer();
+    controller().SkipButton_NosDuialgue();
+    run(5);
+  }
+  void back() {
+    engine().service<engine::Input>().pressBack();
+    frames(1);
+  }
+};
+
+TEST_F(PauseAndOffers, ResumeBeforeOrAfterHalfASecondLeavesTheGameRunning) {
+  for (const double pausedFor : {0.3, 0.8}) {
+    drive();
+    button("PauseButton").click();
+    EXPECT_TRUE(controller().pause_dailoug->activeSelf());
+    EXPECT_FALSE(car()->activeSelf()) << "the car stops at once";
+    EXPECT_FALSE(controller().gp_1->activeSelf());
+    run(pausedFor);
+    EXPECT_FLOAT_EQ(time().timeScale(), pausedFor > 0.5 ? 0.00001f : 1.0f) << pausedFor;
+    ads().closeInterstitial();  // the pause interstitial, when one was ready
+    frames(1);
+    button("ResumeButton").click();
+    EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
+    EXPECT_TRUE(car()->activeSelf());
+    EXPECT_TRUE(controller().gp_1->activeSelf());
+    EXPECT_TRUE(controller().gp_2->activeSelf());
+    EXPECT_FALSE(controller().pause_dailoug->activeSelf());
+    run(1);
+    EXPECT_FLOAT_EQ(time().timeScale(), 1.0f) << "the drop of a pause resumed early never comes; " << pausedFor;
+  }
+}
+
+TEST_F(PauseAndOffers, EscapePausesAndResumes) {
+  drive();
+  back();
+  EXPECT_TRUE(controller().isPaused());
+  ads().closeInterstitial();
+  frames(1);
+  back();
+  EXPECT_FALSE(controller().isPaused());
+  EXPECT_TRUE(car()->activeSelf());
+}
+
+TEST_F(PauseAndOffers, KeysAnswerTheOfferOnTop) {
+  toTheOffer();
+  auto& input = engine().service<engine::Input>();
+  input.pressKey(engine::Key::Left);  // from "Watch" to "No thanks"
+  frames(1);
+  input.releaseKey(engine::Key::Left);
+  input.pressKey(engine::Key::Enter);
+  frames(1);
+  EXPECT_FALSE(controller().WatchVideoDialogue_Nos->activeSelf());
+  EXPECT_TRUE(controller().ready->gameObject().activeSelf()) << "the countdown started";
+  EXPECT_EQ(GameConstant::nosCount, 0);
+}
+
+TEST_F(PauseAndOffers, ACompletionReachedBeforeAPauseComesAfterTheResume) {
+  drive();
+  controller().outcomeReached(Outcome::Completed, 4, true);
+  run(1);
+  button("PauseButton").click();  // ends every sequence on the car
+  run(6);
+  EXPECT_FALSE(controller().level_complete_or_fail_event) << "not behind the pause dialog";
+  ads().closeInterstitial();
+  frames(1);
+  button("ResumeButton").click();
+  frames(2);
+  EXPECT_TRUE(controller().level_complete_or_fail_event);
+  EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
+}
+
+TEST_F(PauseAndOffers, PauseDoesNothingOnceTheRunHasEnded) {
+  drive();
+  controller().level_fail_test = true;
+  frames(1);
+  controller().pause_game_play();
+  EXPECT_FALSE(controller().isPaused());
+  EXPECT_FALSE(controller().pause_dailoug->activeSelf());
+}
+
+TEST_F(PauseAndOffers, AClickUnderARewardedVideoDoesNothing) {
+  toTheOffer();
+  button("WatchVideoDialogue_NosWatch").click();
+  frames(1);
+  ASSERT_TRUE(ads().rewardedVideoPlaying());
+  // A scripted click, as a test or a bot would send it.
+  engine().service<engine::InputScript>().play(engine::InputScript::parse("at 0 click WatchVideoDialogue_NosSkip", "t"));
+  frames(2);
+  EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf()) << "the offer under the video was not answered";
+  EXPECT_FALSE(controller().ready->gameObject().activeSelf());
+  run(5);  // the video runs to its end: the reward starts the one countdown
+  EXPECT_EQ(GameConstant::nosCount, 3);
+  EXPECT_TRUE(controller().ready->gameObject().activeSelf());
+  ads().closeRewardedVideo();
+  frames(1);
+  EXPECT_TRUE(scene().findByName("PauseButton")->getComponent<engine::Button>()->interactable)
+      << "the controls come back with the ad gone";
+}
+
+TEST_F(PauseAndOffers, ARunStartedPastAnUnansweredConsentPromptStillPlaysVideos) {
+  toTheOffer();
+  ASSERT_TRUE(ads().consent().has_value());
+  EXPECT_FALSE(*ads().consent()) << "non-personalised";
+  EXPECT_FALSE(store().hasKey("ConsentAccepted")) << "the menu still asks";
+  controller().WatchVideo_Nos_Clicked();
+  run(5.2);
+  EXPECT_EQ(GameConstant::nosCount, 3);
+}
+
+TEST_F(PauseAndOffers, ExtraTimeRewardRestartsTheClockWithFortySecondsMore) {
+  drive();
+  controller().totalTime = -0.2f;
+  controller().IsGameStarted = false;
+  controller().WatchVideoDialogue_Time->setActive(true);
+  button("WatchVideoDialogue_TimeWatch").click();
+  run(5.2);
+  EXPECT_FALSE(controller().WatchVideoDialogue_Time->activeSelf());
+  EXPECT_TRUE(controller().IsGameStarted);
+  EXPECT_GT(controller().totalTime, 39.0f);
+  EXPECT_LT(controller().totalTime, 39.8f);
+}
+
+}  // namespace
