@@ -40,9 +40,9 @@ GameObject& root(GameObject& box) { return box.transform().parent()->gameObject(
 
 /// An end-of-level card: a darker backdrop and a panel without a title (the
 /// ribbon is the title); inactive.
-GameObject& endCard(UiBuilder& ui, GameObject& canvas, const std::string& name, glm::vec2 size) {
+GameObject& endCard(UiBuilder& ui, GameObject& canvas, const std::string& name, glm::vec2 size, float rise = 0) {
   engine::Image& backdrop = ui.panel(canvas, name, Place::fill(), Color(0, 0, 0, 0.62f));
-  GameObject& box = ui.panel(backdrop.gameObject(), name + "Box", Place::center(size, {0, -20}), kPanel).gameObject();
+  GameObject& box = ui.panel(backdrop.gameObject(), name + "Box", Place::center(size, {0, rise - 10}), kPanel).gameObject();
   backdrop.gameObject().setActive(false);
   return box;
 }
@@ -52,10 +52,12 @@ engine::Button& iconButton(UiBuilder& ui, GameObject& parent, const std::string&
                            const std::string& caption, const std::string& glyph, Color color) {
   engine::Button& b = ui.button(parent, name, place, "", nullptr, color);
   const float h = place.size.y;
-  ui.image(b.gameObject(), name + "Icon", Place::at({0.0f, 0.5f}, {h * 0.5f, h * 0.5f}, {h * 0.5f, 0}),
+  // Pictogram from 0.3 h to 0.8 h; the caption centred in what is left.
+  ui.image(b.gameObject(), name + "Icon", Place::at({0.0f, 0.5f}, {h * 0.5f, h * 0.5f}, {h * 0.3f, 0}),
            sprite("glyph-" + glyph, 48, 48), Color::white())
       .raycastTarget = false;
-  ui.text(b.gameObject(), name + "Label", Place::at({0.5f, 0.5f}, {place.size.x - h * 0.8f, h}, {h * 0.25f, 0}), caption,
+  const float labelWidth = place.size.x - h * 1.0f;
+  ui.text(b.gameObject(), name + "Label", Place::at({0.0f, 0.5f}, {labelWidth, h}, {h * 0.85f, 0}), caption,
           static_cast<int>(h * 0.4f), Color::white());
   return b;
 }
@@ -228,12 +230,14 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.resumeButton = &ui.button(pause, "ResumeButton", Place::at({0.5f, 0.0f}, {240, 70}, {0, 60}), "Resume", nullptr, kGreen);
   h.pauseRestartButton = &ui.button(pause, "PauseRestartButton", Place::row(0.2f, 60, {180, 70}), "Restart", nullptr, kOrange);
   h.pauseHomeButton = &ui.button(pause, "PauseHomeButton", Place::row(0.8f, 60, {180, 70}), "Home", nullptr, kGrey);
-  h.autoShiftToggle = &ui.toggle(pause, "AutoShiftToggle", Place::at({0, 1}, {300, 44}, {200, -130}), "Automatic gears", true);
-  h.assistToggle = &ui.toggle(pause, "AssistToggle", Place::at({0, 1}, {300, 44}, {200, -190}), "Driving assist", true);
-  h.stuntToggle = &ui.toggle(pause, "StuntToggle", Place::at({0, 1}, {300, 44}, {200, -250}), "Stunt mode", true);
-  ui.text(pause, "ControlsLabel", Place::at({1, 1}, {260, 40}, {-180, -130}), "Controls", 26, Color::white());
-  h.arrowButton = &ui.button(pause, "ArrowControlButton", Place::at({1, 1}, {110, 110}, {-245, -220}), "", nullptr, kPanel, "icon-arrows");
-  h.tiltButton = &ui.button(pause, "TiltControlButton", Place::at({1, 1}, {110, 110}, {-115, -220}), "", nullptr, kPanel, "icon-tilt");
+  h.autoShiftToggle = &ui.toggle(pause, "AutoShiftToggle", Place::at({0, 1}, {320, 44}, {70, -175}), "Automatic gears", true);
+  h.assistToggle = &ui.toggle(pause, "AssistToggle", Place::at({0, 1}, {320, 44}, {70, -235}), "Driving assist", true);
+  h.stuntToggle = &ui.toggle(pause, "StuntToggle", Place::at({0, 1}, {320, 44}, {70, -295}), "Stunt mode", true);
+  ui.text(pause, "AidsLabel", Place::at({0, 1}, {320, 36}, {70, -120}), "<b>Driving aids</b>", 26, Color::white(),
+          Align::MiddleLeft);
+  ui.text(pause, "ControlsLabel", Place::at({1, 1}, {240, 36}, {-115, -120}), "<b>Controls</b>", 26, Color::white());
+  h.arrowButton = &ui.button(pause, "ArrowControlButton", Place::at({1, 1}, {110, 110}, {-245, -175}), "", nullptr, kPanel, "icon-arrows");
+  h.tiltButton = &ui.button(pause, "TiltControlButton", Place::at({1, 1}, {110, 110}, {-115, -175}), "", nullptr, kPanel, "icon-tilt");
   h.arrowLite = &ui.image(h.arrowButton->gameObject(), "ArrowLite", Place::fill(-6), sprite("highlight"), kOrange).gameObject();
   h.tiltLite = &ui.image(h.tiltButton->gameObject(), "TiltLite", Place::fill(-6), sprite("highlight"), kOrange).gameObject();
   h.arrowLite->getComponent<engine::Image>()->raycastTarget = false;
@@ -250,16 +254,16 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
 
   // Level failed: a red ribbon, the crash sign, and the two ways on.
   const std::string levelName = levelTitle(scene);
-  GameObject& fail = endCard(ui, canvas, "LevelFail", {680, 440});
+  GameObject& fail = endCard(ui, canvas, "LevelFail", {680, 460});
   h.levelFail = &root(fail);
   ui.image(fail, "LevelFailRibbon", Place::at({0.5f, 1.0f}, {560, 100}, {0, 8}), sprite("message-level-failed", 560, 100),
            Color::rgb8(255, 120, 110))
       .raycastTarget = false;
   ui.text(fail, "LevelFailLevel", Place::at({0.5f, 1.0f}, {600, 36}, {0, -92}), levelName, 24, kMuted);
-  ui.image(fail, "LevelFailIcon", Place::center({120, 120}, {0, 50}), sprite("icon-close", 120, 120), kRed).raycastTarget =
+  ui.image(fail, "LevelFailIcon", Place::center({110, 110}, {0, 50}), sprite("icon-close", 110, 110), kRed).raycastTarget =
       false;
-  ui.text(fail, "LevelFailBody", Place::center({600, 40}, {0, -40}), "<b>Better luck next time!</b>", 30, Color::white());
-  ui.text(fail, "LevelFailHint", Place::center({600, 32}, {0, -78}), "Stay on the track and beat the clock.", 22, kMuted);
+  ui.text(fail, "LevelFailBody", Place::center({600, 40}, {0, -35}), "<b>Better luck next time!</b>", 30, Color::white());
+  ui.text(fail, "LevelFailHint", Place::center({600, 32}, {0, -72}), "Stay on the track and beat the clock.", 22, kMuted);
   h.failHomeButton = &iconButton(ui, fail, "FailHomeButton", Place::row(0.27f, 40, {220, 76}), "Home", "home", kGrey);
   h.failRestartButton =
       &iconButton(ui, fail, "FailRestartButton", Place::row(0.70f, 40, {280, 76}), "Try again", "restart", kOrange);
@@ -269,19 +273,19 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   // Level complete: the ribbon, three stars revealed one by one, the
   // attempts line, the coin counter with the level's reward, the
   // double-coins offer and the three ways on.
-  GameObject& complete = endCard(ui, canvas, "LevelCompleteCanvas", {820, 600});
+  GameObject& complete = endCard(ui, canvas, "LevelCompleteCanvas", {820, 580}, 30);
   h.levelComplete = &root(complete);
   ui.image(complete, "LevelCompleteRibbon", Place::at({0.5f, 1.0f}, {640, 110}, {0, 10}),
            sprite("message-level-complete", 640, 110))
       .raycastTarget = false;
-  ui.text(complete, "LevelCompleteLevel", Place::at({0.5f, 1.0f}, {600, 36}, {0, -100}), levelName, 24, kMuted);
+  ui.text(complete, "LevelCompleteLevel", Place::at({0.5f, 1.0f}, {600, 32}, {0, -98}), levelName, 24, kMuted);
   // Empty slots stay; the gold stars come in over them.
-  GameObject& slots = ui.group(complete, "StarSlots", Place::at({0.5f, 1.0f}, {460, 150}, {0, -215}));
-  h.starsController = &ui.group(complete, "Stars", Place::at({0.5f, 1.0f}, {460, 150}, {0, -215}));
+  GameObject& slots = ui.group(complete, "StarSlots", Place::at({0.5f, 1.0f}, {460, 140}, {0, -135}));
+  h.starsController = &ui.group(complete, "Stars", Place::at({0.5f, 1.0f}, {460, 140}, {0, -135}));
   for (int i = 0; i < 3; ++i) {
     const bool middle = i == 1;
-    const float size = middle ? 140.0f : 112.0f;
-    const Place at = Place::center({size, size}, {(static_cast<float>(i) - 1.0f) * 150.0f, middle ? 16.0f : -4.0f});
+    const float size = middle ? 130.0f : 104.0f;
+    const Place at = Place::center({size, size}, {(static_cast<float>(i) - 1.0f) * 140.0f, middle ? 12.0f : -4.0f});
     ui.image(slots, "StarSlot" + std::to_string(i), at, sprite("star-empty", 112, 112), Color(1, 1, 1, 0.28f))
         .raycastTarget = false;
     engine::Image& star = ui.image(*h.starsController, "Star" + std::to_string(i), at, sprite("star", 112, 112), kGold);
@@ -289,7 +293,7 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
     h.stars.push_back(&star.gameObject());
   }
   h.starsController->setActive(false);  // the star display starts when the results show it
-  h.winText = &ui.panel(complete, "WinText", Place::at({1.0f, 1.0f}, {190, 48}, {-120, -170}), kGreen).gameObject();
+  h.winText = &ui.panel(complete, "WinText", Place::at({1.0f, 1.0f}, {190, 48}, {-24, -150}), kGreen).gameObject();
   h.winText->getComponent<engine::Image>()->raycastTarget = false;
   ui.text(*h.winText, "WinTextLabel", Place::fill(), "<b>FLAWLESS!</b>", 24, Color::white());
   h.winText->setActive(false);
@@ -297,21 +301,22 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.betterText = &ui.text(complete, "BetterText", Place::center({600, 44}, {0, 40}), "", 30, kOrange).gameObject();
   h.loseText->setActive(false);
   h.betterText->setActive(false);
-  h.attempts = &ui.text(complete, "Attempts", Place::center({600, 40}, {0, -14}), "", 28, Color::white());
+  h.attempts = &ui.text(complete, "Attempts", Place::center({600, 40}, {0, 0}), "", 28, Color::white());
   h.attempts->bold = true;
-  engine::Image& coinRow = ui.panel(complete, "CoinRow", Place::center({320, 72}, {-70, -88}), Color::rgb8(10, 13, 20, 235));
-  ui.image(coinRow.gameObject(), "CoinIcon", Place::at({0, 0.5f}, {52, 52}, {40, 0}), sprite("coin", 52, 52)).raycastTarget =
+  engine::Image& coinRow = ui.panel(complete, "CoinRow", Place::center({360, 72}, {-80, -82}), Color::rgb8(10, 13, 20, 235));
+  ui.image(coinRow.gameObject(), "CoinIcon", Place::at({0, 0.5f}, {52, 52}, {14, 0}), sprite("coin", 52, 52)).raycastTarget =
       false;
-  h.coins = &ui.text(coinRow.gameObject(), "Coins", Place::at({0, 0.5f}, {220, 72}, {80, 0}), "0", 38, kGold,
+  h.coins = &ui.text(coinRow.gameObject(), "Coins", Place::at({0, 0.5f}, {180, 72}, {80, 0}), "0", 38, kGold,
                      Align::MiddleLeft);
   h.coins->bold = true;
-  ui.text(coinRow.gameObject(), "CoinReward", Place::at({0.5f, 1.0f}, {300, 26}, {0, 20}), "Level reward +2000", 18, kMuted);
-  h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({140, 140}, {-170, -88}), sprite("coin-burst", 140, 140))
+  ui.text(coinRow.gameObject(), "CoinReward", Place::at({1, 0.5f}, {110, 72}, {-14, 0}), "<b>+2000</b>", 24, kGreen,
+          Align::MiddleRight);
+  h.coinsAnim = &ui.image(complete, "CoinsAnim", Place::center({140, 140}, {-220, -82}), sprite("coin-burst", 140, 140))
                      .gameObject();
   h.coinsAnim->getComponent<engine::Image>()->raycastTarget = false;
   h.coinsAnim->setActive(false);
   h.doubleCoinsButton =
-      &iconButton(ui, complete, "DoubleCoinsButton", Place::center({190, 72}, {185, -88}), "2x Coins", "video", kBlue);
+      &iconButton(ui, complete, "DoubleCoinsButton", Place::center({220, 72}, {215, -82}), "2x Coins", "video", kBlue);
   h.completeHomeButton = &iconButton(ui, complete, "CompleteHomeButton", Place::row(0.19f, 40, {200, 76}), "Home", "home", kGrey);
   h.completeRestartButton =
       &iconButton(ui, complete, "CompleteRestartButton", Place::row(0.48f, 40, {210, 76}), "Restart", "restart", kOrange);
@@ -321,11 +326,11 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   GameObject& rate = dialog(ui, canvas, "RateUsDialog", "Enjoying Stunt Drive?", {640, 400});
   h.rateUsDialog = &root(rate);
   for (int i = 0; i < 5; ++i) {
-    ui.image(rate, "RateStar" + std::to_string(i), Place::center({76, 76}, {(static_cast<float>(i) - 2.0f) * 88.0f, 60}),
+    ui.image(rate, "RateStar" + std::to_string(i), Place::center({72, 72}, {(static_cast<float>(i) - 2.0f) * 86.0f, 36}),
              sprite("star", 76, 76), kGold)
         .raycastTarget = false;
   }
-  ui.text(rate, "RateBody", Place::center({580, 70}, {0, -28}),
+  ui.text(rate, "RateBody", Place::center({580, 70}, {0, -50}),
           "If you like the game, give it five stars!\nIt only takes a moment.", 24, Color::rgb8(215, 222, 235));
   h.rateNotNow = &ui.button(rate, "RateNotNow", Place::row(0.28f, 40, {220, 72}), "Not now", nullptr, kGrey);
   h.rateNow = &iconButton(ui, rate, "RateNow", Place::row(0.70f, 40, {260, 72}), "Rate us", "star", kGreen);

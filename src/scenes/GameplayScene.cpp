@@ -297,8 +297,9 @@ void buildGameplayScene(engine::Scene& scene) {
                   hud.pauseRestartButton, hud.resumeButton, hud.pauseHomeButton}),
        6, 6},
       {*hud.nosOffer.dialog, navigable({hud.nosOffer.skip, hud.nosOffer.watch}), 0, 1},
-      {*hud.timeOffer.dialog, navigable({hud.timeOffer.skip, hud.timeOffer.watch}), 0, 1},
-      {*hud.reviveOffer.dialog, navigable({hud.reviveOffer.skip, hud.reviveOffer.watch}), 0, 1},
+      // Declining these fails the level: Back alone must not do it.
+      {*hud.timeOffer.dialog, navigable({hud.timeOffer.skip, hud.timeOffer.watch}), -1, 1},
+      {*hud.reviveOffer.dialog, navigable({hud.reviveOffer.skip, hud.reviveOffer.watch}), -1, 1},
       {*hud.levelFail, navigable({hud.failHomeButton, hud.failRestartButton}), -1, 1},
       {*hud.levelComplete,
        navigable({hud.completeHomeButton, hud.completeRestartButton, hud.nextButton, hud.doubleCoinsButton}), -1, 2},

@@ -7,7 +7,6 @@
 #include "game/menu/CanvasFit.h"
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
-#include "game/menu/ShowroomStandIn.h"
 #include "game/menu/ShownWithAny.h"
 #include "game/services/ConsentScript.h"
 #include "game/state/MyStoreHandler.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/menu/MenuBackdrop.h"
 #include "scenes/ui/UiBuilder.h"
@@ -297,29 +297,9 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
   follow.screens = {c.level_selection_Bigner, c.level_selection_Amteur};
 }
 
-/// The showroom's screen objects. Until the showroom is built, its
-/// interface offers the saved vehicle and a drive control.
+/// The showroom, with its paint shop; it shares the menu's coin bar.
 void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c, const LevelSet&) {
-  GameObject& canvas = ui.canvas("VehicleSelection_Canvas", 5);
-  c.vehicleSelection_Canvas = canvas;
-  GameObject& stage = scene.createObject("VehicleSelection_Stage");
-  c.vehicleSelection_Stage = stage;
-
-  GameObject& standIn = ui.group(canvas, "DriveStandIn", Place::fill());
-  auto& drive = standIn.addComponent<ShowroomStandIn>();
-  drive.vehicleNames = VehicleCatalog::names();
-  engine::Ref<ShowroomStandIn> d(drive);
-  titleBar(ui, standIn, "Showroom", "YOUR RIDE", [d] { d->Back(); });
-  GameObject& box = ui.panel(standIn, "DriveBox", Place::center({620, 380}, {0, -30}), kPanel).gameObject();
-  drive.levelTitle = ui.text(box, "DriveLevel", Place::at({0.5f, 1.0f}, {580, 50}, {0, -50}), "", 28, kInk);
-  ui.image(box, "DriveCarIcon", Place::center({110, 110}, {0, 50}), sprite("glyph-car", 110, 110)).raycastTarget = false;
-  engine::Text& carName = ui.text(box, "DriveVehicleName", Place::center({580, 56}, {0, -22}), "", 40, Color::white());
-  carName.bold = true;
-  drive.vehicleName = carName;
-  ui.button(box, "DriveButton", Place::row(0.5f, 36, {320, 92}), "DRIVE", [d] { d->Drive(); }, kGreen);
-
-  canvas.setActive(false);
-  stage.setActive(false);
+  buildShowroomScreen(scene, ui, c, &parentOf(c.vehicleSelectionCoinBar->gameObject()));
 }
 
 void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {

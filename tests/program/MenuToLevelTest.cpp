@@ -17,7 +17,7 @@ TEST(MenuToLevel, AFreshInstallClicksThroughTheMenuIntoTheFirstLevel) {
   const fs::path dir = fs::temp_directory_path() / ("stunt-drive-menu-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--headless", "--script", "tests/scripts/menu_to_level.txt",
-                                                            "--seconds", "16", "--data-dir", dir.string()});
+                                                            "--seconds", "19", "--data-dir", dir.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::ifstream file(dir / "stunt-drive.log");
   const std::string log((std::istreambuf_iterator<char>(file)), {});

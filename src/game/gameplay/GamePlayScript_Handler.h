@@ -215,6 +215,7 @@ private:
   bool setupFailed_ = false;
   bool resultsShown_ = false;  ///< CompleteHandler ran: its coins are counted once
   bool paused_ = false;
+  bool controlsBeforePause_ = false;  ///< the driving controls were up when the pause came
   bool leaving_ = false;
   std::uint64_t pauseToken_ = 0;  ///< tells a pending pause drop whether it was resumed
   std::uint64_t countUp_ = 0;     ///< the running coin count-up (a tween id), or 0

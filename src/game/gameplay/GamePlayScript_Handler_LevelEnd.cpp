@@ -64,6 +64,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   if (level_complete_or_fail_event) return;
   IsGameStarted = false;
   level_complete_or_fail_event = true;
+  spdlog::info("level complete (level {}, mode {})", selectedLevel_Prefs, GameConstant::selectedMode);
   timeTicker->setActive(false);
   setVehicleActive(false);
   GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
@@ -73,6 +74,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
     sound->levelFail_Or_CompleteSound(sound->levelComplete);
   }
   hide_all_game_play_buttons();
+  controls->setActive(false);  // nothing to drive behind the end screens
 
   engine::Store& store = engine().store();
   if (store.getInt("Selected_level", 1) == kRatingLevel && store.getInt("rateDialoug_show") != 1) {
@@ -124,13 +126,20 @@ void GamePlayScript_Handler::countCoinsUp(int amount, float seconds) {
   // the first count) begins where the first one ends, so neither is lost.
   settleCountUp();
   countUpTarget_ = MyStoreHandler::saturatingSum(coins, amount);
+  Coins->text = std::to_string(coins);  // until the first update, the count's start
   engine::Ref<GamePlayScript_Handler> self(this);
   tween::Tween t = tween::TweenSystem::of(*this).valueInt([self] { return self->coins; },
                                                           [self](int v) { self->coins = v; }, countUpTarget_, seconds);
   t.setOnUpdate([self] {
      if (self) self->Calculete(self->coins);
-   }).setTarget(*this);
+   })
+      .setOnComplete([self] {
+        if (self && self->coinsAnim) self->coinsAnim->setActive(false);
+      })
+      .setTarget(*this);
   countUp_ = t.id();
+  // The coin bursts behind the counter while it runs.
+  PlayCoinAnim();
 }
 
 void GamePlayScript_Handler::settleCountUp() {
@@ -196,11 +205,13 @@ void GamePlayScript_Handler::level_fail_dailoug() {
   timeTicker->setActive(false);
   setVehicleActive(false);
   level_complete_or_fail_event = true;
+  spdlog::info("level failed (level {}, mode {})", selectedLevel_Prefs, GameConstant::selectedMode);
   if (SoundManager_Script* sound = soundManager()) {
     sound->gp_Sound_Stop();
     sound->levelFail_Or_CompleteSound(sound->levelFail);
   }
   hide_all_game_play_buttons();
+  controls->setActive(false);
   engine().device().vibrate();
   level_fail->setActive(true);
   currentArchitecture->gameObject().setActive(false);

@@ -37,6 +37,9 @@ void GamePlayScript_Handler::pause_game_play() {
   }
   timeTicker->setActive(false);
   hide_all_game_play_buttons();
+  // The pedals and arrows would show around the dialog with nothing to drive.
+  controlsBeforePause_ = controls->activeSelf();
+  controls->setActive(false);
   CustomAnalytics::logDesignEvent("pause_game_play_Clicked");
   startSequence(delayedTimeScaler_Pause());
   pause_dailoug->setActive(true);
@@ -62,6 +65,7 @@ void GamePlayScript_Handler::resume_game_play() {
     sound->gp_Sound_Resume();
   }
   show_all_game_play_buttons();
+  if (controlsBeforePause_) controls->setActive(true);
   engine().time().setTimeScale(1);
   setVehicleActive(true);
   pause_dailoug->setActive(false);

@@ -9,11 +9,7 @@
 #include "game/state/GameConstant.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
-// TEMPORARY until the checkpoint controller is merged from h-track.
-#if __has_include("game/track/CheckPoint_Respawn.h")
 #include "game/track/CheckPoint_Respawn.h"
-#define HAVE_CHECKPOINTS 1
-#endif
 
 namespace {
 /// Seconds the extra-time reward adds to the clock.
@@ -76,11 +72,7 @@ void GamePlayScript_Handler::RewardedVideoComplete1() {
       TimeReward();
       break;
     case RewardType::Revive:
-#ifdef HAVE_CHECKPOINTS
       CheckPoint_Respawn::gcp->revive();
-#else
-      spdlog::error("No checkpoint controller to revive at");
-#endif
       break;
     case RewardType::Reward_2x:
       After_WatchVideo_2x();
@@ -119,13 +111,7 @@ void GamePlayScript_Handler::SkipButton_Time() {
   level_fail_test = true;
 }
 
-void GamePlayScript_Handler::WatchVideoSkiped() {
-#ifdef HAVE_CHECKPOINTS
-  CheckPoint_Respawn::gcp->SkipReward();
-#else
-  level_fail_dailoug();
-#endif
-}
+void GamePlayScript_Handler::WatchVideoSkiped() { CheckPoint_Respawn::gcp->SkipReward(); }
 
 bool GamePlayScript_Handler::fullScreenAdUp() {
   auto& service = engine().service<ads::AdMediationService>();

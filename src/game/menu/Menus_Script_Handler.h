@@ -21,6 +21,8 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 
+class VehicleSelection_Handler;
+
 class Menus_Script_Handler : public engine::Component {
 public:
   template <class T>
@@ -56,6 +58,8 @@ public:
   Object vehicleSelection_Canvas;
   Object vehicleSelection_Stage;
   Ref<engine::Text> vehicleSelectionCoinBar;
+  /// The showroom's controller.
+  Ref<VehicleSelection_Handler> vsh;
   Object bonusDialogue;
   /// Kind of the pending rewarded video: true = coins, false = a level unlock.
   bool xpRewarded = false;

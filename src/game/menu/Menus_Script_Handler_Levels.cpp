@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/menu/Menus_Script_Handler.h"
+#include "game/menu/VehicleSelection_Handler.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
@@ -58,6 +59,7 @@ void Menus_Script_Handler::PlayLevel(int levelNumber) {
   // Showing the showroom enables its controller, which takes over from here.
   vehicleSelection_Canvas->setActive(true);
   vehicleSelection_Stage->setActive(true);
+  vsh->initializeData();
 }
 
 void Menus_Script_Handler::showRewardedAd() {

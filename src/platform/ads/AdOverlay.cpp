@@ -112,6 +112,9 @@ void AdOverlay::stretch(engine::GameObject& element, float inset) {
   auto* rt = element.getComponent<engine::RectTransform>();
   if (!rt) rt = &element.addComponent<engine::RectTransform>();
   rt->stretchToParent();
+  // The inset is the same on every side only about the middle (a panel made
+  // with a rect arrives pivoted at its corner).
+  rt->pivot = glm::vec2(0.5f);
   rt->sizeDelta = glm::vec2(-2.0f * inset);
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +20,12 @@ public:
   virtual void setInt(std::string_view key, int value) = 0;
   virtual void setFloat(std::string_view key, float value) = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;
+  /// Writes several ints as one change: a killed program leaves either all
+  /// of them stored or none. A purchase writes the balance and what it
+  /// bought this way, so coins are never taken for nothing.
+  virtual void setInts(const std::vector<std::pair<std::string, int>>& values) {
+    for (const auto& [key, value] : values) setInt(key, value);
+  }
   virtual bool hasKey(std::string_view key) const = 0;
   virtual void deleteKey(std::string_view key) = 0;
   virtual void deleteAll() = 0;

@@ -83,11 +83,12 @@ engine::Button& UiBuilder::button(engine::GameObject& parent, const std::string&
 engine::Toggle& UiBuilder::toggle(engine::GameObject& parent, const std::string& name, const Place& place,
                                   const std::string& caption, bool on) {
   engine::GameObject& go = element(parent, name, place);
-  auto& box = image(go, name + "Box", Place::at({0.0f, 0.5f}, {place.size.y, place.size.y}, {place.size.y / 2, 0}),
+  // The box sits at the left edge; the caption starts a quarter box after it.
+  auto& box = image(go, name + "Box", Place::at({0.0f, 0.5f}, {place.size.y, place.size.y}),
                     sprite("panel"), engine::Color::rgb8(40, 44, 52, 220));
   auto& check = image(box.gameObject(), name + "Check", Place::fill(place.size.y * 0.18f), sprite("check"),
                       engine::Color::rgb8(90, 220, 120));
-  text(go, name + "Label", Place{{0.0f, 0.5f}, {0.0f, 0.5f}, {place.size.y * 1.25f, 0}, {place.size.x - place.size.y, place.size.y}},
+  text(go, name + "Label", Place{{0.0f, 0.5f}, {0.0f, 0.5f}, {place.size.y * 1.25f, 0}, {place.size.x - place.size.y * 1.25f, place.size.y}},
        caption, static_cast<int>(place.size.y * 0.5f), engine::Color::white(), engine::Text::Alignment::MiddleLeft);
   auto& t = go.addComponent<engine::Toggle>();
   t.graphic = check;

@@ -124,30 +124,26 @@ std::shared_ptr<engine::Material> plain(const std::string& name, Color c) {
   return m;
 }
 
-GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
-                         std::shared_ptr<engine::Material> decalMaterial, bool player) {
+/// What every copy of a vehicle shows: body, cabin, decal, bumper and
+/// wheels (or hover pads), under a root named after the vehicle.
+GameObject& buildLook(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
+                      std::shared_ptr<engine::Material> decalMaterial) {
   GameObject& root = s.createObject(d.name);
-  // The body that carries the rigid body is what the level's volumes see.
-  root.setTag("Player");
-  auto& collider = root.addComponent<engine::BoxCollider>();
-  collider.setSize({d.body.x, d.body.y + d.cabin.y * 0.6f, d.body.z});
-  collider.setCenter({0, d.cabin.y * 0.3f, 0});
-  auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
-  vehicleRoot.handling = d.handling;
-  // The controls are copied in before the motor's step (components step in
-  // the order they were added), so the open throttle of a boost holds.
-  if (player) root.addComponent<vehicle::TouchInputReader>();
-
   const auto trim = plain(d.name + " Trim", d.trim);
   const auto glass = plain(d.name + " Glass", Color::rgb8(40, 60, 80));
   part(s, root, "Body", engine::Mesh::Kind::Box, d.body, {0, 0, 0}, body);
   part(s, root, "Cabin", engine::Mesh::Kind::Box, d.cabin, {0, (d.body.y + d.cabin.y) / 2, -d.cabinBack}, glass);
   part(s, root, "Decal", engine::Mesh::Kind::Box, {d.body.x * 0.6f, 0.02f, d.body.z * 0.3f},
        {0, d.body.y / 2 + 0.01f, d.body.z * 0.3f}, decalMaterial);
+  // The same decal down both flanks, where the chase camera and the
+  // showroom see it best.
+  for (float side : {-1.0f, 1.0f}) {
+    part(s, root, side < 0 ? "DecalLeft" : "DecalRight", engine::Mesh::Kind::Box, {0.02f, d.body.y * 0.5f, d.body.z * 0.62f},
+         {side * (d.body.x / 2 + 0.01f), 0.0f, 0.0f}, decalMaterial);
+  }
   part(s, root, "Bumper", engine::Mesh::Kind::Box, {d.body.x * 1.02f, d.body.y * 0.4f, 0.2f},
        {0, -d.body.y * 0.2f, d.body.z / 2}, trim);
 
-  // Wheels: front pair steers, the rear pair takes the hand brake.
   const auto tyre = plain(d.name + " Tyre", Color::rgb8(25, 25, 25));
   for (int i = 0; i < 4; ++i) {
     const bool front = i < 2;
@@ -160,13 +156,36 @@ GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engi
       // Hover pads: drawn, but the hover motor holds the car up.
       w.getComponent<engine::MeshRenderer>()->mesh = {engine::Mesh::Kind::Capsule, {0.35f, 0.9f, 0.35f}};
       w.transform().setLocalEulerAngles({90, 0, 0});
-      continue;
     }
-    auto& wheel = w.addComponent<vehicle::Wheel>();
-    wheel.radius = d.wheelRadius;
-    wheel.steered = front;
-    wheel.driven = d.allWheelDrive || !front;
-    wheel.handbrake = !front;
+  }
+  return root;
+}
+
+GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
+                         std::shared_ptr<engine::Material> decalMaterial, bool player) {
+  GameObject& root = buildLook(s, d, std::move(body), std::move(decalMaterial));
+  // The body that carries the rigid body is what the level's volumes see.
+  root.setTag("Player");
+  auto& collider = root.addComponent<engine::BoxCollider>();
+  collider.setSize({d.body.x, d.body.y + d.cabin.y * 0.6f, d.body.z});
+  collider.setCenter({0, d.cabin.y * 0.3f, 0});
+  auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
+  vehicleRoot.handling = d.handling;
+  // The controls are copied in before the motor's step (components step in
+  // the order they were added), so the open throttle of a boost holds.
+  if (player) root.addComponent<vehicle::TouchInputReader>();
+
+  // Wheels: front pair steers, the rear pair takes the hand brake.
+  if (d.drive != Drive::Hover) {
+    for (int i = 0; i < 4; ++i) {
+      const bool front = i < 2;
+      const std::string name = std::string(front ? "Front" : "Rear") + (i % 2 == 0 ? "Left" : "Right") + "Wheel";
+      auto& wheel = root.transform().find(name)->gameObject().addComponent<vehicle::Wheel>();
+      wheel.radius = d.wheelRadius;
+      wheel.steered = front;
+      wheel.driven = d.allWheelDrive || !front;
+      wheel.handbrake = !front;
+    }
   }
 
   GameObject& engineObject = s.createObject("Engine", root);
@@ -304,6 +323,19 @@ std::vector<engine::Prefab> VehicleCatalog::templates(const VehicleMaterials& ma
                    }});
   }
   return out;
+}
+
+vehicle::Handling VehicleCatalog::handling(int vehicleNumber) {
+  return designs().at(static_cast<std::size_t>(vehicleNumber)).handling;
+}
+
+bool VehicleCatalog::hovers(int vehicleNumber) { return designs().at(static_cast<std::size_t>(vehicleNumber)).drive == Drive::Hover; }
+
+bool VehicleCatalog::allWheelDrive(int vehicleNumber) { return designs().at(static_cast<std::size_t>(vehicleNumber)).allWheelDrive; }
+
+GameObject& VehicleCatalog::buildModel(engine::Scene& scene, int vehicleNumber, const VehicleMaterials& materials) {
+  const auto i = static_cast<std::size_t>(vehicleNumber);
+  return buildLook(scene, designs().at(i), materials.body.at(i), materials.decal.at(i));
 }
 
 engine::Prefab VehicleCatalog::chaseTemplate(bool damaging) {

@@ -12,6 +12,7 @@
 #include "platform/engine/render/Color.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/vehicle_kit/Handling.h"
 
 namespace scenes {
 
@@ -32,6 +33,14 @@ struct VehicleCatalog {
   static VehicleMaterials materials();
   /// The player vehicles, by vehicle number.
   static std::vector<engine::Prefab> templates(const VehicleMaterials& materials);
+  /// How vehicle `vehicleNumber` is tuned to drive (throws for a number outside 0..6).
+  static vehicle::Handling handling(int vehicleNumber);
+  /// Whether it floats on a hover motor instead of rolling on wheels.
+  static bool hovers(int vehicleNumber);
+  static bool allWheelDrive(int vehicleNumber);
+  /// A copy of the vehicle's looks alone (no physics, motor or sound), for
+  /// showing it: painted with `materials` entry `vehicleNumber`.
+  static engine::GameObject& buildModel(engine::Scene& scene, int vehicleNumber, const VehicleMaterials& materials);
   /// A vehicle that drives after a target (AI follower); `damaging` is the heavy variant.
   static engine::Prefab chaseTemplate(bool damaging);
 };

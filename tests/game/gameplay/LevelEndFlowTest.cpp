@@ -112,9 +112,11 @@ TEST_F(LevelEndFlow, CountUpFromTheStoredBalanceAndTheDoubleCoinsReward) {
   EXPECT_GT(midway, 500);
   EXPECT_LT(midway, 2500);
   EXPECT_EQ(controller().Coins->text, std::to_string(midway)) << "every update is shown and stored";
+  EXPECT_TRUE(controller().coinsAnim->activeSelf()) << "the coins burst while they count";
   run(1);
   EXPECT_EQ(balance(), 2500);
   EXPECT_EQ(controller().Coins->text, "2500");
+  EXPECT_FALSE(controller().coinsAnim->activeSelf());
 
   run(3);  // frozen behind the interstitial now
   engine().service<ads::AdMediationService>().closeInterstitial();

@@ -56,6 +56,7 @@ TEST_F(PauseAndOffers, ResumeBeforeOrAfterHalfASecondLeavesTheGameRunning) {
     EXPECT_TRUE(controller().pause_dailoug->activeSelf());
     EXPECT_FALSE(car()->activeSelf()) << "the car stops at once";
     EXPECT_FALSE(controller().gp_1->activeSelf());
+    EXPECT_FALSE(controller().controls->activeSelf()) << "no pedals around the dialog";
     run(pausedFor);
     EXPECT_FLOAT_EQ(time().timeScale(), pausedFor > 0.5 ? 0.00001f : 1.0f) << pausedFor;
     ads().closeInterstitial();  // the pause interstitial, when one was ready
@@ -65,6 +66,7 @@ TEST_F(PauseAndOffers, ResumeBeforeOrAfterHalfASecondLeavesTheGameRunning) {
     EXPECT_TRUE(car()->activeSelf());
     EXPECT_TRUE(controller().gp_1->activeSelf());
     EXPECT_TRUE(controller().gp_2->activeSelf());
+    EXPECT_TRUE(controller().controls->activeSelf());
     EXPECT_FALSE(controller().pause_dailoug->activeSelf());
     run(1);
     EXPECT_FLOAT_EQ(time().timeScale(), 1.0f) << "the drop of a pause resumed early never comes; " << pausedFor;

@@ -205,14 +205,16 @@ TEST_F(MenuFlow, ALevelButtonStoresItsNumberAndOpensTheShowroom) {
 }
 
 TEST_F(MenuFlow, DriveStartsTheChosenLevelWithTheSavedVehicle) {
-  store().setInt("selectedCar", 3);
+  // Back from a level run with an owned vehicle 3: the showroom opens on it.
+  store().setInt("Car3", 1);
+  GameConstant::vehicleNo = 3;
   openMenu();
   click("PlayButton");
   click("RacingModeButton");
   click("LevelButton_0_1");
   EXPECT_EQ(engine().find("DriveVehicleName")->getComponent<engine::Text>()->text, "Monster Truck");
   click("DriveButton");
-  frames(2);
+  run(3.1);  // the showroom's loading overlay stays 3 s first
   EXPECT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
   EXPECT_EQ(count("User_Started_1_Racing"), 1);
 }

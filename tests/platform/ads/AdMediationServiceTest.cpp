@@ -129,6 +129,24 @@ TEST_F(AdMediationServiceTest, InterstitialCoversTheScreenUntilClosed) {
                                                "ads.showInterstitial(2)", "ads.closeInterstitial()"}));
 }
 
+// The card stood pinned to the bottom-left corner, and the close button's
+// caption was made at size 0, so the player saw a blank button.
+TEST_F(AdMediationServiceTest, InterstitialCardIsCentredAndItsCloseButtonSaysSo) {
+  start();
+  run(ads().settings().fillLatencySeconds + 0.05);
+  ads().showInterstitial(3);
+  frames(1);
+  engine::GameObject* card = overlayPart("FullScreen/Interstitial/Card");
+  ASSERT_NE(card, nullptr);
+  const engine::Rect r = screenRect(*card);
+  EXPECT_NEAR(r.center().x, screen().x / 2, 1.0f);
+  EXPECT_NEAR(r.center().y, screen().y / 2, 1.0f);
+  EXPECT_GT(r.x, 0.0f);
+  const engine::Text* caption = overlayPart("FullScreen/Interstitial/Card/Close/Caption")->getComponent<engine::Text>();
+  EXPECT_EQ(caption->text, "Close");
+  EXPECT_GE(caption->fontSize, 20);
+}
+
 TEST_F(AdMediationServiceTest, NativeAdFollowsItsElementAndGoesWithIt) {
   engine::GameObject& canvasObject = object("Menu");
   canvasObject.addComponent<engine::Canvas>();

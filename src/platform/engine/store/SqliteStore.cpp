@@ -218,14 +218,24 @@ struct SqliteStore::Connection : Handles {
 
   /// Applies a change to what reads see, then to the file.
   void change(Change c) {
-    if (c.all) {
-      rows.clear();
-    } else if (c.row) {
-      rows.insert_or_assign(c.key, *c.row);
-    } else {
-      rows.erase(c.key);
+    std::vector<Change> one;
+    one.push_back(std::move(c));
+    changeTogether(std::move(one));
+  }
+
+  /// Applies changes to what reads see, then writes them to the file in one
+  /// transaction: a kill leaves all of them on disk or none.
+  void changeTogether(std::vector<Change> changes) {
+    for (const Change& c : changes) {
+      if (c.all) {
+        rows.clear();
+      } else if (c.row) {
+        rows.insert_or_assign(c.key, *c.row);
+      } else {
+        rows.erase(c.key);
+      }
+      if (!warnedKeys.empty()) c.all ? warnedKeys.clear() : static_cast<void>(warnedKeys.erase(c.key));
     }
-    if (!warnedKeys.empty()) c.all ? warnedKeys.clear() : static_cast<void>(warnedKeys.erase(c.key));
     if (!readOnlyReason.empty()) {
       if (!readOnlyReported) {
         spdlog::warn("The store {} takes no changes ({}): this run's changes are kept in memory only.", path.string(),
@@ -235,36 +245,58 @@ struct SqliteStore::Connection : Handles {
       return;
     }
     // A later change of a key replaces an earlier one still waiting, and a
-    // delete of everything replaces them all.
-    if (c.all) {
-      unsaved.clear();
-    } else {
-      std::erase_if(unsaved, [&](const Change& u) { return !u.all && u.key == c.key; });
+    // delete of everything replaces them all. Whatever waits is written in
+    // one transaction, so dropping a replaced change never splits a group.
+    for (Change& c : changes) {
+      if (c.all) {
+        unsaved.clear();
+      } else {
+        std::erase_if(unsaved, [&](const Change& u) { return !u.all && u.key == c.key; });
+      }
+      unsaved.push_back(std::move(c));
     }
-    unsaved.push_back(std::move(c));
     save();
   }
 
-  /// Writes the waiting changes in order; each is committed when written.
-  /// Stops at a lock and keeps the rest for the next try.
+  /// Writes every waiting change in one transaction. At a lock nothing is
+  /// written and everything is kept for the next try.
   void save() {
-    std::size_t done = 0;
-    for (; done < unsaved.size(); ++done) {
-      const int rc = write(unsaved[done]);
-      if (rc == SQLITE_DONE) continue;
-      if (lockedOut(rc) || classify(rc) == Failure::Environment) {
-        if (!lockReported) {
-          spdlog::warn("The store {} is locked by another program ({}); changes are kept until it is free.",
-                       path.string(), error());
-          lockReported = true;
-        }
-        break;
+    if (unsaved.empty()) return;
+    sqlite3* connection = db.get();
+    const auto keepAll = [&] {
+      if (!lockReported) {
+        spdlog::warn("The store {} is locked by another program ({}); changes are kept until it is free.",
+                     path.string(), error());
+        lockReported = true;
       }
-      spdlog::error("Cannot save store key '{}': {}", unsaved[done].all ? std::string("(all)") : unsaved[done].key,
-                    error());
+    };
+    if (const int rc = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+      if (lockedOut(rc) || classify(rc) == Failure::Environment) return keepAll();
+      spdlog::error("Cannot save the store {}: {}", path.string(), error());
+      return;
     }
-    unsaved.erase(unsaved.begin(), unsaved.begin() + static_cast<std::ptrdiff_t>(done));
-    if (unsaved.empty() && lockReported) {
+    const auto rollBack = [&] {
+      if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    for (std::size_t i = 0; i < unsaved.size(); ++i) {
+      const int rc = write(unsaved[i]);
+      if (rc == SQLITE_DONE) continue;
+      if (lockedOut(rc) || classify(rc) == Failure::Environment || sqlite3_get_autocommit(connection)) {
+        // The file is in the way (or SQLite gave the transaction up): keep it all.
+        rollBack();
+        return keepAll();
+      }
+      // This change alone cannot be stored (too long a key, say); the rest can.
+      spdlog::error("Cannot save store key '{}': {}", unsaved[i].all ? std::string("(all)") : unsaved[i].key, error());
+    }
+    if (const int rc = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+      rollBack();
+      if (lockedOut(rc) || classify(rc) == Failure::Environment) return keepAll();
+      spdlog::error("Cannot save the store {}: {}", path.string(), error());
+      return;
+    }
+    unsaved.clear();
+    if (lockReported) {
       spdlog::info("The store {} is free again; every kept change is saved.", path.string());
       lockReported = false;
     }
@@ -581,6 +613,13 @@ std::string SqliteStore::getString(std::string_view key, std::string_view fallba
 }
 
 void SqliteStore::setInt(std::string_view key, int value) { db_->change({std::string(key), intRow(value), false}); }
+
+void SqliteStore::setInts(const std::vector<std::pair<std::string, int>>& values) {
+  std::vector<Change> changes;
+  changes.reserve(values.size());
+  for (const auto& [key, value] : values) changes.push_back({key, intRow(value), false});
+  db_->changeTogether(std::move(changes));
+}
 
 void SqliteStore::setFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {

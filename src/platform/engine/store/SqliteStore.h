@@ -9,6 +9,10 @@
 // together with its -wal/-shm files, a warning names both paths, and a fresh
 // store starts at the original path.
 //
+// Everything waiting to be written goes to the file in one transaction, so
+// changes made together by setInts() land together or not at all, even when
+// a lock kept them back for a while.
+//
 // A file that is only in the way now is not unusable, and is never moved:
 // - held locked by another program: open() waits up to `lockWait` for it,
 //   then throws StoreUnavailable, leaving the file as it is;
@@ -61,6 +65,7 @@ public:
   void setInt(std::string_view key, int value) override;
   void setFloat(std::string_view key, float value) override;
   void setString(std::string_view key, std::string_view value) override;
+  void setInts(const std::vector<std::pair<std::string, int>>& values) override;
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
   void deleteAll() override;

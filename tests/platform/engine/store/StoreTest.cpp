@@ -187,6 +187,13 @@ TYPED_TEST(StoreBehaviour, NonFiniteFloatIsRefusedAndTheOldValueStays) {
   EXPECT_FALSE(s.hasKey("fresh"));
 }
 
+TYPED_TEST(StoreBehaviour, IntsWrittenTogetherAreAllThere) {
+  this->store_->setInt("coins", 5000);
+  this->store_->setInts({{"coins", 2500}, {"car", 1}});
+  EXPECT_EQ(this->store_->getInt("coins"), 2500);
+  EXPECT_EQ(this->store_->getInt("car"), 1);
+}
+
 TYPED_TEST(StoreBehaviour, DeleteKeyRemovesOnlyThatKey) {
   Store& s = *this->store_;
   s.setInt("keep", 1);
@@ -522,6 +529,51 @@ TEST_F(SqliteStoreTest, ALockTakenMidRunLosesNoWrite) {
   EXPECT_EQ(reopened->getString("vehicle"), "truck");
   EXPECT_EQ(reopened->getInt("stars"), 3);
   EXPECT_FALSE(reopened->hasKey("other"));
+}
+
+// A purchase: the balance and what it bought are written together. Killed
+// while another program's lock keeps them back, neither is on disk; killed
+// once they are written, both are.
+TEST_F(SqliteStoreTest, ValuesWrittenTogetherSurviveAKillTogetherOrNotAtAll) {
+  {
+    auto store = SqliteStore::open(file());
+    store->setInt("coins", 5000);
+  }
+  for (const bool locked : {true, false}) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      auto store = SqliteStore::open(file());
+      std::unique_ptr<OtherProgram> other;
+      if (locked) other = std::make_unique<OtherProgram>(file(), "BEGIN IMMEDIATE;");
+      store->setInts({{"coins", 2500}, {"car", 1}});
+      if (store->getInt("coins") != 2500 || store->getInt("car") != 1) _exit(3);  // reads see both at once
+      kill(getpid(), SIGKILL);
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+    auto store = SqliteStore::open(file());
+    EXPECT_EQ(store->getInt("coins"), locked ? 5000 : 2500) << (locked ? "locked" : "free");
+    EXPECT_EQ(store->hasKey("car"), !locked) << (locked ? "locked" : "free");
+  }
+}
+
+TEST_F(SqliteStoreTest, ValuesKeptBackTogetherAreWrittenTogetherOnceTheLockGoes) {
+  auto store = SqliteStore::open(file());
+  {
+    OtherProgram other(file(), "BEGIN IMMEDIATE;");
+    store->setInts({{"coins", 2500}, {"car", 1}});
+    store->setInt("stars", 2);
+    EXPECT_EQ(store->unsavedChanges(), 3u);
+  }
+  store->checkpoint();
+  EXPECT_EQ(store->unsavedChanges(), 0u);
+  auto reopened = SqliteStore::open(file());
+  EXPECT_EQ(reopened->getInt("coins"), 2500);
+  EXPECT_EQ(reopened->getInt("car"), 1);
+  EXPECT_EQ(reopened->getInt("stars"), 2);
 }
 
 TEST_F(SqliteStoreTest, AReadOnlyFileIsReadNotMovedAside) {
