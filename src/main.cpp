@@ -31,6 +31,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
 #include "game/services/ConsentScript.h"
+#include "scenes/levels/LevelCheck.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
 #ifdef STUNT_HAVE_DESKTOP
@@ -59,6 +60,7 @@ struct Options {
   bool printAnalytics = false;
   bool adsNoFill = false;
   std::string levelFile;
+  bool checkLevels = false;
   bool autopilot = false;
   bool autopilotDecline = false;
   bool autopilotFall = false;
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
   app.add_option("--script", options.script, "Play a file of timed input actions")->check(CLI::ExistingFile);
   app.add_option("--data-dir", options.dataDir, "Where the save file and the log live")
       ->default_str(defaultDataDir().string());
-  app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
+  CLI::Option* logLevelOption = app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   CLI::Option* modeOption =
       app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
   app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
   CLI::Option* printAnalytics = app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
-  app.add_option("--level-file", options.levelFile,
+  CLI::Option* levelFileOption = app.add_option("--level-file", options.levelFile,
                  "Play this level file (with --vehicle); in a window, saving the file reloads the level")
       ->excludes(modeOption, levelOption, printAnalytics);
   app.add_flag("--autopilot", options.autopilot,
@@ -180,6 +182,10 @@ int main(int argc, char** argv) {
       ->needs("--autopilot");
   app.add_flag("--autopilot-fall", options.autopilotFall, "... and drives off the track once, after the first bend")
       ->needs("--autopilot");
+  app.add_flag("--check-levels", options.checkLevels,
+               "Drive every level of both modes with the bot, headless; print a line per level; exit 1 if one cannot "
+               "be finished with three stars in its clock")
+      ->excludes(modeOption, levelOption, levelFileOption, screenshot);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -241,12 +247,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The check's own lines are what it reports: its runs log warnings and worse.
+  if (options.checkLevels && logLevelOption->count() == 0) options.logLevel = "warn";
   try {
     engine::log::init(dataDir, options.logLevel);
   } catch (const std::exception& e) {
     std::cerr << "stunt-drive: " << e.what() << "\n";
     return 2;
   }
+
+  if (options.checkLevels) return scenes::LevelCheck::runAll(std::cout);
 
   try {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
