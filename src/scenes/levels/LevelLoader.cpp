@@ -241,8 +241,11 @@ TrackSegment trackSegment(const json& j, const std::string& path) {
   const bool rises = s.kind == SegmentKind::Ramp || s.kind == SegmentKind::MegaRamp ||
                      s.kind == SegmentKind::LandingRamp;
   if (rises) {
-    s.rise = number(f.required("rise"), f.path("rise"), 0.5f, 500.0f);
-    if (s.rise > s.length * 0.95f) throw FieldError(f.path("rise"), "steeper than the piece is long");
+    // A ramp may go down as well as up; the other two only go down.
+    const float lowest = s.kind == SegmentKind::Ramp ? -500.0f : 0.5f;
+    s.rise = number(f.required("rise"), f.path("rise"), lowest, 500.0f);
+    if (std::abs(s.rise) < 0.5f) throw FieldError(f.path("rise"), "a ramp climbs or drops at least 0.5 m");
+    if (std::abs(s.rise) > s.length * 0.95f) throw FieldError(f.path("rise"), "steeper than the piece is long");
     if (s.kind != SegmentKind::Ramp) s.rise = -s.rise;  // those two go down
   }
   if (s.kind == SegmentKind::Gap) {

@@ -94,10 +94,13 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
       break;
     }
     case SegmentKind::Ramp: {
-      const float rise = s.rise;
-      const auto family = [&, c0](float g) {
+      const float rise = s.rise, sign = s.rise < 0 ? -1.0f : 1.0f;
+      const auto family = [&, c0, sign](float grade) {
+        const float g = grade * sign;
         Profile q = p;
-        q.climb = [c0, g](float t) { return c0 + (g - c0) * smooth(t / 0.35f); };
+        // Eased in and out, so it joins level road at both ends: a road up
+        // onto a bridge or a platform, not a launch (that is a kicker).
+        q.climb = [c0, g](float t) { return (c0 + (g - c0) * smooth(t / 0.35f)) * (1 - smooth((t - 0.65f) / 0.35f)); };
         return q;
       };
       p = family(solveGrade(start, rise, family));
@@ -112,7 +115,8 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
       const auto family = [&, c0](float g) {
         Profile q = p;
         q.climb = [c0, g](float t) {
-          if (t < 0.12f) return c0 + (-g - c0) * smooth(t / 0.12f);
+          // A long rounded lip, so a car rolling over it at speed stays on it.
+          if (t < 0.24f) return c0 + (-g - c0) * smooth(t / 0.24f);
           if (t < 0.62f) return -g;
           return -g * (1 - smooth((t - 0.62f) / 0.38f));
         };

@@ -16,7 +16,7 @@ namespace scenes {
 enum class SegmentKind {
   Straight,     ///< keeps its heading and grade
   Curve,        ///< turns by `angle` (positive: right) on `radius`, banked into the turn
-  Ramp,         ///< climbs `rise` over `length`: eased in, steady grade, a lip at the top
+  Ramp,         ///< climbs `rise` (negative: drops) over `length`, eased to level at both ends
   Kicker,       ///< a short launch: the grade bends up to `angle` over `length`
   MegaRamp,     ///< drops `rise` over `length`: rounded lip, steep run, a long run-out to level
   LandingRamp,  ///< comes down `rise` over `length` from a gap, easing out to level

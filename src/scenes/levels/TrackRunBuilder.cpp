@@ -34,7 +34,7 @@ void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f,
   GameObject& arch = scene.createObject("FinishArch" + std::to_string(index), parent);
   arch.transform().setPosition(f.position);
   arch.transform().setEulerAngles({0, f.heading, 0});
-  const float half = width / 2 + 1.0f;
+  const float half = width / 2 + 2.5f;  // well clear of a car that lands askew
   for (float side : {-1.0f, 1.0f}) {
     GameObject& post = scene.createObject("Post", arch);
     post.transform().setLocalPosition({side * half, 3.0f, 0});

@@ -359,18 +359,27 @@ TEST_F(MenuFlow, TheLinksOpenTheConfiguredAddresses) {
 TEST_F(MenuFlow, TheRewardedUnlockOpensTheNextLevelAndGoesWhenTheLastIsOpen) {
   openMenu();
   acceptConsent();
+  // Everything but the last level of mode 0 already open (entry i opens level i + 1).
+  const std::size_t levels = scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder()).levels.size();
+  ASSERT_GE(levels, 2u);
+  int last = 0;
+  for (const auto& l : scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder()).levels) {
+    if (l.mode == 0) ++last;
+  }
+  last -= 1;  // the last entry's index
+  for (int i = 1; i < last; ++i) GameConstant::SetLevelStatus(0, i);
   click("PlayButton");
   closeInterstitial();
   click("RacingModeButton");
-  ASSERT_EQ(menu().stuntMode.size(), 2u) << "this case assumes two levels of mode 0";
+  ASSERT_EQ(menu().stuntMode.size(), static_cast<std::size_t>(last + 1));
   ASSERT_TRUE(engine().find("UnlockLevelsButton"));
   click("UnlockLevelsButton");
   run(4.0);
-  EXPECT_FALSE(GameConstant::GetLevelStatus(0, 1)) << "nothing before the video has run to its end";
+  EXPECT_FALSE(GameConstant::GetLevelStatus(0, last)) << "nothing before the video has run to its end";
   run(1.5);
-  EXPECT_TRUE(GameConstant::GetLevelStatus(0, 1));
-  EXPECT_FALSE(locked(menu().stuntMode[1]));
-  EXPECT_TRUE(button("LevelButton_0_2").interactable);
+  EXPECT_TRUE(GameConstant::GetLevelStatus(0, last));
+  EXPECT_FALSE(locked(menu().stuntMode[static_cast<std::size_t>(last)]));
+  EXPECT_TRUE(button("LevelButton_0_" + std::to_string(last + 1)).interactable);
   EXPECT_FALSE(menu().unlockLevelsButton->activeSelf()) << "the last level of the mode is open";
   EXPECT_FALSE(GameConstant::GetLevelStatus(1, 1)) << "the other mode is untouched";
 
