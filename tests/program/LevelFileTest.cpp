@@ -36,7 +36,8 @@ TEST_F(LevelFileRun, GoodFilePlaysItsLevelAndSavesNothing) {
   const fs::path file = write("draft.json", R"({
     "format": 1, "name": "Draft Jump", "mode": 1, "number": 42, "totalTime": 30,
     "spawnPoint": {"position": [0, 1, 0]},
-    "tracks": [{"start": [0, 0, -10], "pieces": [{"piece": "straight", "length": 60}, {"piece": "kicker", "length": 8, "angle": 15}]}]
+    "tracks": [{"start": [0, 0, -10], "pieces": [{"piece": "straight", "length": 60}, {"piece": "kicker", "length": 8, "angle": 15}]}],
+    "fallVolumes": [{"position": [0, -6, 0], "size": [400, 4, 400]}]
   })");
   auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--level-file", file.string(), "--vehicle", "2", "--seconds", "3",
                                            "--data-dir", dir_.string()});
@@ -55,10 +56,12 @@ TEST_F(LevelFileRun, BadFileOrPathIsRefusedWithOneLineNamingTheField) {
   };
   const std::vector<Case> cases = {
       {R"({"format": 1, "name": "X", "mode": 0, "number": 3, "spawnPoint": {"position": [0, 1, 0]},
-          "tracks": [{"start": [0, 0, 0], "pieces": [{"piece": "curve", "radius": 40, "angle": 0}]}]})",
+          "tracks": [{"start": [0, 0, 0], "pieces": [{"piece": "curve", "radius": 40, "angle": 0}]}],
+          "fallVolumes": [{"position": [0, -6, 0], "size": [400, 4, 400]}]})",
        "tracks[0].pieces[0].angle: a curve must turn"},
       {R"({"format": 1, "name": "X", "mode": 0, "number": 3, "spawnPoint": {"position": [0, 1, 0]},
-          "scenery": [{"kind": "palm", "position": [0, 0, 0]}]})",
+          "tracks": [{"start": [0, 0, 0], "pieces": [{"piece": "straight", "length": 40}]}],
+          "fallVolumes": [{"position": [0, -6, 0], "size": [400, 4, 400]}], "scenery": [{"kind": "palm", "position": [0, 0, 0]}]})",
        "scenery[0].kind: unknown scenery \"palm\""},
       {R"({"format": 1, "name": "X", "mode": 0})", "number: missing"},
       {"{\"format\": 1,", "not valid JSON"},

@@ -29,7 +29,8 @@ std::string levelText(int boxes, const std::string& clock = "60") {
               R"(], "size": [12, 1, 40]})";
   }
   return R"({"format": 1, "name": "Draft", "mode": 1, "number": 7, "totalTime": )" + clock +
-         R"(, "spawnPoint": {"position": [0, 1, 0]}, "pieces": [)" + pieces + "]}";
+         R"(, "spawnPoint": {"position": [0, 1, 0]}, "drivingLine": [[0, 1, 0], [0, 1, 100]],)" +
+         R"( "fallVolumes": [{"position": [0, -6, 100], "size": [400, 4, 400]}], "pieces": [)" + pieces + "]}";
 }
 
 class LevelFileWatcherTest : public testing_support::EngineFixture {
