@@ -30,7 +30,6 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
-#include "game/services/ConsentScript.h"
 #include "scenes/levels/LevelCheck.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -306,16 +305,13 @@ int main(int argc, char** argv) {
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
       const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed && options.screenshot.empty());
-      if (opened.level) {
-        scenes::startInLevel(engine, opened.level->mode, opened.level->number, options.vehicle.value_or(0));
-      } else if (!windowed) {
+      if (!opened.level && !windowed) {
         std::cerr << "stunt-drive: " << opened.error << "\n";
         return 2;
-      } else {
-        // The game runs on in its menus, the message over them, until a save mends the file.
-        engine.loadSceneNow(scenes::kSplash);
-        ConsentScript::startWithSavedAnswer(engine);
       }
+      // A file that does not load leaves the game in its menus, the message
+      // over them, until a save mends it.
+      watcher.startPlaying(options.vehicle.value_or(0));
     } else if (options.mode || options.level || options.vehicle) {
       scenes::startInLevel(engine, options.mode.value_or(0), options.level.value_or(1),
                            options.vehicle.value_or(engine.store().getInt("selectedCar", 0)));

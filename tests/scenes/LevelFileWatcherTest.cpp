@@ -12,7 +12,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Text.h"
 #include "scenes/GameScenes.h"
-#include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "support/EngineFixture.h"
@@ -46,12 +45,8 @@ protected:
   scenes::LevelFileWatcher& watcher() { return engine().service<scenes::LevelFileWatcher>(); }
   /// Opens the file as a windowed run does, and starts its level when it loads.
   void open() {
-    const auto& r = watcher().open(file_, true);
-    if (r.level) {
-      scenes::startInLevel(engine(), r.level->mode, r.level->number, 0);
-    } else {
-      engine().loadSceneNow(scenes::kSplash);
-    }
+    watcher().open(file_, true);
+    watcher().startPlaying(0);
   }
   engine::GameObject* panel() { return engine().find("LevelFileError"); }
   std::string panelMessage() {

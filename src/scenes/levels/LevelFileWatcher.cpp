@@ -53,6 +53,15 @@ void LevelFileWatcher::play() {
   engine_.loadScene(kGameplay);
 }
 
+void LevelFileWatcher::startPlaying(int vehicle) {
+  engine_.store().setInt("selectedCar", vehicle);
+  engine_.loadSceneNow(kSplash);
+  if (!level_) return;
+  GameConstant::selectedMode = level_->mode;
+  engine_.store().setInt("Selected_level", level_->number);
+  engine_.loadSceneNow(kGameplay);
+}
+
 void LevelFileWatcher::endFrame() {
   if (!watching_) return;
   const double now = engine_.time().unscaledTime();

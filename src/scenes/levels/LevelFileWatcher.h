@@ -43,6 +43,11 @@ public:
   /// Selects the file's level (mode and number) and loads the gameplay scene
   /// at the end of this frame.
   void play();
+  /// Program start, outside a frame: builds the splash scene (for what lives
+  /// across scenes) and then the file's level with `vehicle`; with no level
+  /// yet, the splash goes on to the menus. An author's runs start no ad
+  /// service: no banner over the level, no consent question.
+  void startPlaying(int vehicle);
 
   void endFrame() override;
 
