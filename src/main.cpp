@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     scenes::registerGameScenes(engine);
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
-      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed && options.screenshot.empty());
+      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed);
       if (!opened.level && !windowed) {
         std::cerr << "stunt-drive: " << opened.error << "\n";
         return 2;

@@ -85,16 +85,16 @@ void LevelFileWatcher::showPanel() {
     UiBuilder ui(engine_.activeScene());
     engine::GameObject& canvas = ui.canvas("LevelFileErrorCanvas", kPanelSortOrder);
     const engine::Color white = engine::Color::white();
-    engine::GameObject& box =
-        ui.panel(canvas, "LevelFileError", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {1160, 180}},
-                 engine::Color::rgb8(120, 20, 24, 235))
-            .gameObject();
-    ui.text(box, "LevelFileErrorTitle", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -10}, {1110, 40}},
-            "<b>Level file not loaded</b>", 30, white);
-    engine::Text& message = ui.text(box, "LevelFileErrorMessage", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -54}, {1110, 84}},
+    engine::Image& panel = ui.panel(canvas, "LevelFileError", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -10}, {1160, 150}},
+                                    engine::Color::rgb8(120, 20, 24, 230));
+    panel.raycastTarget = false;  // the game's own controls under it still work
+    engine::GameObject& box = panel.gameObject();
+    ui.text(box, "LevelFileErrorTitle", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -6}, {1110, 36}},
+            "<b>Level file not loaded</b>", 28, white);
+    engine::Text& message = ui.text(box, "LevelFileErrorMessage", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -44}, {1110, 70}},
                                     "", 22, white, engine::Text::Alignment::UpperLeft);
     message.richText = false;  // the loader quotes the file, which may hold anything
-    engine::Text& hint = ui.text(box, "LevelFileErrorHint", Place{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {1110, 30}},
+    engine::Text& hint = ui.text(box, "LevelFileErrorHint", Place{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 6}, {1110, 28}},
                                  "", 20, engine::Color::rgb8(255, 215, 150));
     hint.richText = false;
     canvas.dontDestroyOnLoad();  // the whole tree, once it is built
