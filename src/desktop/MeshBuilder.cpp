@@ -105,6 +105,8 @@ MeshData MeshBuilder::build(const engine::Mesh& mesh) {
     case engine::Mesh::Kind::Plane: return plane(s.x, s.z);
     case engine::Mesh::Kind::Wheel: return wheel(s.x, s.y);
     case engine::Mesh::Kind::Custom: return custom(mesh.geometry.get());
+    case engine::Mesh::Kind::BevelBox: return bevelBox(s);
+    case engine::Mesh::Kind::WheelArch: return wheelArch(s.x, s.y);
   }
   return box(s);
 }
@@ -264,6 +266,87 @@ MeshData MeshBuilder::wheel(float width, float diameter) {
       const auto h1 = w.vertex(centre + d1 * hubR, normal, {1, 0}, shade, 0.0f);
       w.triangle(c, h0, h1);
     }
+  }
+  return out;
+}
+
+MeshData MeshBuilder::bevelBox(glm::vec3 size) {
+  MeshData out;
+  Writer w(out);
+  const glm::vec3 h = size * 0.5f;
+  const float b = std::min({size.x, size.y, size.z}) * 0.2f;
+  const glm::vec3 in = h - glm::vec3(b);  // the flat faces' half extents
+  // The six faces, each inset by the bevel on its four sides.
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (float s : {-1.0f, 1.0f}) {
+      glm::vec3 n(0.0f), c(0.0f), du(0.0f), dv(0.0f);
+      n[axis] = s;
+      c[axis] = s * h[axis];
+      du[u] = in[u];
+      dv[v] = in[v];
+      w.quad(c - du - dv, c + du - dv, c + du + dv, c - du + dv, n);
+    }
+  }
+  // The twelve edge strips: along each axis, at the four corners of the other two.
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (float su : {-1.0f, 1.0f}) {
+      for (float sv : {-1.0f, 1.0f}) {
+        glm::vec3 n(0.0f), a(0.0f), c(0.0f), along(0.0f);
+        n[u] = su;
+        n[v] = sv;
+        a[u] = su * h[u];  // on the u face, at the v bevel's edge
+        a[v] = sv * in[v];
+        c[u] = su * in[u];  // on the v face
+        c[v] = sv * h[v];
+        along[axis] = in[axis];
+        w.quad(a - along, a + along, c + along, c - along, glm::normalize(n));
+      }
+    }
+  }
+  // The eight corner triangles.
+  for (float sx : {-1.0f, 1.0f}) {
+    for (float sy : {-1.0f, 1.0f}) {
+      for (float sz : {-1.0f, 1.0f}) {
+        const glm::vec3 n = glm::normalize(glm::vec3(sx, sy, sz));
+        const auto p0 = w.vertex({sx * h.x, sy * in.y, sz * in.z}, n, {0, 0});
+        const auto p1 = w.vertex({sx * in.x, sy * h.y, sz * in.z}, n, {1, 0});
+        const auto p2 = w.vertex({sx * in.x, sy * in.y, sz * h.z}, n, {0, 1});
+        w.triangle(p0, p1, p2);
+      }
+    }
+  }
+  return out;
+}
+
+MeshData MeshBuilder::wheelArch(float width, float diameter) {
+  MeshData out;
+  Writer w(out);
+  const float outer = diameter * 0.5f, inner = outer * (5.0f / 6.0f), hw = width * 0.5f;
+  // From a little in front of the axle, over the top, to a little behind it.
+  const float from = glm::radians(-12.0f), to = glm::radians(192.0f);
+  const int n = kRoundSegments / 2;
+  auto dir = [](float a) { return glm::vec3(0.0f, std::sin(a), std::cos(a)); };
+  for (int i = 0; i < n; ++i) {
+    const float a0 = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
+    const float a1 = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(n);
+    const glm::vec3 d0 = dir(a0), d1 = dir(a1);
+    const glm::vec3 l(-hw, 0, 0), r(hw, 0, 0);
+    // Outside and the underside over the tyre.
+    w.quad(l + d0 * outer, r + d0 * outer, r + d1 * outer, l + d1 * outer, glm::normalize(d0 + d1));
+    w.quad(l + d0 * inner, r + d0 * inner, r + d1 * inner, l + d1 * inner, -glm::normalize(d0 + d1));
+    // The two sides.
+    w.quad(l + d0 * inner, l + d0 * outer, l + d1 * outer, l + d1 * inner, {-1, 0, 0});
+    w.quad(r + d0 * inner, r + d0 * outer, r + d1 * outer, r + d1 * inner, {1, 0, 0});
+  }
+  // The two ends, facing along the tube away from it.
+  for (float a : {from, to}) {
+    const glm::vec3 d = dir(a);
+    const glm::vec3 tangent(0.0f, std::cos(a), -std::sin(a));  // the way the angle grows
+    const glm::vec3 n = a == from ? -tangent : tangent;
+    w.quad(glm::vec3(-hw, 0, 0) + d * inner, glm::vec3(hw, 0, 0) + d * inner, glm::vec3(hw, 0, 0) + d * outer,
+           glm::vec3(-hw, 0, 0) + d * outer, n);
   }
   return out;
 }

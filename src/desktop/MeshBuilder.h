@@ -23,6 +23,11 @@ public:
   static MeshData wheel(float width, float diameter);
   /// The game's own triangles; none for a missing geometry.
   static MeshData custom(const engine::MeshGeometry* geometry);
+  /// A box whose twelve edges are cut at 45 degrees, a fifth of its smallest side deep.
+  static MeshData bevelBox(glm::vec3 size);
+  /// A wheel arch: the upper half (and a little more) of a tube round the x
+  /// axis, outer radius diameter / 2, the tube's wall a sixth of that thick.
+  static MeshData wheelArch(float width, float diameter);
   /// The inside of a unit sphere for the sky, from a little below the
   /// horizon to the zenith. uv: u round the horizon (0..1, the seam
   /// duplicated so textures wrap cleanly), v from 0 at the horizon to 1 at

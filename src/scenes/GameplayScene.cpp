@@ -112,11 +112,12 @@ void buildGameplayScene(engine::Scene& scene) {
   GameObject& airCamera = scene.createObject("MainCamera_Air");
   auto& airView = airCamera.addComponent<engine::Camera>();
   airView.depth = 1;
-  // Its trackside viewpoints stand high enough to see over the run-off
-  // fences and the canyon's low walls.
+  // Its own trackside viewpoints see the car past the run-off fences and
+  // the canyon's walls (the car camera picks them clear, or higher up). The
+  // countdown ends in its chase view with no driving display yet: the car
+  // stands low in the picture, under the countdown's numbers.
   auto& airCarCamera = airCamera.addComponent<carcam::CarCamera>();
-  airCarCamera.cinematicSide = 9.0f;
-  airCarCamera.cinematicHeight = 8.0f;
+  airCarCamera.lookHeight = 1.5f;
   GameObject& airRig = scene.createObject("AirRig", airCamera);
   GameObject& airMount = scene.createObject("AirMount", airRig);
   rain(scene, airMount);

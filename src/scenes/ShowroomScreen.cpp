@@ -188,10 +188,12 @@ GameObject& buildStage(engine::Scene& scene, GameObject& stage, VehicleSelection
   for (int v = 0; v < kVehicleCount; ++v) {
     GameObject& model = VehicleCatalog::buildModel(scene, v, materials);
     model.transform().setParent(&pivot.transform(), false);
-    // Wheels (or pads) rest on the turntable's top, 0.3 m up.
-    const float rest = 0.3f + std::max(0.0f, -model.transform().find("FrontLeftWheel")->localPosition().y +
-                                                  model.transform().find("FrontLeftWheel")->gameObject()
-                                                          .getComponent<engine::MeshRenderer>()->mesh.size.y * 0.5f);
+    // Wheels rest on the turntable's top, 0.3 m up; the hover racer floats over it.
+    const engine::Transform* wheel = model.transform().find("FrontLeftWheel");
+    const float rest =
+        wheel ? 0.3f + std::max(0.0f, -wheel->localPosition().y +
+                                          wheel->gameObject().getComponent<engine::MeshRenderer>()->mesh.size.y * 0.5f)
+              : 1.0f;
     model.transform().setLocalPosition({0, VehicleCatalog::hovers(v) ? 1.0f : rest, 0});
     // A front three-quarter view to start with; the turntable turns on from there.
     model.transform().setLocalRotation(glm::angleAxis(glm::radians(215.0f), glm::vec3(0, 1, 0)));

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Sphere", {Kind::Sphere, {2, 2, 2}}, {1, 1, 1}},
                       Case{"Capsule", {Kind::Capsule, {1, 3, 1}}, {0.5f, 1.5f, 0.5f}},
                       Case{"Plane", {Kind::Plane, {600, 1, 700}}, {300, 0, 350}},
-                      Case{"Wheel", {Kind::Wheel, {0.3f, 0.7f, 0.7f}}, {0.15f, 0.35f, 0.35f}}),
+                      Case{"Wheel", {Kind::Wheel, {0.3f, 0.7f, 0.7f}}, {0.15f, 0.35f, 0.35f}},
+                      Case{"BevelBox", {Kind::BevelBox, {1.8f, 0.6f, 4.2f}}, {0.9f, 0.3f, 2.1f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshBuilder, RampSlopeRisesTowardsPlusZ) {
@@ -70,6 +71,34 @@ TEST(MeshBuilder, RampSlopeRisesTowardsPlusZ) {
     if (v.position.y > 0.49f) {
       EXPECT_NEAR(v.position.z, 2.0f, 1e-4f);
     }
+  }
+}
+
+TEST(MeshBuilder, WheelArchCoversTheTopOfItsWheel) {
+  const desktop::MeshData arch = desktop::MeshBuilder::build({Kind::WheelArch, {0.4f, 1.0f, 1.0f}});
+  ASSERT_FALSE(arch.indices.empty());
+  glm::vec3 lo(1e9f), hi(-1e9f);
+  for (const auto& v : arch.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+    // Every point lies in the tube's wall, between the inner and outer radius.
+    const float r = glm::length(glm::vec2(v.position.y, v.position.z));
+    EXPECT_GE(r, 0.5f * 5.0f / 6.0f - 1e-4f);
+    EXPECT_LE(r, 0.5f + 1e-4f);
+  }
+  EXPECT_NEAR(hi.x, 0.2f, 1e-4f);
+  EXPECT_NEAR(lo.x, -0.2f, 1e-4f);
+  EXPECT_NEAR(hi.y, 0.5f, 1e-3f);  // over the top
+  EXPECT_LT(lo.y, 0.0f);           // down a little past the axle both ends
+  EXPECT_GT(lo.y, -0.15f);
+  EXPECT_NEAR(hi.z, 0.5f, 1e-2f);
+  EXPECT_NEAR(lo.z, -0.5f, 1e-2f);
+  // Faces wind the way their normals point.
+  for (std::size_t i = 0; i < arch.indices.size(); i += 3) {
+    const auto& a = arch.vertices[arch.indices[i]];
+    const auto& b = arch.vertices[arch.indices[i + 1]];
+    const auto& c = arch.vertices[arch.indices[i + 2]];
+    ASSERT_GT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal), 0.0f);
   }
 }
 

@@ -10,6 +10,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle_kit/VehicleFraming.h"
 
 namespace carcam {
 
@@ -69,6 +72,7 @@ void CarCamera::lateUpdate() {
     return;
   }
   const float dt = engine().time().deltaTime();
+  if (car != lastTarget_) scale_ = vehicle::framingScale(*car);
   const bool cut = !measure(*car, dt, snapPending_ || car != lastTarget_);
   snapPending_ = false;
   lastTarget_ = car;
@@ -118,21 +122,28 @@ void CarCamera::follow(const engine::Transform& car, float dt, bool cut) {
   const glm::vec3 heading{std::sin(yaw_), 0.0f, std::cos(yaw_)};
 
   if (mode_ == CarCameraMode::TopDown) {
-    self.setPosition(carPos + kUp * topDownHeight);
+    self.setPosition(clearOf(car, carPos + kUp * topDownHeight, dt, cut));
     const glm::quat down = looking(-kUp, heading);
     self.setRotation(cut ? down : glm::slerp(self.rotation(), down, approach(rotationSharpness, dt)));
     return;
   }
 
   const bool far = mode_ == CarCameraMode::FarChase;
-  const float distance = far ? farChaseDistance : chaseDistance;
-  const float wantHeight = carPos.y + (far ? farChaseHeight : chaseHeight);
+  const float distance = (far ? farChaseDistance : chaseDistance) * scale_;
+  const float wantHeight = carPos.y + (far ? farChaseHeight : chaseHeight) * scale_;
   // World height eases on its own, so a bump or a jump does not jolt the view.
   height_ = cut ? wantHeight : height_ + (wantHeight - height_) * approach(positionSharpness, dt);
+  const float lag = std::max(maxHeightLag, 0.0f) * scale_;
+  height_ = std::clamp(height_, wantHeight - lag, wantHeight + lag);
   glm::vec3 at = carPos - heading * distance;
+  // Over a slope behind the car the camera rises, and eases on from there.
+  const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+  const float ceiling = std::max(height_, carPos.y + pivotHeight * scale_) + groundClearance * scale_;
+  height_ = std::max(height_, vehicle::CameraArm::floorAt(world, {at.x, height_, at.z}, groundClearance * scale_, ceiling,
+                                                          car.gameObject().getComponent<engine::Rigidbody>()));
   at.y = height_;
-  self.setPosition(at);
-  aimAt(carPos + kUp * lookHeight + velocity_ * lookAhead, kUp, dt, cut);
+  self.setPosition(clearOf(car, at, dt, cut));
+  aimAt(carPos + kUp * (lookHeight * scale_) + velocity_ * lookAhead, kUp, dt, cut);
 }
 
 void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
@@ -161,13 +172,38 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
     if (ahead == glm::vec3(0.0f)) ahead = glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 side = glm::cross(kUp, ahead) * (viewpointLeft_ ? -1.0f : 1.0f);
     viewpointLeft_ = !viewpointLeft_;
-    viewpoint_ = carPos + ahead * cinematicLead + side * cinematicSide + kUp * cinematicHeight;
+    // The first of a few spots that sees the car past walls and fences: this
+    // side, the other, each higher up, then high over the road; when none
+    // does, the first, and the arm pulls it in.
+    const glm::vec3 spots[] = {side * cinematicSide + kUp * cinematicHeight,          -side * cinematicSide + kUp * cinematicHeight,
+                               side * cinematicSide + kUp * (cinematicHeight + 3.0f), -side * cinematicSide + kUp * (cinematicHeight + 3.0f),
+                               side * (cinematicSide * 0.5f) + kUp * (cinematicHeight + 6.0f)};
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+    const glm::vec3 pivot = carPos + kUp * (pivotHeight * scale_);
+    const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
+    viewpoint_ = carPos + (ahead * cinematicLead + spots[0]) * scale_;
+    for (const glm::vec3& spot : spots) {
+      const glm::vec3 at = carPos + (ahead * cinematicLead + spot) * scale_;
+      const glm::vec3 way = at - pivot;
+      if (!world.raycast(pivot, glm::normalize(way), glm::length(way) + arm.margin, body)) {
+        viewpoint_ = at;
+        break;
+      }
+    }
     viewpointSet_ = true;
     moved = true;
   }
 
-  transform().setPosition(viewpoint_);
-  aimAt(carPos + kUp * lookHeight, kUp, dt, moved);
+  // A viewpoint in a wall, behind a rock or under the road moves up to the
+  // car until it sees it.
+  transform().setPosition(clearOf(car, viewpoint_, dt, moved));
+  aimAt(carPos + kUp * (cinematicLookHeight * scale_), kUp, dt, moved);
+}
+
+glm::vec3 CarCamera::clearOf(const engine::Transform& car, glm::vec3 wanted, float dt, bool cut) {
+  const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
+  return arm.place(engine::PhysicsWorld::of(gameObject().scene()), car.position() + kUp * (pivotHeight * scale_), wanted, body, dt,
+                   cut);
 }
 
 void CarCamera::aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut) {

@@ -21,7 +21,19 @@
 // its own viewpoint `cinematicLead` metres ahead of the car along its travel,
 // `cinematicSide` metres to one side (alternating sides) and
 // `cinematicHeight` up, and picks a new one once the car is more than
-// `cinematicRange` metres from it.
+// `cinematicRange` metres from it. Of its own viewpoints it takes one that
+// sees the car past walls and fences (the other side, or higher up) when
+// the first does not.
+//
+// Nothing solid comes between the car and the camera in the chase, top-down
+// and cinematic views: the camera pulls in along its arm from above the car
+// (vehicle::CameraArm) when a wall, the ground or a roof is in the way, so a
+// viewpoint picked beside a canyon road never sits inside the canyon's wall.
+//
+// The chase defaults frame a car at about a fifth of the screen's height (at
+// the 60 degree view), a little below the middle, above the driving display.
+// Distances and heights are for a hatchback; a bigger or smaller vehicle
+// scales them (vehicle::framingScale), so each looks as big.
 //
 // No target, or a destroyed one: the camera stays where it is.
 
@@ -33,6 +45,7 @@
 #include "platform/car_camera/CarCameraMode.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/vehicle_kit/CameraArm.h"
 
 namespace engine {
 class Engine;
@@ -54,23 +67,34 @@ public:
   /// The vehicle's root transform.
   engine::Ref<engine::Transform> target;
 
-  float chaseDistance = 6.0f;       ///< metres behind the car (chase)
-  float chaseHeight = 2.2f;         ///< metres above the car's origin (chase)
-  float farChaseDistance = 11.0f;   ///< metres behind (far chase)
-  float farChaseHeight = 4.5f;      ///< metres above (far chase)
-  float lookHeight = 1.0f;          ///< metres above the car's origin the chase views aim at
+  float chaseDistance = 9.5f;       ///< metres behind the car (chase)
+  float chaseHeight = 3.4f;         ///< metres above the car's origin (chase)
+  float farChaseDistance = 15.0f;   ///< metres behind (far chase)
+  float farChaseHeight = 5.5f;      ///< metres above (far chase)
+  float lookHeight = 0.5f;          ///< metres above the car's origin the chase views aim at
   float lookAhead = 0.2f;           ///< seconds of the car's velocity added to the aim point
   float positionSharpness = 5.0f;   ///< 1/s: how fast height and distance catch up
+  float maxHeightLag = 1.5f;        ///< metres the chase views' height may lag behind the car's
   float headingSharpness = 3.0f;    ///< 1/s: how fast the camera swings round behind the car
   float rotationSharpness = 10.0f;  ///< 1/s: how fast the camera turns to its aim point
   glm::vec3 hoodOffset{0.0f, 1.3f, 0.4f};  ///< metres, in the car's frame (hood)
   float topDownHeight = 20.0f;      ///< metres above the car (top-down)
 
   std::vector<engine::Ref<engine::Transform>> cinematicPoints;
-  float cinematicLead = 25.0f;      ///< metres ahead of the car (own viewpoints)
-  float cinematicSide = 7.0f;       ///< metres to the side (own viewpoints)
-  float cinematicHeight = 2.5f;     ///< metres up (own viewpoints)
+  float cinematicLead = 7.0f;       ///< metres ahead of the car (own viewpoints)
+  float cinematicSide = 4.0f;       ///< metres to the side (own viewpoints)
+  float cinematicHeight = 1.5f;     ///< metres up (own viewpoints)
   float cinematicRange = 40.0f;     ///< metres from the viewpoint before a new one is picked
+  /// Metres above the car's origin the cinematic view aims at: a little over
+  /// the car, so it stands in the lower half of the picture, under what the
+  /// screen shows in its middle (the countdown, a stunt's name).
+  float cinematicLookHeight = 1.9f;
+  /// Metres above the car's origin that the arm to the camera is looked along from.
+  float pivotHeight = 1.2f;
+  /// Metres the chase views keep over the ground under them (they rise over
+  /// the slope of a ramp behind the car).
+  float groundClearance = 1.6f;
+  vehicle::CameraArm arm;
 
   CarCameraMode mode() const { return mode_; }
   int modeIndex() const { return static_cast<int>(mode_); }
@@ -95,6 +119,8 @@ private:
   void cinematic(const engine::Transform& car, float dt, bool cut);
   glm::vec3 travelDirection(const engine::Transform& car) const;
   void aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut);
+  /// `wanted`, pulled in along the arm from above the car if something is in the way.
+  glm::vec3 clearOf(const engine::Transform& car, glm::vec3 wanted, float dt, bool cut);
 
   CarCameraMode mode_ = CarCameraMode::Chase;
   bool snapPending_ = true;
@@ -107,6 +133,7 @@ private:
   glm::vec3 viewpoint_{0.0f};
   bool viewpointSet_ = false;
   bool viewpointLeft_ = false;
+  float scale_ = 1.0f;  ///< the target's framingScale
 };
 
 /// The scene's first car camera, in the engine's search order: the objects of

@@ -28,7 +28,8 @@ std::string counted(int n, const char* name) { return n == 1 ? std::string(name)
 void StuntDetector::fixedUpdate() {
   VehicleRoot* v = vehicle();
   if (!v) return;
-  if (!v->airborne()) {
+  // A car on its roof or scraping a wall is not in the air, whatever its wheels feel.
+  if (!v->flying()) {
     if (airTime_ > 0.0f) land();
     return;
   }

@@ -1,10 +1,12 @@
 #pragma once
 // Counts what a vehicle does in the air: flips (about its side axis), rolls
-// (about its length), spins (about its up axis) and air time. A stunt runs
-// from the moment the vehicle has been airborne for minAirTime until it
-// lands; while it runs, stuntText() names it ("Back Flip + Air 1.2 s"), and
-// is empty otherwise. Landing on the wheels adds the stunt's points to the
-// score; landing on the roof or the side scores nothing.
+// (about its length), spins (about its up axis) and air time, while no part
+// of it touches anything (VehicleRoot::flying: no wheel on the ground and no
+// body contact, so a car resting on its roof is not in the air). A stunt runs
+// from the moment the vehicle has been in the air for minAirTime until
+// anything touches; while it runs, stuntText() names it ("Back Flip + Air
+// 1.2 s"), and is empty otherwise. Coming down on the wheels adds the stunt's
+// points to the score; landing on the roof or the side scores nothing.
 
 #include <string>
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletDynamics/Dynamics/btActionInterface.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -28,6 +30,34 @@ constexpr float kTwoPi = 6.28318530718f;
 /// Below this speed a car counts as stopped for brake-is-reverse, m/s.
 constexpr float kStoppedSpeed = 1.0f;
 constexpr float kPedalDown = 0.1f;
+/// Contact points kept this close before the shapes meet count as touching, metres.
+constexpr float kTouchGap = 0.04f;
+
+bool solid(const btCollisionObject* o) { return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0; }
+
+/// What the chassis touches this step: anything solid, and ground (a contact
+/// whose normal is mostly vertical: a road, a ramp, not a wall).
+struct ChassisContact {
+  bool any = false;
+  bool ground = false;
+};
+
+ChassisContact chassisTouches(const btCollisionWorld& world, const btCollisionObject& chassis) {
+  ChassisContact out;
+  const btDispatcher& dispatcher = *world.getDispatcher();
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &chassis ? m->getBody1() : m->getBody1() == &chassis ? m->getBody0() : nullptr;
+    if (!other || !solid(other) || !solid(&chassis)) continue;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouchGap) continue;
+      out.any = true;
+      if (std::abs(pt.m_normalWorldOnB.y()) > 0.7f) out.ground = true;
+    }
+  }
+  return out;
+}
 
 /// Wheel rays see solid colliders only, never the car's own body.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -56,7 +86,13 @@ private:
 struct VehicleRoot::Impl : btActionInterface {
   explicit Impl(VehicleRoot& v) : self(v) {}
 
-  void updateAction(btCollisionWorld*, btScalar dt) override { step(dt); }
+  void updateAction(btCollisionWorld* world, btScalar dt) override {
+    ChassisContact contact;
+    if (const engine::Rigidbody* rb = body.get(); world && rb && rb->inWorld()) contact = chassisTouches(*world, rb->bulletBody());
+    bodyTouching = contact.any;
+    scrapingGround = contact.ground;
+    step(dt);
+  }
   void debugDraw(btIDebugDraw*) override {}
 
   void step(float dt);
@@ -79,6 +115,10 @@ struct VehicleRoot::Impl : btActionInterface {
   bool reversing = false;
   float crashTimer = 0.0f;
   int grounded = 0;
+  bool bodyTouching = false;
+  bool scrapingGround = false;
+  bool padsGrounded = true;
+  float lastYawRate = 0.0f;  ///< radians per second about the car's up at the end of the last step
 };
 
 VehicleRoot::VehicleRoot() : impl_(std::make_unique<Impl>(*this)) {}
@@ -193,7 +233,9 @@ float VehicleRoot::accelInput() const { return clamp01(impl_->reversing ? brakeI
 float VehicleRoot::brakeAmount() const { return clamp01(impl_->reversing ? throttleInput : brakeInput); }
 bool VehicleRoot::crashing() const { return impl_->crashTimer > 0.0f; }
 int VehicleRoot::groundedWheelCount() const { return impl_->grounded; }
-bool VehicleRoot::airborne() const { return !impl_->wheels.empty() && impl_->grounded == 0; }
+bool VehicleRoot::airborne() const { return impl_->wheels.empty() ? !impl_->padsGrounded : impl_->grounded == 0; }
+void VehicleRoot::setPadsGrounded(bool grounded) { impl_->padsGrounded = grounded; }
+bool VehicleRoot::bodyTouching() const { return impl_->bodyTouching; }
 const std::vector<engine::Ref<Wheel>>& VehicleRoot::wheels() const { return impl_->wheels; }
 Transmission* VehicleRoot::transmission() const { return impl_->transmission.get(); }
 engine::Rigidbody& VehicleRoot::body() const { return *impl_->body; }
@@ -290,7 +332,18 @@ void VehicleRoot::Impl::step(float dt) {
   if (grounded > 0) push -= up * (h.downforce * v2);
   chassis.applyCentralImpulse(push * dt);
 
+  // A body scraping the ground (a landing too hard for the springs, the
+  // crease at a ramp's foot) is pushed at one or two points that seldom sit
+  // on its middle line, and the push spins it about its up axis: a car held
+  // straight would leave the crease a few degrees off and, after a long
+  // jump, come down beside the road. The tyres steer the car; the spin the
+  // scrape gave in this step is taken back.
+  if (scrapingGround) {
+    const btVector3 w = chassis.getAngularVelocity();
+    chassis.setAngularVelocity(w - up * (w.dot(up) - lastYawRate));
+  }
   raycast->updateVehicle(dt);
+  lastYawRate = chassis.getAngularVelocity().dot(up);
   readOut();
 }
 

@@ -76,8 +76,17 @@ public:
   /// The body took a hard hit within the last handling.crashTime seconds.
   bool crashing() const;
   int groundedWheelCount() const;
-  /// Has wheels and none of them touches anything.
+  /// Has wheels and none of them touches anything; a vehicle without wheels
+  /// (a hover car) is airborne while its motor reports no ground under its pads.
   bool airborne() const;
+  /// For wheel-less vehicles: the motor tells whether its pads feel the ground.
+  void setPadsGrounded(bool grounded);
+  /// A solid collider of the car's body touched something solid in the last
+  /// physics step (a car on its roof or side, a bumper scraping a wall).
+  bool bodyTouching() const;
+  /// No part of the car touches anything: airborne and no body contact. What
+  /// stunts, air time and air control go by.
+  bool flying() const { return airborne() && !bodyTouching(); }
 
   /// In the order they were found at start (depth first); a destroyed wheel reads null.
   const std::vector<engine::Ref<Wheel>>& wheels() const;

@@ -115,10 +115,12 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
       const auto family = [&, c0](float g) {
         Profile q = p;
         q.climb = [c0, g](float t) {
-          // A long rounded lip, so a car rolling over it at speed stays on it.
-          if (t < 0.24f) return c0 + (-g - c0) * smooth(t / 0.24f);
-          if (t < 0.62f) return -g;
-          return -g * (1 - smooth((t - 0.62f) / 0.38f));
+          // Bends of even curvature: a long lip a car rolling over it at
+          // speed stays on, and a longer run-out that a fast car takes
+          // without bottoming out.
+          if (t < 0.25f) return c0 + (-g - c0) * (t / 0.25f);
+          if (t < 0.5f) return -g;
+          return -g * (1 - (t - 0.5f) / 0.5f);
         };
         return q;
       };

@@ -68,6 +68,8 @@ glm::vec3 TrackPlacer::defaultSize(const std::string& tag, float width) {
   if (tag == "Gravity") return {width * 3, 40, 60};
   if (tag == "LevelFail") return {width * 4, 6, 6};
   if (tag == "checkpoint") return {width + 8, 5, 2};
+  // Deep and wide: the finish line's skid may carry the car sideways into it.
+  if (tag == "Levelcomplete") return {width + 12, 8, 8};
   return {width + 4, 6, 2};  // gates across the road: finish, stunt, colour, door, tutorial
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/vehicles/VehicleCatalog.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "game/track/FinishLineHandler.h"
@@ -9,7 +10,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConvexMeshCollider.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/vehicle_kit/AiFollower.h"
 #include "platform/vehicle_kit/ContinuousTransmission.h"
@@ -24,6 +25,8 @@
 #include "platform/vehicle_kit/Wheel.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
 #include "platform/vehicle_kit/motors/HoverMotor.h"
+#include "scenes/vehicles/VehicleBodyKit.h"
+#include "scenes/vehicles/VehicleLooks.h"
 
 namespace scenes {
 namespace {
@@ -33,17 +36,12 @@ using engine::GameObject;
 
 enum class Drive { Gearbox, Continuous, Hover };
 
-/// What makes one vehicle look and drive unlike the others.
+/// What makes one vehicle look and drive unlike the others. Its look (the
+/// parts on the body) is built by buildVehicleLook under the same number.
 struct Design {
   std::string name;
-  glm::vec3 body;         ///< metres: width, height, length of the lower body
-  glm::vec3 cabin;        ///< metres
-  float cabinBack = 0.0f; ///< metres the cabin sits behind the body's centre
-  float wheelRadius;      ///< metres
-  float wheelWidth;       ///< metres
-  float track;            ///< metres between the left and right wheel centres
-  float wheelbase;        ///< metres between the front and rear axles
-  float rideHeight;       ///< metres from the wheel centres up to the body's centre
+  glm::vec3 body;      ///< metres: width, height, length of the lower body
+  WheelLayout wheels;  ///< where its wheels (or the hover racer's pads) are
   Color trim;
   Drive drive;
   bool allWheelDrive = false;
@@ -65,26 +63,33 @@ vehicle::Handling handling(float mass, float force, float topSpeed, float grip, 
   return h;
 }
 
+/// Wheels: radius, width, track, wheelbase, ride height (all metres).
+WheelLayout wheels(float radius, float width, float track, float wheelbase, float ride) {
+  return {radius, width, track, wheelbase, ride};
+}
+
 const std::vector<Design>& designs() {
   static const std::vector<Design> all = {
-      {"Rally Hatch", {1.7f, 0.55f, 3.8f}, {1.45f, 0.5f, 1.9f}, 0.3f, 0.34f, 0.25f, 1.5f, 2.4f, 0.25f,
-       Color::rgb8(30, 30, 34), Drive::Gearbox, true, handling(1100, 7000, 44, 1.9f, 0.22f, 36)},
-      {"Muscle", {1.9f, 0.6f, 4.6f}, {1.5f, 0.45f, 2.0f}, 0.5f, 0.37f, 0.3f, 1.65f, 2.8f, 0.28f,
-       Color::rgb8(20, 20, 20), Drive::Gearbox, false, handling(1500, 10500, 52, 1.6f, 0.18f, 32)},
-      {"Dune Buggy", {1.6f, 0.4f, 3.2f}, {1.3f, 0.6f, 1.4f}, 0.2f, 0.42f, 0.32f, 1.7f, 2.3f, 0.35f,
-       Color::rgb8(60, 60, 60), Drive::Continuous, true, handling(800, 6000, 42, 1.8f, 0.35f, 38)},
-      {"Monster Truck", {2.3f, 0.9f, 4.2f}, {1.8f, 0.7f, 1.8f}, 0.4f, 0.75f, 0.55f, 2.4f, 2.9f, 0.75f,
-       Color::rgb8(40, 40, 40), Drive::Continuous, true, handling(2400, 16000, 36, 2.0f, 0.5f, 30)},
-      {"Sports GT", {1.9f, 0.45f, 4.4f}, {1.4f, 0.38f, 1.8f}, 0.2f, 0.35f, 0.3f, 1.6f, 2.7f, 0.2f,
-       Color::rgb8(15, 15, 18), Drive::Gearbox, false, handling(1250, 11000, 60, 2.1f, 0.14f, 30)},
-      {"Pickup", {2.0f, 0.7f, 5.0f}, {1.8f, 0.65f, 1.7f}, -0.6f, 0.4f, 0.3f, 1.75f, 3.1f, 0.35f,
-       Color::rgb8(50, 50, 55), Drive::Gearbox, true, handling(1800, 10000, 44, 1.8f, 0.28f, 32)},
-      {"Hover Racer", {1.8f, 0.4f, 4.0f}, {1.2f, 0.35f, 1.6f}, 0.3f, 0.3f, 0.2f, 1.6f, 2.6f, 0.1f,
-       Color::rgb8(20, 200, 255), Drive::Hover, false, handling(900, 8000, 50, 1.5f, 0.2f, 34)},
+      {"Rally Hatch", {1.74f, 0.6f, 3.9f}, wheels(0.34f, 0.26f, 1.62f, 2.45f, 0.22f), Color::rgb8(30, 30, 34), Drive::Gearbox, true,
+       handling(1100, 7000, 44, 1.9f, 0.22f, 36)},
+      {"Muscle", {1.88f, 0.62f, 4.7f}, wheels(0.37f, 0.32f, 1.7f, 2.85f, 0.26f), Color::rgb8(20, 20, 20), Drive::Gearbox, false,
+       handling(1500, 10500, 52, 1.6f, 0.18f, 32)},
+      {"Dune Buggy", {1.3f, 0.42f, 3.0f}, wheels(0.44f, 0.36f, 1.76f, 2.3f, 0.3f), Color::rgb8(58, 58, 62), Drive::Continuous, true,
+       handling(800, 6000, 42, 1.8f, 0.35f, 38)},
+      {"Monster Truck", {2.0f, 0.75f, 4.3f}, wheels(0.8f, 0.62f, 2.6f, 2.9f, 0.95f), Color::rgb8(26, 26, 28), Drive::Continuous, true,
+       handling(2400, 16000, 36, 2.0f, 0.5f, 30)},
+      {"Sports GT", {1.96f, 0.5f, 4.5f}, wheels(0.36f, 0.32f, 1.72f, 2.7f, 0.2f), Color::rgb8(15, 15, 18), Drive::Gearbox, false,
+       handling(1250, 11000, 60, 2.1f, 0.14f, 30)},
+      {"Pickup", {2.0f, 0.78f, 5.1f}, wheels(0.42f, 0.32f, 1.8f, 3.1f, 0.38f), Color::rgb8(40, 40, 44), Drive::Gearbox, true,
+       handling(1800, 10000, 44, 1.8f, 0.28f, 32)},
+      {"Hover Racer", {1.6f, 0.36f, 4.1f}, wheels(0.3f, 0.2f, 1.9f, 2.6f, 0.1f), Color::rgb8(24, 30, 44), Drive::Hover, false,
+       handling(900, 6800, 48, 1.5f, 0.2f, 34), 0.3f},
   };
   return all;
 }
 
+/// Each vehicle's paints; the first is the one it comes in, and each first
+/// one stands out from dark wet asphalt and from pale concrete alike.
 const std::vector<std::vector<Color>>& palette() {
   static const std::vector<std::vector<Color>> p = {
       {Color::rgb8(220, 40, 40), Color::rgb8(30, 110, 230), Color::rgb8(250, 200, 30), Color::rgb8(240, 240, 240), Color::rgb8(40, 170, 80)},
@@ -92,7 +97,7 @@ const std::vector<std::vector<Color>>& palette() {
       {Color::rgb8(240, 200, 40), Color::rgb8(90, 200, 60), Color::rgb8(240, 90, 30), Color::rgb8(60, 160, 220)},
       {Color::rgb8(40, 190, 60), Color::rgb8(200, 30, 30), Color::rgb8(250, 170, 0), Color::rgb8(120, 40, 180)},
       {Color::rgb8(200, 10, 30), Color::rgb8(250, 250, 250), Color::rgb8(255, 200, 0), Color::rgb8(20, 90, 200), Color::rgb8(10, 10, 10)},
-      {Color::rgb8(70, 90, 60), Color::rgb8(190, 150, 100), Color::rgb8(40, 80, 160), Color::rgb8(200, 60, 40)},
+      {Color::rgb8(230, 170, 50), Color::rgb8(120, 150, 85), Color::rgb8(50, 100, 190), Color::rgb8(205, 60, 40)},
       {Color::rgb8(240, 240, 250), Color::rgb8(250, 60, 150), Color::rgb8(60, 220, 200), Color::rgb8(130, 60, 240)},
   };
   return p;
@@ -107,16 +112,6 @@ std::shared_ptr<engine::Texture> decal(const std::string& pattern, Color a, Colo
   return t;
 }
 
-GameObject& part(engine::Scene& s, GameObject& parent, const std::string& name, engine::Mesh::Kind kind, glm::vec3 size,
-                 glm::vec3 at, std::shared_ptr<engine::Material> material) {
-  GameObject& go = s.createObject(name, parent);
-  go.transform().setLocalPosition(at);
-  auto& r = go.addComponent<engine::MeshRenderer>();
-  r.mesh = {kind, size};
-  r.material = std::move(material);
-  return go;
-}
-
 std::shared_ptr<engine::Material> plain(const std::string& name, Color c) {
   auto m = std::make_shared<engine::Material>();
   m->name = name;
@@ -124,68 +119,54 @@ std::shared_ptr<engine::Material> plain(const std::string& name, Color c) {
   return m;
 }
 
-/// What every copy of a vehicle shows: body, cabin, decal, bumper and
-/// wheels (or hover pads), under a root named after the vehicle.
-GameObject& buildLook(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
-                      std::shared_ptr<engine::Material> decalMaterial) {
-  GameObject& root = s.createObject(d.name);
-  const auto trim = plain(d.name + " Trim", d.trim);
-  const auto glass = plain(d.name + " Glass", Color::rgb8(40, 60, 80));
-  part(s, root, "Body", engine::Mesh::Kind::Box, d.body, {0, 0, 0}, body);
-  part(s, root, "Cabin", engine::Mesh::Kind::Box, d.cabin, {0, (d.body.y + d.cabin.y) / 2, -d.cabinBack}, glass);
-  part(s, root, "Decal", engine::Mesh::Kind::Box, {d.body.x * 0.6f, 0.02f, d.body.z * 0.3f},
-       {0, d.body.y / 2 + 0.01f, d.body.z * 0.3f}, decalMaterial);
-  // The same decal down both flanks, where the chase camera and the
-  // showroom see it best.
-  for (float side : {-1.0f, 1.0f}) {
-    part(s, root, side < 0 ? "DecalLeft" : "DecalRight", engine::Mesh::Kind::Box, {0.02f, d.body.y * 0.5f, d.body.z * 0.62f},
-         {side * (d.body.x / 2 + 0.01f), 0.0f, 0.0f}, decalMaterial);
-  }
-  part(s, root, "Bumper", engine::Mesh::Kind::Box, {d.body.x * 1.02f, d.body.y * 0.4f, 0.2f},
-       {0, -d.body.y * 0.2f, d.body.z / 2}, trim);
-
-  const auto tyre = plain(d.name + " Tyre", Color::rgb8(25, 25, 25));
-  for (int i = 0; i < 4; ++i) {
-    const bool front = i < 2;
-    const float x = (i % 2 == 0 ? -1.0f : 1.0f) * d.track / 2;
-    const float z = (front ? 1.0f : -1.0f) * d.wheelbase / 2;
-    GameObject& w = part(s, root, std::string(front ? "Front" : "Rear") + (i % 2 == 0 ? "Left" : "Right") + "Wheel",
-                         engine::Mesh::Kind::Wheel, {d.wheelWidth, d.wheelRadius * 2, d.wheelRadius * 2},
-                         {x, -d.rideHeight, z}, tyre);
-    if (d.drive == Drive::Hover) {
-      // Hover pads: drawn, but the hover motor holds the car up.
-      w.getComponent<engine::MeshRenderer>()->mesh = {engine::Mesh::Kind::Capsule, {0.35f, 0.9f, 0.35f}};
-      w.transform().setLocalEulerAngles({90, 0, 0});
+/// The body's collision hull: the lower body with its bottom edges cut back
+/// at both ends (so the nose rides up a ramp's lip instead of digging in),
+/// narrowing to the cabin's top. A car on its roof rests on the cabin.
+std::vector<glm::vec3> hullPoints(glm::vec3 body, const HullTop& top) {
+  const float hx = body.x / 2, hy = body.y / 2, hz = body.z / 2;
+  const float cutBack = std::min(0.35f, body.z * 0.1f), cutUp = body.y * 0.45f;
+  std::vector<glm::vec3> points;
+  for (float x : {-hx, hx}) {
+    for (float end : {-1.0f, 1.0f}) {
+      points.push_back({x, -hy, end * (hz - cutBack)});
+      points.push_back({x, -hy + cutUp, end * hz});
+      points.push_back({x, hy, end * hz});
     }
   }
-  return root;
+  for (float x : {-top.width / 2, top.width / 2}) {
+    points.push_back({x, top.top, top.front});
+    points.push_back({x, top.top, top.back});
+  }
+  return points;
 }
 
-GameObject& buildVehicle(engine::Scene& s, const Design& d, std::shared_ptr<engine::Material> body,
+GameObject& buildVehicle(engine::Scene& s, int number, std::shared_ptr<engine::Material> body,
                          std::shared_ptr<engine::Material> decalMaterial, bool player) {
-  GameObject& root = buildLook(s, d, std::move(body), std::move(decalMaterial));
+  const Design& d = designs()[static_cast<std::size_t>(number)];
+  GameObject& root = s.createObject(d.name);
   // The body that carries the rigid body is what the level's volumes see.
   root.setTag("Player");
-  auto& collider = root.addComponent<engine::BoxCollider>();
-  collider.setSize({d.body.x, d.body.y + d.cabin.y * 0.6f, d.body.z});
-  collider.setCenter({0, d.cabin.y * 0.3f, 0});
+  auto& collider = root.addComponent<engine::ConvexMeshCollider>();
   auto& vehicleRoot = root.addComponent<vehicle::VehicleRoot>();
   vehicleRoot.handling = d.handling;
   // The controls are copied in before the motor's step (components step in
   // the order they were added), so the open throttle of a boost holds.
   if (player) root.addComponent<vehicle::TouchInputReader>();
 
-  // Wheels: front pair steers, the rear pair takes the hand brake.
-  if (d.drive != Drive::Hover) {
-    for (int i = 0; i < 4; ++i) {
-      const bool front = i < 2;
-      const std::string name = std::string(front ? "Front" : "Rear") + (i % 2 == 0 ? "Left" : "Right") + "Wheel";
-      auto& wheel = root.transform().find(name)->gameObject().addComponent<vehicle::Wheel>();
-      wheel.radius = d.wheelRadius;
-      wheel.steered = front;
-      wheel.driven = d.allWheelDrive || !front;
-      wheel.handbrake = !front;
-    }
+  VehicleBodyKit kit(s, root, d.name, std::move(body), std::move(decalMaterial), d.trim, d.wheels);
+  collider.setPoints(hullPoints(d.body, buildVehicleLook(number, kit, d.body)));
+
+  // Wheels: front pair steers, the rear pair takes the hand brake. The hover
+  // racer has none: its pads are part of its look and its motor holds it up.
+  for (int i = 0; i < 4 && d.drive != Drive::Hover; ++i) {
+    const bool front = i < 2;
+    GameObject& w = kit.part(std::string(front ? "Front" : "Rear") + (i % 2 == 0 ? "Left" : "Right") + "Wheel", engine::Mesh::Kind::Wheel,
+                             {d.wheels.width, d.wheels.radius * 2, d.wheels.radius * 2}, kit.wheelCentre(i), kit.rubber);
+    auto& wheel = w.addComponent<vehicle::Wheel>();
+    wheel.radius = d.wheels.radius;
+    wheel.steered = front;
+    wheel.driven = d.allWheelDrive || !front;
+    wheel.handbrake = !front;
   }
 
   GameObject& engineObject = s.createObject("Engine", root);
@@ -292,7 +273,9 @@ std::vector<std::vector<std::shared_ptr<engine::Texture>>> VehicleCatalog::decal
   std::vector<std::vector<std::shared_ptr<engine::Texture>>> out;
   for (int v = 0; v < kVehicleCount; ++v) {
     const Color base = palette()[static_cast<std::size_t>(v)][0];
-    out.push_back({decal("stripes", Color::white(), base), decal("flames", Color::rgb8(255, 140, 0), Color::rgb8(255, 230, 60)),
+    // Stripes show against the paint: white ones on a dark car, dark ones on a pale car.
+    const bool pale = 0.3f * base.r + 0.55f * base.g + 0.15f * base.b > 0.75f;
+    out.push_back({decal("stripes", pale ? Color::rgb8(30, 34, 44) : Color::white(), base), decal("flames", Color::rgb8(255, 140, 0), Color::rgb8(255, 230, 60)),
                    decal("checker", Color::black(), Color::white()), decal("chevrons", Color::white(), Color::black())});
   }
   return out;
@@ -319,7 +302,7 @@ std::vector<engine::Prefab> VehicleCatalog::templates(const VehicleMaterials& ma
   for (int v = 0; v < kVehicleCount; ++v) {
     const auto i = static_cast<std::size_t>(v);
     out.push_back({designs()[i].name, [i, body = materials.body[i], decal = materials.decal[i]](engine::Scene& s) -> GameObject& {
-                     return buildVehicle(s, designs()[i], body, decal, true);
+                     return buildVehicle(s, static_cast<int>(i), body, decal, true);
                    }});
   }
   return out;
@@ -335,14 +318,24 @@ bool VehicleCatalog::allWheelDrive(int vehicleNumber) { return designs().at(stat
 
 GameObject& VehicleCatalog::buildModel(engine::Scene& scene, int vehicleNumber, const VehicleMaterials& materials) {
   const auto i = static_cast<std::size_t>(vehicleNumber);
-  return buildLook(scene, designs().at(i), materials.body.at(i), materials.decal.at(i));
+  const Design& d = designs().at(i);
+  // The same look as the driven car, without its physics.
+  GameObject& root = scene.createObject(d.name);
+  VehicleBodyKit kit(scene, root, d.name, materials.body.at(i), materials.decal.at(i), d.trim, d.wheels);
+  buildVehicleLook(vehicleNumber, kit, d.body);
+  for (int w = 0; w < 4 && d.drive != Drive::Hover; ++w) {
+    const bool front = w < 2;
+    kit.part(std::string(front ? "Front" : "Rear") + (w % 2 == 0 ? "Left" : "Right") + "Wheel", engine::Mesh::Kind::Wheel,
+             {d.wheels.width, d.wheels.radius * 2, d.wheels.radius * 2}, kit.wheelCentre(w), kit.rubber);
+  }
+  return root;
 }
 
 engine::Prefab VehicleCatalog::chaseTemplate(bool damaging) {
-  const std::size_t look = damaging ? 3 : 1;  // the monster truck hits harder
+  const int look = damaging ? 3 : 1;  // the monster truck hits harder
   return {damaging ? "ChaseVehicleDamage" : "ChaseVehicle", [look, damaging](engine::Scene& s) -> GameObject& {
             const Color paint = damaging ? Color::rgb8(30, 30, 30) : Color::rgb8(240, 240, 240);
-            GameObject& root = buildVehicle(s, designs()[look], plain("Chase Paint", paint), plain("Chase Decal", Color::white()), false);
+            GameObject& root = buildVehicle(s, look, plain("Chase Paint", paint), plain("Chase Decal", Color::white()), false);
             root.setTag("Untagged");
             root.addComponent<vehicle::AiFollower>();
             return root;

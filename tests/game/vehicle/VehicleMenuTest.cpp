@@ -124,8 +124,12 @@ TEST_F(VehicleMenuTest, DisplayShowsSpeedBoostAndScore) {
 }
 
 TEST_F(VehicleMenuTest, ResetLevelsTheCarLiftsItAndStopsIt) {
-  engine::GameObject& car = spawn(0, true, true, false);
+  // Tipped in the air, clear of the ground, with no driving aids: the
+  // ground's push or the air control would turn it in the physics step
+  // before the reset, and the reset keeps the yaw it finds.
+  engine::GameObject& car = spawn(0, true, false, false);
   run(1);
+  car.transform().setPosition(car.transform().position() + glm::vec3(0, 3, 0));
   car.transform().setEulerAngles({40, 90, 170});
   const glm::vec3 before = car.transform().position();
   car.getComponent<engine::Rigidbody>()->setVelocity({5, 5, 5});

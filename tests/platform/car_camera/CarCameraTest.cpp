@@ -96,12 +96,14 @@ TEST_F(CarCameras, CinematicHoldsATracksideViewpointAndTracksTheCar) {
   rig->setMode(CarCameraMode::Cinematic);
   frames(1);
   const glm::vec3 viewpoint = cameraPos();
-  EXPECT_GT(viewpoint.z, carPos().z + 10.0f);  // ahead, beside the road
-  EXPECT_GT(std::abs(viewpoint.x), 3.0f);
+  EXPECT_GT(viewpoint.z, carPos().z + 0.5f * rig->cinematicLead);  // ahead, beside the road
+  EXPECT_GT(std::abs(viewpoint.x), 0.5f * rig->cinematicSide);
   run(2.0);
   EXPECT_EQ(cameraPos(), viewpoint);
-  EXPECT_GT(aimAt(carPos()), 0.99f);
-  run(6.0);  // the car is now well past: a new viewpoint ahead of it
+  EXPECT_GT(aimAt(carPos() + glm::vec3(0, rig->cinematicLookHeight, 0)), 0.99f);
+  // Once the car is well past, a new viewpoint ahead of it.
+  for (int i = 0; i < 60 * 20 && cameraPos() == viewpoint; ++i) frames(1);
+  EXPECT_NE(cameraPos(), viewpoint);
   EXPECT_GT(cameraPos().z, carPos().z);
 
   // Set viewpoints: the one nearest the car.
@@ -113,7 +115,7 @@ TEST_F(CarCameras, CinematicHoldsATracksideViewpointAndTracksTheCar) {
   car->transform().setPosition({0, 0, 150});
   frames(1);
   EXPECT_EQ(cameraPos(), glm::vec3(5, 3, 200));
-  EXPECT_GT(aimAt(carPos()), 0.99f);
+  EXPECT_GT(aimAt(carPos() + glm::vec3(0, rig->cinematicLookHeight, 0)), 0.99f);
 }
 
 TEST_F(CarCameras, AViewpointOnTheAimPointHoldsTheLastAim) {
@@ -124,7 +126,7 @@ TEST_F(CarCameras, AViewpointOnTheAimPointHoldsTheLastAim) {
   car->transform().setPosition({0, 0, 180});
   frames(1);
   const glm::quat aim = rig->transform().rotation();
-  car->transform().setPosition({5, 3 - rig->lookHeight, 200});  // the aim point is the viewpoint
+  car->transform().setPosition({5, 3 - rig->cinematicLookHeight, 200});  // the aim point is the viewpoint
   frames(3);
   EXPECT_EQ(rig->transform().rotation(), aim);
 }

@@ -21,6 +21,9 @@ struct Mesh {
     Plane,      ///< flat in x-z, facing +y; size.x by size.z
     Wheel,      ///< a cylinder on its side, axis along x; size.y = diameter, size.x = width
     Custom,     ///< `geometry` as it stands; size is ignored
+    BevelBox,   ///< a box with its edges and corners cut off (a car's panels); size = full extents
+    WheelArch,  ///< the upper half of a tube round the x axis, over a wheel centred on the origin;
+                ///< size.x = width, size.y = outer diameter (the rim is a sixth of the radius thick)
   };
   Mesh() = default;
   Mesh(Kind k, glm::vec3 s) : kind(k), size(s) {}

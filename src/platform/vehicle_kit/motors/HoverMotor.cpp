@@ -26,15 +26,27 @@ void HoverMotor::fixedUpdate() {
   const float forwardSpeed = glm::dot(velocity, forward);
   const Handling& h = v->handling;
 
-  if (running) {
+  // The pads feel the ground within twice the hover height, running or not
+  // (that is what tells the car is in the air); only a running motor lifts.
+  engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+  const float reach = std::max(hoverHeight, 0.0f) * 2.0f;
+  const auto hit = world.raycast(t.position(), -up, reach, &rb);
+  v->setPadsGrounded(hit.has_value());
+  if (running && hit) {
     // Lift: a damped spring toward hoverHeight over the ground.
-    engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
-    const float reach = std::max(hoverHeight, 0.0f) * 2.0f;
-    if (auto hit = world.raycast(t.position(), -up, reach, &rb)) {
-      const float gap = std::max(hoverHeight, 0.0f) - hit->distance;
-      const float lift = -glm::dot(world.gravity(), up) + hoverStiffness * gap - hoverDamping * velocity.y;
-      rb.addForce(up * std::max(lift, 0.0f), engine::ForceMode::Acceleration);
-    }
+    const float gap = std::max(hoverHeight, 0.0f) - hit->distance;
+    const float lift = -glm::dot(world.gravity(), up) + hoverStiffness * gap - hoverDamping * velocity.y;
+    rb.addForce(up * std::max(lift, 0.0f), engine::ForceMode::Acceleration);
+  }
+  if (hit) {
+    // The pads keep the car parallel to the ground under it (a ramp, a
+    // bank): a critically damped turn of its up onto the ground's normal.
+    const glm::vec3 carUp = t.up();
+    const glm::vec3 tilt = glm::cross(carUp, glm::normalize(hit->normal));
+    const glm::vec3 w = rb.angularVelocity();
+    const glm::vec3 tumble = w - carUp * glm::dot(w, carUp);  // leave the steering's yaw alone
+    const float k = std::max(alignStiffness, 0.0f);
+    rb.addTorque(k * tilt - 2.0f * std::sqrt(k) * tumble, engine::ForceMode::Acceleration);
   }
 
   actualInput = running ? clamp01(inputCurve.evaluate(v->accelInput())) : 0.0f;
@@ -42,10 +54,18 @@ void HoverMotor::fixedUpdate() {
   if (boosting) thrust *= 1.0f + boostPowerCurve.evaluate(std::abs(forwardSpeed));
   if (thrust > 0.0f) thrust *= clamp01((h.topSpeed - forwardSpeed) / (0.05f * h.topSpeed + 0.1f));
   if (thrust < 0.0f) thrust *= clamp01((h.reverseTopSpeed + forwardSpeed) / (0.05f * h.reverseTopSpeed + 0.1f));
-  if (thrust != 0.0f) rb.addForce(forward * thrust);
+  // The pads push against the ground: no thrust in the air.
+  if (thrust != 0.0f && hit) rb.addForce(forward * thrust);
 
-  // Turning toward the wanted yaw rate (a right turn is positive about +y), and grip against drift.
+  // Turning toward the wanted yaw rate (a right turn is positive about +y),
+  // and grip against drift: the pads' work, so only over the ground (in the
+  // air the flip control has the car).
   const float dt = engine().time().deltaTime();
+  if (!hit) {
+    pitchFactor = clamp01(std::abs(forwardSpeed) / std::max(h.topSpeed, 1.0f));
+    load_ = running ? clamp01(0.4f * actualInput + 0.6f * pitchFactor) : 0.0f;
+    return;
+  }
   const float wantedYaw = std::clamp(v->steerInput, -1.0f, 1.0f) * turnRate;
   const float yaw = glm::dot(rb.angularVelocity(), up);
   rb.addTorque(up * ((wantedYaw - yaw) * 5.0f), engine::ForceMode::Acceleration);

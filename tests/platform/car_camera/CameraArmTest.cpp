@@ -1,0 +1,93 @@
+// The chase cameras never look from inside a wall or a roof: with something
+// solid behind or above the car, the follow camera and the car camera's chase
+// view pull in along their arm and keep a clear view of the car.
+
+#include <functional>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/vehicle_kit/TestCar.h"
+#include "platform/car_camera/CarCamera.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle_kit/FollowCamera.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+struct Obstacle {
+  const char* name;
+  glm::vec3 centre, size;  ///< metres, a solid box
+  /// Whether a camera position is on the car's side of the obstacle.
+  std::function<bool(glm::vec3)> clear;
+};
+
+struct Rig {
+  const char* name;
+  std::function<engine::Component&(GameObject& camera, engine::Transform& car)> make;
+};
+
+struct Case {
+  Obstacle obstacle;
+  Rig rig;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.rig.name << " with a " << c.obstacle.name; }
+
+const Obstacle kWallBehind{"WallBehind", {0, 5, -4}, {30, 10, 1}, [](glm::vec3 p) { return p.z > -3.5f; }};
+const Obstacle kLowRoof{"LowRoof", {0, 3, 0}, {30, 1, 60}, [](glm::vec3 p) { return p.y < 2.5f; }};
+
+const Rig kFollow{"FollowCamera", [](GameObject& camera, engine::Transform& car) -> engine::Component& {
+                    auto& follow = camera.addComponent<vehicle::FollowCamera>();
+                    follow.target = car;
+                    return follow;
+                  }};
+const Rig kChase{"CarCameraChase", [](GameObject& camera, engine::Transform& car) -> engine::Component& {
+                   auto& chase = camera.addComponent<carcam::CarCamera>();
+                   chase.target = car;
+                   return chase;
+                 }};
+
+class CameraArm : public testing_support::EngineFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(CameraArm, PullsInToKeepAClearViewOfTheCar) {
+  const Obstacle& o = GetParam().obstacle;
+  testing_support::flatGround(scene());
+  GameObject& block = object(o.name);
+  block.transform().setPosition(o.centre);
+  block.addComponent<engine::BoxCollider>().setSize(o.size);
+  testing_support::TestCar car = testing_support::makeCar(scene(), {0, 0, 0});
+  frames(2);  // the world has stepped: its colliders are in it, as in a level
+  GameObject& camera = object("Camera");
+  GetParam().rig.make(camera, car.root->transform());
+
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    const glm::vec3 at = camera.transform().position();
+    ASSERT_TRUE(o.clear(at)) << "frame " << i << ": camera at (" << at.x << ", " << at.y << ", " << at.z << ")";
+  }
+  // Nothing solid between the camera and the car.
+  const glm::vec3 at = camera.transform().position();
+  const glm::vec3 aim = car.root->transform().position() + glm::vec3(0, 0.6f, 0) - at;
+  auto hit = engine::PhysicsWorld::of(scene()).raycast(at, glm::normalize(aim), glm::length(aim), &car.vehicle->body());
+  EXPECT_FALSE(hit.has_value()) << "the view of the car is blocked";
+  EXPECT_GT(glm::dot(camera.transform().forward(), glm::normalize(aim)), 0.9f) << "and it looks at the car";
+
+  // Taken away, the arm lets out to its full length again.
+  block.destroy();
+  run(3.0);
+  EXPECT_LT(camera.transform().position().z, -7.0f);
+  EXPECT_GT(camera.transform().position().y, 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraArm,
+                         ::testing::Values(Case{kWallBehind, kFollow}, Case{kWallBehind, kChase}, Case{kLowRoof, kFollow},
+                                           Case{kLowRoof, kChase}),
+                         [](const auto& info) { return std::string(info.param.rig.name) + info.param.obstacle.name; });
+
+}  // namespace
