@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
   app.add_option("--script", options.script, "Play a file of timed input actions")->check(CLI::ExistingFile);
   app.add_option("--data-dir", options.dataDir, "Where the save file and the log live")
       ->default_str(defaultDataDir().string());
-  CLI::Option* logLevelOption = app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
-      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+  CLI::Option* logLevelOption =
+      app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
+          ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   CLI::Option* modeOption =
       app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
   CLI::Option* levelOption =
@@ -170,11 +171,13 @@ int main(int argc, char** argv) {
       ->check(finiteSeconds(0, true))
       ->needs(screenshot);
   app.add_flag("--stats", options.stats, "Log frame time p50 / p99 on exit");
-  CLI::Option* printAnalytics = app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
+  CLI::Option* printAnalytics =
+      app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
-  CLI::Option* levelFileOption = app.add_option("--level-file", options.levelFile,
-                 "Play this level file (with --vehicle); in a window, saving the file reloads the level")
-      ->excludes(modeOption, levelOption, printAnalytics);
+  CLI::Option* levelFileOption =
+      app.add_option("--level-file", options.levelFile,
+                     "Play this level file (with --vehicle); in a window, saving the file reloads the level")
+          ->excludes(modeOption, levelOption, printAnalytics);
   app.add_flag("--autopilot", options.autopilot,
                "The bot drives the level and prints its result line (headless: the run ends there)");
   app.add_flag("--autopilot-decline", options.autopilotDecline, "... and declines every video offer")

@@ -46,7 +46,7 @@ TEST(LevelCheck, EveryShippedLevelIsFinishedWithThreeStarsInItsClock) {
   EXPECT_NE(r.output.find("each finished with three stars in its clock"), std::string::npos) << r.output;
 }
 
-TEST(LevelCheck, ALevelItsClockIsTooShortForFailsTheCheck) {
+TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   const fs::path dir = fs::temp_directory_path() / ("stunt-drive-level-check-short-" + std::to_string(::getpid()));
   fs::create_directories(dir / "levels");
   // The first level of mode 0 with ten seconds on its clock.

@@ -41,9 +41,11 @@ std::string LevelCheckResult::line() const {
     else if (falls > 0) verdict += ": fell off";
     else if (result == "unfinished") verdict += ": never reached the finish";
     else if (result == "completed") verdict += ": fewer than three stars";
+    else verdict += ": the run failed";
   }
-  return fmt::format("mode {}  level {:>2}  {:<18} {:<10}  time left {:>5.1f} s  stars {}  air {:>4.1f} s  falls {}  {:<14} {}",
-                     run.mode, run.number, run.name, result, timeLeft, stars, airTime, falls, vehicleName, verdict);
+  return fmt::format(
+      "mode {}  level {:>2}  {:<18} {:<10}  time left {:>5.1f} s  stars {}  air {:>4.1f} s  falls {}  {:<14} {}", run.mode,
+      run.number, run.name, result, timeLeft, stars, airTime, falls, vehicleName, verdict);
 }
 
 std::vector<LevelCheckRun> LevelCheck::plan(const LevelSet& levels) {
