@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "desktop/AudioOutput.h"
+#include "desktop/BrowserFrame.h"
 #include "desktop/Draw2D.h"
 #include "desktop/FrameStats.h"
 #include "desktop/ImGuiLayer.h"
@@ -168,6 +169,7 @@ int runWindowed(engine::Engine& engine, const WindowOptions& options) {
     if (options.stats || window.offscreen()) glFinish();
     const double work = seconds(Clock::now() - start);
     window.swap();
+    handFrameToBrowser(engine);
 
     const auto now = Clock::now();
     lastInterval = seconds(now - previous);

@@ -575,12 +575,17 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
   return std::move(x);
 }
 
+#ifdef __EMSCRIPTEN__
+SoundBank::SoundBank() = default;
+SoundBank::~SoundBank() = default;
+#else
 SoundBank::SoundBank() : worker_([this](std::stop_token stop) { work(stop); }) {}
 
 SoundBank::~SoundBank() {
   worker_.request_stop();
   wake_.notify_all();
 }
+#endif
 
 std::size_t SoundBank::size() const {
   std::lock_guard lock(mutex_);
@@ -592,7 +597,13 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
   const auto found = cache_.find(key);
   const bool fresh = found == cache_.end();
   Entry& entry = fresh ? cache_[key] : found->second;
+#ifdef __EMSCRIPTEN__
+  // No worker: a clip is made where it is first asked for.
+  const bool makeHere = true;
+  (void)playingNow;
+#else
   const bool makeHere = playingNow && clip.length <= kAtOnceSeconds;
+#endif
   if (!fresh && (entry.samples || !makeHere)) return entry;
   const Sound sound = classify(clip.name, clip.length);
   if (fresh) {
@@ -628,6 +639,7 @@ std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::share
   return entryFor(*clip, lock, true).samples;
 }
 
+#ifndef __EMSCRIPTEN__
 void SoundBank::work(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -642,5 +654,6 @@ void SoundBank::work(std::stop_token stop) {
     if (auto& made = cache_[job.key].samples; !made) made = std::move(samples);
   }
 }
+#endif
 
 }  // namespace desktop

@@ -12,6 +12,8 @@
 // them (music takes a few hundred milliseconds): until a long one is ready
 // the bank answers null and the voice is silent. A short clip that plays
 // before the worker has made it is made at once instead.
+// In a web page there is no worker (a page's threads need headers the server
+// may not send): prepare() makes the clip at once, while the scene loads.
 
 #include <condition_variable>
 #include <cstdint>
@@ -79,13 +81,17 @@ private:
   /// The entry for a clip, queueing or making it first if it is new.
   /// `playingNow`: a short clip not made yet is made here rather than waited for.
   Entry& entryFor(const engine::AudioClip& clip, std::unique_lock<std::mutex>& lock, bool playingNow);
+#ifndef __EMSCRIPTEN__
   void work(std::stop_token stop);
+#endif
 
   mutable std::mutex mutex_;
   std::condition_variable_any wake_;
   std::map<Key, Entry> cache_;
   std::deque<Job> jobs_;
+#ifndef __EMSCRIPTEN__
   std::jthread worker_;  ///< last: it starts once the rest is ready, and stops first
+#endif
 };
 
 }  // namespace desktop

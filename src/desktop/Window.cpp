@@ -11,14 +11,24 @@ namespace desktop {
 namespace {
 
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a page always has its canvas
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 }  // namespace
 
 void Window::chooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+  // The frame loop gives the browser its turn itself (BrowserFrame.h); SDL's
+  // own waits (at a swap, in a delay) would come through calls that Asyncify
+  // does not follow.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   // An explicit SDL_VIDEODRIVER wins (SDL reads the variable before the hint).
   if (!hasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
@@ -31,9 +41,16 @@ Window::Window(const Options& options) {
   const char* driver = SDL_GetCurrentVideoDriver();
   offscreen_ = driver && std::string(driver) == "offscreen";
 
+#ifdef __EMSCRIPTEN__
+  // A browser gives WebGL 2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -43,6 +60,11 @@ Window::Window(const Options& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas to the browser window (CSS); SDL follows that
+  // size and draws at the device's pixel ratio.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
@@ -52,12 +74,14 @@ Window::Window(const Options& options) {
   if (!context_) {
     const std::string reason = SDL_GetError();
     SDL_DestroyWindow(window_);
-    throw std::runtime_error("OpenGL 3.3 core context: " + reason);
+    throw std::runtime_error("OpenGL context: " + reason);
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__  // in a page the browser paces the frames (BrowserFrame.h)
   if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
     spdlog::debug("No vsync: {}", SDL_GetError());
   }
+#endif
   if (options.hidden) return;
   spdlog::info("Window {}x{} on {} ({}; {})", options.width, options.height, driver ? driver : "?",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),

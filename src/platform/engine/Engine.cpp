@@ -307,7 +307,7 @@ void Engine::replaceScene(int buildIndex) {
   active_ = std::make_unique<Scene>(*this, buildIndex, name);
   {
     AwakeHold hold(*this);
-    guarded("SceneBuilder", name, [&] { builder(*active_); });
+    guarded("SceneBuilder", name, [&build = builder, this] { build(*active_); });
   }
   spdlog::info("Scene loaded: {} ({})", buildIndex, name);
   guardedEach(services_, "sceneLoaded", [this](EngineService& svc) { svc.sceneLoaded(*active_); });

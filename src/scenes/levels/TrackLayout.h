@@ -21,7 +21,7 @@ enum class SegmentKind {
   MegaRamp,     ///< drops `rise` over `length`: rounded lip, steep run, a long run-out to level
   LandingRamp,  ///< comes down `rise` over `length` from a gap, easing out to level
   QuarterPipe,  ///< a quarter circle of `radius` up to vertical
-  Platform,     ///< level and wide (`width`), with supports to the ground
+  Platform,     ///< level and wide (`width`), on pillars to the ground
   Bridge,       ///< level, railed, on pillars
   Tunnel,       ///< level, under an arch
   Gap,          ///< no road: `length` ahead, `rise` up (negative: down), level after it

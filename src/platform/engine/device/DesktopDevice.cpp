@@ -8,13 +8,17 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -38,6 +42,15 @@ bool hasControlCharacter(std::string_view text) {
   return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page starts no processes: the browser opens the address in a new tab,
+// detached from the game's page (noopener).
+// clang-format off
+EM_JS(void, stuntOpenInNewTab, (const char* address), {
+  window.open(UTF8ToString(address), "_blank", "noopener");
+});
+// clang-format on
+#else
 // Owns the spawn attribute objects for one posix_spawnp call.
 class SpawnSetup {
 public:
@@ -73,6 +86,7 @@ private:
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
 };
+#endif
 
 // A refused address is logged with its control bytes spelled out, so that it
 // cannot break or forge log lines.
@@ -128,6 +142,9 @@ void DesktopDevice::openURL(std::string_view url) {
     return;
   }
   std::string address(url);
+#ifdef __EMSCRIPTEN__
+  stuntOpenInNewTab(address.c_str());
+#else
   char program[] = "xdg-open";
   std::array<char*, 3> argv{program, address.data(), nullptr};
   SpawnSetup setup;
@@ -138,6 +155,7 @@ void DesktopDevice::openURL(std::string_view url) {
     return;
   }
   children_.push_back(child);
+#endif
 }
 
 void DesktopDevice::reapFinished() {
@@ -160,7 +178,13 @@ int DesktopDevice::systemMemoryMB() const { return memoryMB_; }
 int DesktopDevice::screenWidth() const { return width_; }
 int DesktopDevice::screenHeight() const { return height_; }
 float DesktopDevice::screenDpi() const { return dpi_; }
-std::string DesktopDevice::platformName() const { return "Linux"; }
+std::string DesktopDevice::platformName() const {
+#ifdef __EMSCRIPTEN__
+  return "Web";
+#else
+  return "Linux";
+#endif
+}
 std::string DesktopDevice::packageIdentifier() const { return "com.stuntdrive.game"; }
 std::string DesktopDevice::productName() const { return "Stunt Drive"; }
 

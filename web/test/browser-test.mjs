@@ -1,0 +1,371 @@
+// The web build played in headless Chromium, in real time, as a player would:
+// open the page, answer the privacy prompt, go into level 1 of mode 0, drive,
+// leave the level, reload and close the tab, and find the saves kept. It
+// takes a screenshot at each step, fails on any console error or failed
+// request, and checks the budgets (download, first menu frame, frame rate).
+//
+// Usage: node web/test/browser-test.mjs [--out DIR] [--build DIR]
+// (scripts/build-web first; web/test/run installs what this needs and runs it).
+import { mkdir, stat } from "node:fs/promises";
+import { join, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+import { serve } from "../serve.mjs";
+
+const BUDGET = {
+  downloadBytes: 10 * 1024 * 1024, // wasm + data
+  firstMenuMs: 3000,               // after the page opens
+  drivingFps: 30,
+};
+
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
+};
+const buildDir = resolve(arg("--build", "build/web"));
+const outDir = resolve(arg("--out", "build/web-test"));
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+const problems = [];   // console errors, page errors, failed requests
+const results = {};    // measurements, for the summary
+let stepNumber = 0;
+
+function log(text) {
+  console.log(`[browser-test] ${text}`);
+}
+function fail(text) {
+  throw new Error(text);
+}
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+/** Waits until `probe()` (run in the page) gives something truthy. */
+async function waitFor(page, what, probe, arg, timeoutMs = 20000) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(probe, arg).catch(() => null);
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) fail(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await sleep(50);
+  }
+}
+const scene = (page) => page.evaluate(() => (pageReady() ? UTF8ToString(Module._stunt_scene_name()) : null));
+const widget = (page, name) => page.evaluate((n) => (pageReady() ? Module.stuntPage.widgetCenter(n) : null), name);
+const storeInt = (page, key, fallback = 0) => page.evaluate((k, f) => Module.stuntPage.storeInt(k, f), key, fallback);
+const frames = (page) => page.evaluate(() => Module.stuntPage.frames);
+
+async function waitForScene(page, name, timeoutMs) {
+  await waitFor(page, `the ${name} scene`, (n) => pageReady() && UTF8ToString(Module._stunt_scene_name()) === n, name, timeoutMs);
+}
+/** Waits until a press on the widget `name` would land on it; its centre. */
+async function waitForWidget(page, name, timeoutMs) {
+  return waitFor(page, `the widget ${name} to take a press`, (n) => pageReady() && Module.stuntPage.widgetCenter(n, true),
+                 name, timeoutMs);
+}
+async function waitForWidgetGone(page, name, timeoutMs) {
+  await waitFor(page, `the widget ${name} to close`, (n) => pageReady() && !Module.stuntPage.widgetCenter(n), name, timeoutMs);
+}
+
+/** A real click (mouse down, up) on a widget's centre. */
+async function click(page, name, timeoutMs = 10000) {
+  const at = await waitForWidget(page, name, timeoutMs);
+  await page.mouse.click(at.x, at.y, { delay: 60 });
+  log(`clicked ${name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)})`);
+}
+
+/** A real tap (a touch that starts and ends) on a widget's centre. */
+async function tap(page, name, timeoutMs = 10000) {
+  const at = await waitForWidget(page, name, timeoutMs);
+  await page.touchscreen.tap(at.x, at.y);
+  log(`tapped ${name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)})`);
+}
+
+async function screenshot(page, name) {
+  const file = join(outDir, `${String(++stepNumber).padStart(2, "0")}-${name}.png`);
+  await page.screenshot({ path: file });
+  log(`screenshot ${file}`);
+}
+
+/** Frames a second over `ms` of real time. */
+async function measureFps(page, ms) {
+  const before = await page.evaluate(() => [Module.stuntPage.frames, performance.now()]);
+  await sleep(ms);
+  const after = await page.evaluate(() => [Module.stuntPage.frames, performance.now()]);
+  return ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
+}
+
+function watch(page, label) {
+  page.on("console", (m) => {
+    const text = m.text();
+    if (m.type() === "error") problems.push(`${label}: console error: ${text}`);
+    if (process.env.STUNT_TEST_VERBOSE || m.type() === "error") console.log(`  [${label} ${m.type()}] ${text}`);
+  });
+  page.on("pageerror", (e) => problems.push(`${label}: page error: ${e.message}`));
+  page.on("requestfailed", (r) => problems.push(`${label}: request failed: ${r.url()} (${r.failure()?.errorText})`));
+  page.on("response", (r) => {
+    if (r.status() >= 400) problems.push(`${label}: ${r.status()} for ${r.url()}`);
+  });
+}
+
+let currentPage = null;  // for a screenshot when a step fails
+
+async function newPage(browser, label) {
+  const page = await browser.newPage();
+  currentPage = page;
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  watch(page, label);
+  // In the page: true once the game has drawn a frame.
+  await page.evaluateOnNewDocument(() => {
+    window.pageReady = () => typeof Module !== "undefined" && !!Module.stuntPage && Module.stuntPage.frames > 0;
+  });
+  return page;
+}
+
+/** A browser without WebGL 2 gets a message and downloads nothing. */
+async function withoutWebGl2(url) {
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--disable-webgl", "--disable-3d-apis", ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
+  });
+  try {
+    const page = await browser.newPage();
+    const fetched = [];
+    page.on("request", (r) => fetched.push(r.url()));
+    page.on("pageerror", (e) => problems.push(`no WebGL 2: page error: ${e.message}`));
+    await page.goto(url);
+    const text = await waitFor(page, "the message about WebGL 2",
+                               () => document.getElementById("message").textContent.includes("WebGL 2") &&
+                                     document.getElementById("message").textContent, null, 5000);
+    await sleep(500);
+    await screenshot(page, "no-webgl2");
+    if (fetched.some((u) => /\.(wasm|data|js)$/.test(u))) fail(`without WebGL 2 the page still downloaded ${fetched.join(", ")}`);
+    log(`without WebGL 2: "${text}"`);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function main() {
+  await mkdir(outDir, { recursive: true });
+  for (const f of ["stunt-drive.html", "stunt-drive.js", "stunt-drive.wasm", "stunt-drive.data"]) {
+    await stat(join(buildDir, f)).catch(() => fail(`${join(buildDir, f)} is missing: run scripts/build-web first`));
+  }
+  const { server, url } = await serve(buildDir, 0);
+  log(`serving ${buildDir} at ${url}`);
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    // Software WebGL 2 (SwiftShader) on a machine with no GPU; no sandbox when run as root (CI).
+    args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required",
+           ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
+  });
+  try {
+    await play(browser, url);
+    await withoutWebGl2(url);
+  } catch (error) {
+    if (currentPage && !currentPage.isClosed()) await screenshot(currentPage, "failed").catch(() => {});
+    throw error;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+/** Closes an interstitial ad if one shows within `ms`. */
+async function closeInterstitial(page, ms = 3000) {
+  const at = await waitFor(page, "an interstitial", () => Module.stuntPage.widgetCenter("Close", true), null, ms).catch(() => null);
+  if (!at) return;
+  await page.mouse.click(at.x, at.y, { delay: 60 });
+  log("closed an interstitial");
+  await waitForWidgetGone(page, "Close", 5000);
+}
+
+const mphOf = (text) => Number(/(\d+)\s*MPH/.exec(text)?.[1] ?? NaN);
+const mph = async (page) => mphOf(await page.evaluate(() => Module.stuntPage.text("SpeedText")));
+const savesWritten = (page) => waitFor(page, "the saves to reach IndexedDB", () => !Module.stuntPage.savesBusy(), null, 5000);
+
+/** From the main menu to the racing levels' list. */
+async function toRacingLevels(page) {
+  await click(page, "PlayButton", 10000);
+  await closeInterstitial(page);
+  await click(page, "RacingModeButton", 10000);
+  await waitForWidget(page, "LevelButton_0_1", 10000);
+  await sleep(300);
+}
+
+async function play(browser, url) {
+  // --- 1. The page opens on the menu, with the privacy prompt -----------------
+  // The driving bot is asked for by a page parameter; it drives once in a level.
+  let page = await newPage(browser, "page");
+  const downloads = { wasm: 0, data: 0 };
+  page.on("response", async (r) => {
+    const kind = r.url().endsWith(".wasm") ? "wasm" : r.url().endsWith(".data") ? "data" : null;
+    if (kind) downloads[kind] = Number(r.headers()["content-length"] || 0);
+  });
+  const botLines = [];
+  page.on("console", (m) => { if (m.text().includes("Autopilot result:")) botLines.push(m.text()); });
+  await page.goto(`${url}?autopilot`);
+  await waitForScene(page, "Menu", 15000);
+  await waitForWidget(page, "ConsentYesButton", 5000);
+  const firstMenu = await page.evaluate(() => Module.stuntPage.scenes.find((s) => s.name === "Menu").at);
+  results.firstMenuMs = Math.round(firstMenu);
+  results.downloadBytes = downloads.wasm + downloads.data;
+  log(`first menu frame ${results.firstMenuMs} ms after the page opened; download ${(results.downloadBytes / 1048576).toFixed(2)} MB`);
+  await screenshot(page, "menu-privacy-prompt");
+
+  // --- 2. Answer the privacy prompt (a real click) ------------------------------
+  await click(page, "ConsentYesButton");
+  await waitForWidgetGone(page, "ConsentDialog", 5000);
+  if ((await storeInt(page, "ConsentAccepted")) !== 1) fail("the privacy answer was not saved");
+  await screenshot(page, "menu");
+  // A reload straight after a write, before IndexedDB has it, keeps it too.
+  const inFlight = await page.evaluate(() => Module.stuntPage.savesBusy());
+  await page.reload();
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy answer was lost to a reload straight after it");
+  log(`the privacy answer survived a reload straight after it (IndexedDB write ${inFlight ? "still running" : "done"} at the reload)`);
+
+  // The canvas follows the window's size and pixel ratio.
+  await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 2, hasTouch: true });
+  await waitFor(page, "the canvas to follow the window", () => {
+    const c = document.getElementById("canvas");
+    return c.width === Math.floor(innerWidth * devicePixelRatio) && c.height === Math.floor(innerHeight * devicePixelRatio);
+  }, null, 5000);
+  await sleep(300);
+  await screenshot(page, "menu-resized-pixel-ratio-2");
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });
+  await sleep(300);
+
+  // --- 3. Through the menu into level 1 of mode 0 --------------------------------
+  const coinsBefore = await storeInt(page, "totalCoins_Earned");
+  await toRacingLevels(page);
+  if (await widget(page, "LevelButton_0_2_Lock")) log("level 2 is locked before the run, as on a fresh install");
+  else fail("level 2 is open before level 1 was played");
+  await screenshot(page, "racing-levels");
+  await click(page, "LevelButton_0_1");
+  await closeInterstitial(page);
+  await screenshot(page, "showroom");
+  await click(page, "DriveButton", 10000);
+  await waitForScene(page, "GamePlay", 20000);
+  await screenshot(page, "level-opening");
+
+  // --- 4. The bot drives it; the frame rate is measured while it does ------------
+  await waitFor(page, "the bot to get the car moving", () => /([2-9]\d|\d{3}) MPH/.test(Module.stuntPage.text("SpeedText")), null, 60000);
+  results.drivingFps = Math.round(await measureFps(page, 5000));
+  log(`the bot drives at ${await mph(page)} MPH; ${results.drivingFps} frames a second`);
+  await screenshot(page, "driving-bot");
+
+  // --- 5. The results screen --------------------------------------------------------
+  await waitForWidget(page, "NextButton", 150000);
+  await sleep(1500); // the stars and the coins count up
+  await screenshot(page, "results");
+  for (let waited = 0; !botLines.length && waited < 15000; waited += 100) await sleep(100);
+  if (!botLines.length) fail("the bot printed no result line");
+  log(botLines[0]);
+  if (!/completed/.test(botLines[0])) fail(`the bot did not complete level 1: ${botLines[0]}`);
+  const coinsAfter = await storeInt(page, "totalCoins_Earned");
+  const level2Open = await storeInt(page, "LEVEL_STATUS_0_1");
+  log(`coins ${coinsBefore} -> ${coinsAfter}; level 2 ${level2Open === 1 ? "open" : "locked"}`);
+  if (!(coinsAfter > coinsBefore)) fail("completing level 1 paid no coins");
+  if (level2Open !== 1) fail("completing level 1 did not open level 2");
+  results.saveBytes = await page.evaluate(() => FS.readdir("/data").filter((n) => !n.startsWith("."))
+    .reduce((sum, n) => sum + FS.stat("/data/" + n).size, 0));
+  await savesWritten(page);
+
+  // --- 6. Reload: level 2 is open and the coins are kept ------------------------------
+  await page.goto(url); // the same page, now without the bot
+  await page.reload();
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back after a reload");
+  const coinBar = await page.evaluate(() => Module.stuntPage.text("CoinBarText"));
+  if (!coinBar.replace(/\D/g, "").includes(String(coinsAfter))) fail(`the coin bar shows "${coinBar}", not ${coinsAfter}`);
+  await toRacingLevels(page);
+  if (await widget(page, "LevelButton_0_2_Lock")) fail("level 2 is locked again after a reload");
+  await waitForWidget(page, "LevelButton_0_2", 5000);
+  log(`after the reload: coin bar "${coinBar}", level 2 open`);
+  await screenshot(page, "racing-levels-after-reload");
+
+  // --- 7. A player's own hands: touch (several fingers) and the keyboard ------------
+  await page.goto(`${url}?mode=0&level=1`);
+  await waitForScene(page, "GamePlay", 20000);
+  await tap(page, "SkipButton", 15000);
+  await click(page, "WatchVideoDialogue_NosSkip", 15000);
+  const shown = (name) => waitFor(page, `the control ${name}`, (n) => Module.stuntPage.widgetCenter(n), name, 10000);
+  const steer = await shown("SteerRight");
+  const brake = await shown("Brake");
+  await waitFor(page, "the countdown to end", () => !Module.stuntPage.widgetCenter("WatchVideoDialogue_NosSkip"), null, 5000);
+  await sleep(4500); // the countdown
+
+  // The keyboard, as on the desktop, down the straight; the driving tutorial
+  // that pauses the first drive is closed on the way.
+  await page.keyboard.down("ArrowUp");
+  const tutorial = await waitFor(page, "the driving tutorial", () => Module.stuntPage.widgetCenter("TutorialOk", true), null, 8000)
+    .catch(() => null);
+  if (tutorial) await click(page, "TutorialOk");
+  await sleep(500);
+  const keyStart = await mph(page);
+  await sleep(3000);
+  const keySpeed = await mph(page);
+  log(`holding Up: ${keyStart} -> ${keySpeed} MPH`);
+  await screenshot(page, "driving-keyboard");
+  await page.keyboard.up("ArrowUp");
+  if (!(keySpeed > keyStart && keySpeed >= 20)) fail(`holding Up did not speed the car up (${keyStart} -> ${keySpeed} MPH)`);
+
+  // Several fingers at once: one on the right arrow, then one on the brake
+  // pedal while the first is still down; the arrow is let go, the pedal held.
+  const touch = await page.createCDPSession();
+  const finger = (id, at) => ({ x: at.x, y: at.y, id, radiusX: 8, radiusY: 8, force: 1 });
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(1, steer)] });
+  await sleep(150);
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(1, steer), finger(2, brake)] });
+  await sleep(300);
+  // (A point left out of the list is a finger lifted.)
+  await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [finger(2, brake)] });
+  await sleep(1200);
+  const braked = await mph(page);
+  await screenshot(page, "braking-by-touch");
+  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  log(`two fingers (arrow, then brake pedal): ${keySpeed} -> ${braked} MPH`);
+  if (!(braked <= keySpeed / 2)) fail(`holding the brake pedal by touch left the car at ${braked} MPH (from ${keySpeed})`);
+  await page.close();
+
+  // --- 8. A closed tab: a new one finds the same saves ----------------------------------
+  page = await newPage(browser, "new tab");
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  if (await widget(page, "ConsentYesButton")) fail("the privacy prompt came back in a new tab");
+  const kept = [await storeInt(page, "totalCoins_Earned"), await storeInt(page, "LEVEL_STATUS_0_1")];
+  if (kept[0] !== coinsAfter || kept[1] !== 1) fail(`a new tab found ${kept[0]} coins and level 2 ${kept[1] ? "open" : "locked"}`);
+  await screenshot(page, "menu-new-tab");
+
+  // Quitting from the menu leaves a page that says so.
+  // (The leaving ad comes with the platform's own "Exit?" question.)
+  await click(page, "ExitButton", 5000);
+  await click(page, "Yes", 5000);
+  await waitFor(page, "the closed message", () => document.getElementById("message").textContent.includes("has closed"), null, 5000);
+  await sleep(400);
+  await screenshot(page, "quit");
+  await page.close();
+}
+
+let failure = null;
+try {
+  await main();
+} catch (error) {
+  failure = error;
+}
+if (results.downloadBytes > BUDGET.downloadBytes) problems.push(`download ${results.downloadBytes} bytes is over ${BUDGET.downloadBytes}`);
+if (results.firstMenuMs > BUDGET.firstMenuMs) problems.push(`first menu frame at ${results.firstMenuMs} ms is over ${BUDGET.firstMenuMs} ms`);
+if (results.drivingFps !== undefined && results.drivingFps < BUDGET.drivingFps) {
+  problems.push(`driving at ${results.drivingFps} fps is under ${BUDGET.drivingFps}`);
+}
+log(`measured: ${JSON.stringify(results)}`);
+if (failure) problems.unshift(`step failed: ${failure.message}`);
+if (problems.length) {
+  for (const p of problems) console.error(`[browser-test] FAIL ${p}`);
+  process.exit(1);
+}
+log("passed");
