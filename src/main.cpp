@@ -31,6 +31,8 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/levels/LevelCheck.h"
+#include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
@@ -58,6 +60,8 @@ struct Options {
   bool stats = false;
   bool printAnalytics = false;
   bool adsNoFill = false;
+  std::string levelFile;
+  bool checkLevels = false;
   bool autopilot = false;
   bool autopilotDecline = false;
   bool autopilotFall = false;
@@ -155,10 +159,13 @@ int main(int argc, char** argv) {
   app.add_option("--script", options.script, "Play a file of timed input actions")->check(CLI::ExistingFile);
   app.add_option("--data-dir", options.dataDir, "Where the save file and the log live")
       ->default_str(defaultDataDir().string());
-  app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
-      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
-  app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
-  app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
+  CLI::Option* logLevelOption =
+      app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
+          ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+  CLI::Option* modeOption =
+      app.add_option("--mode", options.mode, "Start straight in a level of this mode (0 or 1)")->check(CLI::Range(0, 1));
+  CLI::Option* levelOption =
+      app.add_option("--level", options.level, "... this level number (with --mode)")->check(CLI::Range(0, 999));
   app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
   CLI::Option* screenshot =
@@ -167,14 +174,23 @@ int main(int argc, char** argv) {
       ->check(finiteSeconds(0, true))
       ->needs(screenshot);
   app.add_flag("--stats", options.stats, "Log start-up, first-frame, frame time and peak memory figures");
-  app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
+  CLI::Option* printAnalytics =
+      app.add_flag("--print-analytics", options.printAnalytics, "List the analytics events this run recorded, on exit");
   app.add_flag("--ads-no-fill", options.adsNoFill, "No rewarded video is ever available (for tests)");
+  CLI::Option* levelFileOption =
+      app.add_option("--level-file", options.levelFile,
+                     "Play this level file (with --vehicle); in a window, saving the file reloads the level")
+          ->excludes(modeOption, levelOption, printAnalytics);
   app.add_flag("--autopilot", options.autopilot,
                "The bot drives the level and prints its result line (headless: the run ends there)");
   app.add_flag("--autopilot-decline", options.autopilotDecline, "... and declines every video offer")
       ->needs("--autopilot");
   app.add_flag("--autopilot-fall", options.autopilotFall, "... and drives off the track once, after the first bend")
       ->needs("--autopilot");
+  app.add_flag("--check-levels", options.checkLevels,
+               "Drive every level of both modes with the bot, headless; print a line per level; exit 1 if one cannot "
+               "be finished with three stars in its clock")
+      ->excludes(modeOption, levelOption, levelFileOption, screenshot);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -204,6 +220,22 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A level file the loader refuses ends a headless run here; a window shows
+  // the message and waits for the file to be mended.
+  std::optional<scenes::LevelLoadResult> levelFile;
+  if (!options.levelFile.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(options.levelFile, ec)) {
+      std::cerr << "stunt-drive: --level-file: no such file " << options.levelFile << "\n";
+      return 2;
+    }
+    levelFile = scenes::LevelLoader::loadFile(options.levelFile);
+    if (!levelFile->level && options.headless && options.screenshot.empty()) {
+      std::cerr << "stunt-drive: " << levelFile->error << "\n";
+      return 2;
+    }
+  }
+
   std::optional<engine::InputScript::Parsed> script;
   if (!options.script.empty()) {
     script = engine::InputScript::parseFile(options.script);
@@ -220,6 +252,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The check's own lines are what it reports: its runs log warnings and worse.
+  if (options.checkLevels && logLevelOption->count() == 0) options.logLevel = "warn";
   try {
     engine::log::init(dataDir, options.logLevel);
   } catch (const std::exception& e) {
@@ -227,12 +261,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (options.checkLevels) return scenes::LevelCheck::runAll(std::cout);
+
   try {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
 
     std::unique_ptr<engine::Store> store;
     try {
-      store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+      // A level file is a draft: what its runs win is not the player's.
+      if (levelFile) {
+        spdlog::info("Playing a level file: this run keeps nothing in the save file");
+        store = std::make_unique<engine::MemoryStore>();
+      } else {
+        store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+      }
     } catch (const engine::StoreUnavailable& e) {
       // Better a run that keeps nothing than no run: the file stays as it is
       // for the next start.
@@ -271,12 +313,22 @@ int main(int argc, char** argv) {
     auto& analyticsService = engine.service<analytics::AnalyticsService>();
     const fs::path saveFile = dataDir / "stunt-drive.db";
     try {
-      analyticsService.open(saveFile);
+      if (!levelFile) analyticsService.open(saveFile);
     } catch (const analytics::AnalyticsError& e) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
     scenes::registerGameScenes(engine);
-    if (options.mode || options.level || options.vehicle) {
+    if (levelFile) {
+      auto& watcher = engine.service<scenes::LevelFileWatcher>();
+      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed);
+      if (!opened.level && !windowed) {
+        std::cerr << "stunt-drive: " << opened.error << "\n";
+        return 2;
+      }
+      // A file that does not load leaves the game in its menus, the message
+      // over them, until a save mends it.
+      watcher.startPlaying(options.vehicle.value_or(0));
+    } else if (options.mode || options.level || options.vehicle) {
       scenes::startInLevel(engine, options.mode.value_or(0), options.level.value_or(1),
                            options.vehicle.value_or(engine.store().getInt("selectedCar", 0)));
     } else {

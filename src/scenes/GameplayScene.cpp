@@ -20,6 +20,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/ui/AdInputShield.h"
 #include "scenes/ui/DialogNavigator.h"
@@ -66,6 +67,18 @@ GameObject& rain(engine::Scene& scene, GameObject& parent) {
   return go;
 }
 
+/// The levels the scene is built with: the level file a level author opened,
+/// when it is the level selected, else the shipped ones.
+LevelSet levelsToBuild(engine::Engine& engine) {
+  const auto& file = engine.service<LevelFileWatcher>().level();
+  if (file && file->mode == GameConstant::selectedMode && file->number == engine.store().getInt("Selected_level", 1)) {
+    return LevelSet{{*file}, {}};
+  }
+  LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
+  for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  return levels;
+}
+
 /// The boost button's pulse, played while a nitrous bottle was just taken.
 void addBoostPulse(GameObject& button) {
   auto clip = std::make_shared<engine::AnimationClip>();
@@ -82,8 +95,7 @@ void addBoostPulse(GameObject& button) {
 }  // namespace
 
 void buildGameplayScene(engine::Scene& scene) {
-  const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
-  for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  const LevelSet levels = levelsToBuild(scene.engine());
 
   // Cameras: the main one follows the car; the air camera takes the
   // cinematic views. The main camera is created first, so it holds the
