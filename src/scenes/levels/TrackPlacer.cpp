@@ -50,8 +50,13 @@ void placeRow(std::vector<SceneryItem>& out, const SceneryItem& row, const Track
         SceneryItem item = row;
         item.along = -1;
         item.position = f.position + level * side * (path.width / 2 + row.offset);
-        // A raised road has its scenery on the ground below.
-        if (f.position.y - run.groundY > 2.5f) item.position.y = run.groundY;
+        if (row.kind == SceneryKind::Cloud) {
+          // Clouds drift by above the road, whatever its height.
+          item.position.y = f.position.y + 14.0f;
+        } else if (f.position.y - run.groundY > 2.5f) {
+          // A raised road has its scenery on the ground below.
+          item.position.y = run.groundY;
+        }
         const glm::vec3 toRoad = -level * side;
         item.yaw = glm::degrees(std::atan2(toRoad.x, toRoad.z));
         out.push_back(item);
