@@ -114,7 +114,14 @@ unsigned TextureCache::acquire(const Look& look, const engine::Texture& t) {
   upload(copy.id, std::span<const PaintedImage>(&average, 1));
   // The worker paints from its own copy of the texture's fields, and makes
   // the smaller copies too: all the render thread does is upload.
+#ifdef __EMSCRIPTEN__
+  // A page has no worker threads: the texture is painted on the spot.
+  std::promise<std::vector<PaintedImage>> painted;
+  painted.set_value(mipChain(TexturePainter::paint(t)));
+  copy.painting = painted.get_future();
+#else
   copy.painting = std::async(std::launch::async, [texture = t] { return mipChain(TexturePainter::paint(texture)); });
+#endif
   pending_.push_back(&copy);
   ++paints_;
   return copy.id;
