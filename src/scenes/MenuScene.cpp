@@ -351,8 +351,11 @@ void buildWelcomeNotice(UiBuilder& ui, Menus_Script_Handler& c) {
   ui.image(go, "WelcomeBonusCoin", Place(centred({0.0f, 0.5f}, {80, 80}, {62, 0})), sprite("coin", 86, 86)).raycastTarget = false;
   ui.text(go, "WelcomeBonusTitle", Place{{0.0f, 0.5f}, {0.0f, 0.0f}, {116, 2}, {284, 50}}, "<b>WELCOME GIFT</b>", 32,
           Color::rgb8(255, 224, 90), Align::MiddleLeft);
-  ui.text(go, "WelcomeBonusBody", Place{{0.0f, 0.5f}, {0.0f, 1.0f}, {116, -2}, {284, 44}},
-          "+" + std::to_string(Menus_Script_Handler::kWelcomeCoins) + " coins for cars and paint", 20, kInk,
+  // Built up in place: GCC 12 warns (wrongly, -Wrestrict) on "+" + a temporary string.
+  std::string body = "+";
+  body += std::to_string(Menus_Script_Handler::kWelcomeCoins);
+  body += " coins for cars and paint";
+  ui.text(go, "WelcomeBonusBody", Place{{0.0f, 0.5f}, {0.0f, 1.0f}, {116, -2}, {284, 44}}, body, 20, kInk,
           Align::MiddleLeft);
   c.bonusDialogue = go;
   go.setActive(false);
