@@ -8,6 +8,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/ScreenEffect.h"
 #include "scenes/ui/UiBuilder.h"
+#include "scenes/ui/UiPalette.h"
 
 namespace scenes {
 namespace {
@@ -16,12 +17,7 @@ using engine::Color;
 using engine::GameObject;
 using Align = engine::Text::Alignment;
 
-const Color kPanel = Color::rgb8(22, 27, 38, 235);
-const Color kOrange = Color::rgb8(255, 160, 20);
-const Color kGreen = Color::rgb8(60, 185, 95);
-const Color kBlue = Color::rgb8(45, 130, 235);
-const Color kGrey = Color::rgb8(105, 112, 128);
-const Color kRed = Color::rgb8(225, 60, 55);
+using namespace palette;
 const Color kGold = Color::rgb8(255, 205, 40);
 const Color kMuted = Color::rgb8(160, 170, 190);
 

@@ -21,6 +21,7 @@
 #include "scenes/menu/MenuBackdrop.h"
 #include "scenes/ui/LevelLoadingScreen.h"
 #include "scenes/ui/UiBuilder.h"
+#include "scenes/ui/UiPalette.h"
 #include "scenes/vehicles/VehicleCatalog.h"
 
 namespace scenes {
@@ -31,13 +32,7 @@ using engine::GameObject;
 using Align = engine::Text::Alignment;
 using Controller = engine::Ref<Menus_Script_Handler>;
 
-const Color kPanel = Color::rgb8(22, 27, 38, 235);
-const Color kOrange = Color::rgb8(255, 160, 20);
-const Color kGreen = Color::rgb8(60, 185, 95);
-const Color kBlue = Color::rgb8(45, 130, 235);
-const Color kGrey = Color::rgb8(105, 112, 128);
-const Color kRed = Color::rgb8(225, 60, 55);
-const Color kInk = Color::rgb8(215, 222, 235);
+using namespace palette;
 
 /// Level buttons in a row of the level lists: at most five, and a short
 /// list still spreads over three columns so its tiles stay square-ish.

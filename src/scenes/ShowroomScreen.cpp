@@ -22,6 +22,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
 #include "scenes/ui/UiBuilder.h"
+#include "scenes/ui/UiPalette.h"
 #include "scenes/vehicles/VehicleCatalog.h"
 
 namespace scenes {
@@ -32,13 +33,7 @@ using engine::GameObject;
 using Align = engine::Text::Alignment;
 using Showroom = engine::Ref<VehicleSelection_Handler>;
 
-const Color kPanel = Color::rgb8(22, 27, 38, 235);
-const Color kOrange = Color::rgb8(255, 160, 20);
-const Color kGreen = Color::rgb8(60, 185, 95);
-const Color kBlue = Color::rgb8(45, 130, 235);
-const Color kGrey = Color::rgb8(105, 112, 128);
-const Color kRed = Color::rgb8(225, 60, 55);
-const Color kInk = Color::rgb8(215, 222, 235);
+using namespace palette;
 const Color kGold = Color::rgb8(255, 224, 90);
 
 /// The stage stands far from the menu's backdrop scenery, beyond the studio
