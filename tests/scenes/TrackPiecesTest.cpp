@@ -166,6 +166,9 @@ TEST(TrackPieces, BadPiecesAreReportedByTheirField) {
       {R"([{"piece": "straight", "length": 5, "items": [{"tag": "Coin"}]}])", "bad.json: tracks[0].pieces[0].items[0].tag: unknown tag"},
       {R"([])", "bad.json: tracks[0].pieces: a track needs at least one piece"},
       {R"([{"piece": "straight", "length": 1200}])", "bad.json: tracks[0].pieces[0]: reaches past the fall volumes"},
+      {R"([{"piece": "straight", "length": 5000}, {"piece": "straight", "length": 5000}, {"piece": "straight", "length": 5000},
+           {"piece": "straight", "length": 5000}, {"piece": "curve", "radius": 2000, "angle": 90}])",
+       "bad.json: tracks[0].pieces: the track is 23141 m long; at most 20000 m"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string(R"({"format": 1, "name": "Bad", "mode": 0, "number": 3,

@@ -13,6 +13,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "scenes/levels/RoadCentreline.h"
@@ -275,6 +277,23 @@ TrackRun trackRun(const json& j, const std::string& path) {
   if (const json* x = f.optional("groundY")) run.groundY = number(*x, f.path("groundY"));
   run.segments = list<TrackSegment>(f, "pieces", trackSegment);
   if (run.segments.empty()) throw FieldError(f.path("pieces"), "a track needs at least one piece");
+  // Each metre of road becomes geometry: a run past this is a typing
+  // mistake, and would cost the game its memory rather than give a track.
+  constexpr float kMaxRunMetres = 20000;
+  float metres = 0;
+  for (const TrackSegment& seg : run.segments) {
+    if (seg.kind == SegmentKind::Curve) {
+      metres += seg.radius * glm::radians(std::abs(seg.angle));
+    } else if (seg.kind == SegmentKind::QuarterPipe) {
+      metres += seg.radius * glm::half_pi<float>();
+    } else {
+      metres += seg.length;
+    }
+  }
+  if (metres > kMaxRunMetres) {
+    throw FieldError(f.path("pieces"), "the track is " + std::to_string(static_cast<long>(metres)) +
+                                           " m long; at most 20000 m");
+  }
   f.rejectUnknown();
   return run;
 }
