@@ -119,6 +119,7 @@ void Animation::update() {
 }
 
 void Animation::apply(const State& s) {
+  if (culling == Culling::WhenDrawn && !engine().framesDrawn()) return;
   const AnimationClip& clip = *s.clip;
   float t = s.time;
   // Ping-pong keeps time in 0..2*length; the second half plays backwards.
