@@ -403,6 +403,10 @@ void PhysicsWorld::moveMovedObjects() {
       body.setInterpolationWorldTransform(pose);
       body.activate(true);
       world_->updateSingleAabb(&body);
+    } else if (rb->kinematic_ && !rb->neverSleep_ && rb->body_->getActivationState() == ACTIVE_TAG) {
+      // Not moved for a whole step: nothing about it can change until code
+      // moves it again (which wakes it above), so Bullet may skip it.
+      rb->body_->setActivationState(ISLAND_SLEEPING);
     }
     followBody(*rb);
   }

@@ -111,6 +111,11 @@ void PhysicsWorld::touchTriggers(const btCollisionObject& mover, std::size_t mem
     return;
   }
   const std::size_t first = current_.size();
+  // Bullet tests no pair of two sleeping objects, and the volumes always
+  // sleep: a kinematic body put to sleep while it stands still
+  // (moveMovedObjects) is tested as the awake body it stands for.
+  const bool resting = mover.isKinematicObject() && mover.getActivationState() == ISLAND_SLEEPING;
+  if (resting) mover.setActivationState(ACTIVE_TAG);
   btVector3 min, max;
   mover.getCollisionShape()->getAabb(mover.getWorldTransform(), min, max);
   candidates_.clear();
@@ -140,6 +145,7 @@ void PhysicsWorld::touchTriggers(const btCollisionObject& mover, std::size_t mem
     touch.world = this;
     world_->contactPairTest(const_cast<btCollisionObject*>(&mover), volume->object_.get(), touch);
   }
+  if (resting) mover.setActivationState(ISLAND_SLEEPING);
   m.mover = &mover;
   m.generation = touchGeneration_;
   m.pose = mover.getWorldTransform();

@@ -106,6 +106,27 @@ TEST_F(Physics, KinematicBodyStaysWhereItIsAndIsPlacedExactly) {
   EXPECT_NEAR(k.transform().position().x, 2.0f, 0.05f);
 }
 
+TEST_F(Physics, KinematicBodyLeftAloneSleepsStillHoldsWhatFallsOnItAndWakesWhenMoved) {
+  GameObject& k = box("Kinematic", {0, 2, 0});
+  auto& rb = *k.getComponent<Rigidbody>();
+  rb.setKinematic(true);
+  run(0.5);
+  EXPECT_TRUE(rb.isSleeping());
+
+  GameObject& falling = box("Falling", {0, 5, 0});
+  run(2.0);
+  EXPECT_NEAR(falling.transform().position().y, 3.0f, 0.05f);
+  EXPECT_EQ(k.transform().position(), glm::vec3(0, 2, 0));
+
+  // Moved by code: awake and placed exactly, and what rests on it goes along.
+  k.transform().setPosition({0, 2.5f, 0});
+  frames(2);
+  EXPECT_FALSE(rb.isSleeping());
+  EXPECT_EQ(k.transform().position(), glm::vec3(0, 2.5f, 0));
+  run(1.0);
+  EXPECT_NEAR(falling.transform().position().y, 3.5f, 0.05f);
+}
+
 TEST_F(Physics, MovingADynamicBodyTeleportsItAndKeepsItsVelocity) {
   GameObject& b = box("Body", {0, 0, 0});
   auto& rb = *b.getComponent<Rigidbody>();
