@@ -76,6 +76,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   RenderScale renderScale(quality.qualityLevel(), options.screenshotPath.empty());
 
   window.show();
+  engine.setFramesDrawn(true);
   // A run that starts in a level draws 3D in its very first frame: the 3D
   // passes' shaders are built before it. Otherwise the first frame is the
   // menu's, and they are built once it is on screen.

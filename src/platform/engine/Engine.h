@@ -117,6 +117,11 @@ public:
   /// Runs frames until `seconds` of real (simulated) time have passed.
   void runFor(double seconds);
   void requestQuit() { quit_ = true; }
+  /// Something draws the frames (the window, or the offscreen renderer of a
+  /// screenshot). Off by default: headless runs and tests draw nothing, and
+  /// purely visual work may be left out (see Animation::Culling).
+  bool framesDrawn() const { return framesDrawn_; }
+  void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
   bool quitRequested() const { return quit_ || device_->quitRequested(); }
 
   // Finds over the active scene, then the surviving objects, in creation order.
@@ -199,6 +204,7 @@ private:
   std::vector<Ref<Component>> componentDestroyQueue_;
   int awakeHold_ = 0;
   bool quit_ = false;
+  bool framesDrawn_ = false;
 
   std::vector<std::unique_ptr<EngineService>> services_;
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;

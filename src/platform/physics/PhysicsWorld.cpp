@@ -11,6 +11,7 @@
 #include "platform/engine/Guard.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld_TouchMemo.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerTree.h"
 
@@ -238,6 +239,7 @@ void PhysicsWorld::join(Collider& c) {
 
   c.shape_ = c.makeShape(worldScale(c.transform()));
   if (!c.shape_) return;
+  touchesChanged();
   c.id_ = nextId_++;
   c.joined_ = true;
   c.body_ = rb;
@@ -282,6 +284,7 @@ void PhysicsWorld::join(Collider& c) {
 
 void PhysicsWorld::detach(Collider& c) {
   if (!c.joined_) return;
+  touchesChanged();
   forget(c);
   Rigidbody* rb = c.body_;
   if (c.inCompound_) {
@@ -325,6 +328,7 @@ void PhysicsWorld::detach(Collider& c) {
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
+  touchesChanged();
   btRigidBody& body = *rb.body_;
   if (rb.shapeDirty_) buildShape(rb);
   rb.applyMassProperties();
@@ -346,6 +350,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
+  touchesChanged();
   btRigidBody& body = *rb.body_;
   if (body.getBroadphaseHandle()) world_->removeRigidBody(&body);
   body.clearForces();
@@ -353,6 +358,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::buildShape(Rigidbody& rb) {
+  touchesChanged();
   btRigidBody& body = *rb.body_;
   rb.shapeDirty_ = false;
   if (rb.solids_.empty()) {
@@ -397,6 +403,10 @@ void PhysicsWorld::moveMovedObjects() {
       body.setInterpolationWorldTransform(pose);
       body.activate(true);
       world_->updateSingleAabb(&body);
+    } else if (rb->kinematic_ && !rb->neverSleep_ && rb->body_->getActivationState() == ACTIVE_TAG) {
+      // Not moved for a whole step: nothing about it can change until code
+      // moves it again (which wakes it above), so Bullet may skip it.
+      rb->body_->setActivationState(ISLAND_SLEEPING);
     }
     followBody(*rb);
   }
@@ -414,6 +424,7 @@ void PhysicsWorld::moveMovedObjects() {
       glm::vec3 min, max;
       boundsOf(*c->object_, min, max);
       triggers_->move(c->leaf_, min, max);
+      touchesChanged();
     } else {
       world_->updateSingleAabb(c->object_.get());
     }

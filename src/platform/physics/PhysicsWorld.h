@@ -125,8 +125,12 @@ private:
   void findOverlaps();
   void deliver();
   void forget(Collider& c);
-  /// Overlaps of a moving collision object with the static trigger volumes.
-  void touchTriggers(const btCollisionObject& mover);
+  /// Overlaps of a moving collision object with the static trigger volumes,
+  /// appended to current_. `memo` is the mover's entry in touchMemos_.
+  void touchTriggers(const btCollisionObject& mover, std::size_t memo);
+  /// Something the trigger tests depend on changed (a collider joined or
+  /// left, a volume moved, a body's shape was rebuilt): no memo holds.
+  void touchesChanged() { ++touchGeneration_; }
   static Collider* colliderOf(const btCollisionObject* object, int child);
   template <class T>
   static void swapRemove(std::vector<T*>& list, T& item);
@@ -153,6 +157,12 @@ private:
   std::vector<Collider*> movedStatics_;  ///< statics whose transforms changed since the last step
   std::unique_ptr<TriggerTree> triggers_;
   std::vector<Collider*> candidates_;  ///< scratch for trigger tree queries
+  /// What touchTriggers found for each mover, in the order findOverlaps
+  /// tests them: a mover that stands where it stood touches what it touched,
+  /// while the generation is unchanged.
+  struct TouchMemo;
+  std::vector<TouchMemo> touchMemos_;
+  std::uint64_t touchGeneration_ = 1;
   std::size_t joinedColliders_ = 0;
   std::uint32_t nextId_ = 1;
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Guard.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld_TouchMemo.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerTree.h"
@@ -71,9 +72,10 @@ void PhysicsWorld::findOverlaps() {
     }
   }
   if (!triggers_->empty()) {
+    std::size_t memo = 0;
     for (Rigidbody* rb : bodies_) {
-      if (!rb->solids_.empty()) touchTriggers(*rb->body_);
-      for (Collider* c : rb->triggers_) touchTriggers(*c->object_);
+      if (!rb->solids_.empty()) touchTriggers(*rb->body_, memo++);
+      for (Collider* c : rb->triggers_) touchTriggers(*c->object_, memo++);
     }
   }
   auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
@@ -98,7 +100,22 @@ void PhysicsWorld::findOverlaps() {
   pairs_.swap(current_);
 }
 
-void PhysicsWorld::touchTriggers(const btCollisionObject& mover) {
+void PhysicsWorld::touchTriggers(const btCollisionObject& mover, std::size_t memo) {
+  // Most movers stand still most of the time (a kinematic prop waiting for a
+  // car, a body at rest): the exact shape tests below would give the same
+  // answer as last step.
+  if (memo >= touchMemos_.size()) touchMemos_.resize(memo + 1);
+  TouchMemo& m = touchMemos_[memo];
+  if (m.mover == &mover && m.generation == touchGeneration_ && m.pose == mover.getWorldTransform()) {
+    current_.insert(current_.end(), m.pairs.begin(), m.pairs.end());
+    return;
+  }
+  const std::size_t first = current_.size();
+  // Bullet tests no pair of two sleeping objects, and the volumes always
+  // sleep: a kinematic body put to sleep while it stands still
+  // (moveMovedObjects) is tested as the awake body it stands for.
+  const bool resting = mover.isKinematicObject() && mover.getActivationState() == ISLAND_SLEEPING;
+  if (resting) mover.setActivationState(ACTIVE_TAG);
   btVector3 min, max;
   mover.getCollisionShape()->getAabb(mover.getWorldTransform(), min, max);
   candidates_.clear();
@@ -128,6 +145,11 @@ void PhysicsWorld::touchTriggers(const btCollisionObject& mover) {
     touch.world = this;
     world_->contactPairTest(const_cast<btCollisionObject*>(&mover), volume->object_.get(), touch);
   }
+  if (resting) mover.setActivationState(ISLAND_SLEEPING);
+  m.mover = &mover;
+  m.generation = touchGeneration_;
+  m.pose = mover.getWorldTransform();
+  m.pairs.assign(current_.begin() + static_cast<std::ptrdiff_t>(first), current_.end());
 }
 
 void PhysicsWorld::forget(Collider& c) {

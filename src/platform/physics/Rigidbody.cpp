@@ -81,14 +81,15 @@ void Rigidbody::setDamping(float linear, float angular) {
 
 void Rigidbody::setNeverSleep(bool on) {
   neverSleep_ = on;
-  body_->forceActivationState(on || kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  body_->forceActivationState(on ? DISABLE_DEACTIVATION : ACTIVE_TAG);
 }
 
 void Rigidbody::applyMassProperties() {
   if (kinematic_) {
     body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body_->setMassProps(0.0f, btVector3(0, 0, 0));
-    body_->forceActivationState(DISABLE_DEACTIVATION);
+    // Asleep while code leaves it where it is (PhysicsWorld::moveMovedObjects).
+    body_->forceActivationState(neverSleep_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   } else {
     body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     btVector3 inertia(1, 1, 1);

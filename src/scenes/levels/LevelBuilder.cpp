@@ -106,7 +106,8 @@ void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece,
   addSolid(go, piece);
 }
 
-/// Turns its object round the vertical axis for ever, one turn per `seconds`.
+/// Turns its object round the vertical axis for ever, one turn per `seconds`:
+/// a look only, so it moves nothing while no frame is drawn.
 void spin(GameObject& go, float seconds) {
   auto clip = std::make_shared<engine::AnimationClip>();
   clip->name = "Spin";
@@ -119,6 +120,7 @@ void spin(GameObject& go, float seconds) {
   auto& animation = go.addComponent<engine::Animation>();
   animation.addClip(clip);
   animation.playAutomatically = true;
+  animation.culling = engine::Animation::Culling::WhenDrawn;
 }
 
 std::shared_ptr<engine::Material> paint(const std::string& name, Color c) {

@@ -106,6 +106,27 @@ TEST_F(Physics, KinematicBodyStaysWhereItIsAndIsPlacedExactly) {
   EXPECT_NEAR(k.transform().position().x, 2.0f, 0.05f);
 }
 
+TEST_F(Physics, KinematicBodyLeftAloneSleepsStillHoldsWhatFallsOnItAndWakesWhenMoved) {
+  GameObject& k = box("Kinematic", {0, 2, 0});
+  auto& rb = *k.getComponent<Rigidbody>();
+  rb.setKinematic(true);
+  run(0.5);
+  EXPECT_TRUE(rb.isSleeping());
+
+  GameObject& falling = box("Falling", {0, 5, 0});
+  run(2.0);
+  EXPECT_NEAR(falling.transform().position().y, 3.0f, 0.05f);
+  EXPECT_EQ(k.transform().position(), glm::vec3(0, 2, 0));
+
+  // Moved by code: awake and placed exactly, and what rests on it goes along.
+  k.transform().setPosition({0, 2.5f, 0});
+  frames(2);
+  EXPECT_FALSE(rb.isSleeping());
+  EXPECT_EQ(k.transform().position(), glm::vec3(0, 2.5f, 0));
+  run(1.0);
+  EXPECT_NEAR(falling.transform().position().y, 3.5f, 0.05f);
+}
+
 TEST_F(Physics, MovingADynamicBodyTeleportsItAndKeepsItsVelocity) {
   GameObject& b = box("Body", {0, 0, 0});
   auto& rb = *b.getComponent<Rigidbody>();
@@ -305,4 +326,62 @@ TEST_F(Physics, VolumeMovedIntoThePathByItsParentIsEntered) {
   holder.transform().setPosition({0, 0, 0});
   run(1.7);
   EXPECT_EQ(c.volumeLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}
+
+TEST_F(Physics, ABodyStandingStillInAVolumeSeesEveryChangeOfTheOverlap) {
+  // A crate that stands still inside a trigger is tested once and then
+  // remembered; whatever changes the overlap must still end or renew it.
+  enum class Change { VolumeMoved, CrateMoved, CrateShapeMoved, VolumeLeftAndCameBack, CrateLetGo, SecondVolume };
+  struct Case {
+    Change change;
+    std::vector<std::string> volumeEvents;
+    std::vector<std::string> secondEvents;
+  };
+  const std::vector<std::string> stays{"enter Crate"}, ends{"enter Crate", "exit Crate"};
+  const Case cases[] = {
+      {Change::VolumeMoved, ends, {}},
+      {Change::CrateMoved, ends, {}},
+      {Change::CrateShapeMoved, stays, {}},  // a shape change forgets the overlap, with no exit
+      {Change::VolumeLeftAndCameBack, {"enter Crate", "enter Crate"}, {}},
+      {Change::CrateLetGo, ends, {}},  // falls out of it
+      {Change::SecondVolume, stays, {"enter Crate"}},
+  };
+  for (const Case& c : cases) {
+    GameObject& volume = object("Volume");
+    auto& trigger = volume.addComponent<BoxCollider>();
+    trigger.setTrigger(true);
+    trigger.setSize({2, 2, 2});
+    auto& log = volume.addComponent<TriggerLog>();
+    GameObject& second = object("Second");
+    auto& secondLog = second.addComponent<TriggerLog>();
+    GameObject& crate = box("Crate", {0, 0, 0}, glm::vec3(0.5f));
+    crate.getComponent<Rigidbody>()->setKinematic(true);
+    run(0.2);
+    ASSERT_EQ(log.events, stays) << static_cast<int>(c.change);
+
+    switch (c.change) {
+      case Change::VolumeMoved: volume.transform().setPosition({10, 0, 0}); break;
+      case Change::CrateMoved: crate.transform().setPosition({10, 0, 0}); break;
+      case Change::CrateShapeMoved: crate.getComponent<BoxCollider>()->setCenter({10, 0, 0}); break;
+      case Change::VolumeLeftAndCameBack:
+        trigger.setEnabled(false);
+        run(0.1);
+        trigger.setEnabled(true);
+        break;
+      case Change::CrateLetGo: crate.getComponent<Rigidbody>()->setKinematic(false); break;
+      case Change::SecondVolume: {
+        auto& t = second.addComponent<BoxCollider>();
+        t.setTrigger(true);
+        t.setSize({3, 3, 3});
+        break;
+      }
+    }
+    run(1.0);
+    EXPECT_EQ(log.events, c.volumeEvents) << static_cast<int>(c.change);
+    EXPECT_EQ(secondLog.events, c.secondEvents) << static_cast<int>(c.change);
+    volume.destroy();
+    second.destroy();
+    crate.destroy();
+    frames(1);
+  }
 }

@@ -108,8 +108,14 @@ void Animation::update() {
         s.playing = false;
       }
     } else if (s.clip->wrap == AnimationClip::Wrap::Loop) {
-      s.time = std::fmod(s.time, length);
-      if (s.time < 0.0f) s.time += length;
+      // A frame's step passes the end at most once: one subtraction is
+      // exact there and gives what fmod gives, at a fraction of its cost.
+      if (s.time >= length && s.time < 2.0f * length) {
+        s.time -= length;
+      } else if (s.time < 0.0f || s.time >= length) {
+        s.time = std::fmod(s.time, length);
+        if (s.time < 0.0f) s.time += length;
+      }
     } else {
       s.time = std::fmod(s.time, 2.0f * length);
       if (s.time < 0.0f) s.time += 2.0f * length;
@@ -119,6 +125,7 @@ void Animation::update() {
 }
 
 void Animation::apply(const State& s) {
+  if (culling == Culling::WhenDrawn && !engine().framesDrawn()) return;
   const AnimationClip& clip = *s.clip;
   float t = s.time;
   // Ping-pong keeps time in 0..2*length; the second half plays backwards.

@@ -26,6 +26,15 @@ public:
     bool playing = false;
   };
 
+  /// When the pose is written to the object.
+  enum class Culling {
+    Always,     ///< every frame a clip plays: anything physical, or read by game code
+    WhenDrawn,  ///< only while the engine draws frames: a purely visual motion
+                ///< (a spinning pickup) that headless runs need not pay for
+  };
+  /// The clips' clocks run either way, so the pose is the same whenever it is drawn.
+  Culling culling = Culling::Always;
+
   /// Plays the first clip at start().
   bool playAutomatically = false;
 
@@ -55,6 +64,7 @@ public:
 private:
   State* find(std::string_view name);
   const State* find(std::string_view name) const;
+  /// Writes the clip's pose at its time, unless culled.
   void apply(const State& s);
 
   // unique_ptr keeps a State& from operator[] valid when clips are added.

@@ -58,6 +58,27 @@ TEST_F(Render, PingPongAnimationTurnsAtTheEnd) {
   EXPECT_TRUE(a.isPlaying());
 }
 
+TEST_F(Render, AVisualOnlyAnimationMovesNothingUntilFramesAreDrawnAndThenIsInStep) {
+  // Two doors on the same clip, one culled when nothing draws: headless it
+  // stays put while its clock runs, and once frames are drawn it shows the
+  // pose the other one has.
+  Animation& shown = door(AnimationClip::Wrap::PingPong);
+  Animation& culled = door(AnimationClip::Wrap::PingPong);
+  culled.culling = Animation::Culling::WhenDrawn;
+  culled.transform().setLocalPosition({0, -1, 0});
+  shown.play();
+  culled.play();
+  run(0.5);
+  EXPECT_NEAR(height(shown), 1.0f, 0.05f);
+  EXPECT_FLOAT_EQ(height(culled), -1.0f);
+  EXPECT_FLOAT_EQ(culled["Door_Open"].time, shown["Door_Open"].time);
+
+  engine().setFramesDrawn(true);
+  run(0.7);
+  EXPECT_NEAR(height(shown), 1.6f, 0.05f);
+  EXPECT_FLOAT_EQ(height(culled), height(shown));
+}
+
 TEST_F(Render, UnknownAnimationNameIsRefusedWithAWarning) {
   Animation& a = door(AnimationClip::Wrap::Once);
   EXPECT_FALSE(a.play("Door_Slam"));
