@@ -8,6 +8,7 @@
 #include "game/cutscene/FigureJoints.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "scenes/levels/SurfaceMaterial.h"
 
 namespace scenes {
 namespace {
@@ -16,13 +17,6 @@ using engine::AnimationClip;
 using engine::Color;
 using engine::GameObject;
 using Kind = engine::Mesh::Kind;
-
-std::shared_ptr<engine::Material> paint(const std::string& name, Color c) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  m->color = c;
-  return m;
-}
 
 GameObject& node(engine::Scene& scene, GameObject& parent, const std::string& name, glm::vec3 at) {
   GameObject& go = scene.createObject(name, &parent.transform());
@@ -90,11 +84,11 @@ Figure buildFigure(engine::Scene& scene, GameObject* parent, const std::string& 
   f.root = &root;
   GameObject& body = node(scene, root, "Body", {0, 0, 0});
 
-  auto skin = paint(name + "Skin", look.skin);
-  auto shirt = paint(name + "Shirt", look.shirt);
-  auto trousers = paint(name + "Trousers", look.trousers);
-  auto hair = paint(name + "Hair", look.hair);
-  auto shoes = paint(name + "Shoes", Color::rgb8(25, 22, 20));
+  auto skin = plainMaterial(name + "Skin", look.skin);
+  auto shirt = plainMaterial(name + "Shirt", look.shirt);
+  auto trousers = plainMaterial(name + "Trousers", look.trousers);
+  auto hair = plainMaterial(name + "Hair", look.hair);
+  auto shoes = plainMaterial(name + "Shoes", Color::rgb8(25, 22, 20));
 
   // Torso, hips, head.
   solid(scene, body, "Torso", Kind::Capsule, {0.36f, 0.62f, 0.24f}, {0, 1.27f, 0}, shirt);
@@ -104,7 +98,7 @@ Figure buildFigure(engine::Scene& scene, GameObject* parent, const std::string& 
   GameObject& head = node(scene, body, "Head", {0, 1.73f, 0});
   solid(scene, head, "Face", Kind::Sphere, {0.23f, 0.23f, 0.23f}, {0, 0, 0}, skin);
   solid(scene, head, "Nose", Kind::Sphere, {0.045f, 0.045f, 0.045f}, {0, -0.01f, 0.115f}, skin);
-  auto eyes = paint(name + "Eyes", Color::rgb8(20, 20, 25));
+  auto eyes = plainMaterial(name + "Eyes", Color::rgb8(20, 20, 25));
   solid(scene, head, "EyeL", Kind::Sphere, {0.03f, 0.03f, 0.03f}, {-0.045f, 0.03f, 0.105f}, eyes);
   solid(scene, head, "EyeR", Kind::Sphere, {0.03f, 0.03f, 0.03f}, {0.045f, 0.03f, 0.105f}, eyes);
   solid(scene, head, "HairTop", Kind::Sphere, {0.245f, 0.2f, 0.25f}, {0, 0.05f, -0.015f}, hair);
@@ -112,7 +106,7 @@ Figure buildFigure(engine::Scene& scene, GameObject* parent, const std::string& 
     solid(scene, head, "HairLong", Kind::Capsule, {0.24f, 0.36f, 0.12f}, {0, -0.12f, -0.08f}, hair);
   }
   if (look.cap) {
-    auto capPaint = paint(name + "Cap", Color::rgb8(230, 60, 40));
+    auto capPaint = plainMaterial(name + "Cap", Color::rgb8(230, 60, 40));
     solid(scene, head, "Cap", Kind::Cylinder, {0.25f, 0.08f, 0.25f}, {0, 0.1f, 0}, capPaint);
     solid(scene, head, "Visor", Kind::Box, {0.2f, 0.02f, 0.12f}, {0, 0.07f, 0.16f}, capPaint);
   }
@@ -192,18 +186,18 @@ Figure buildFigure(engine::Scene& scene, GameObject* parent, const std::string& 
 
 GameObject& buildPhone(engine::Scene& scene, GameObject& parent) {
   GameObject& phone = node(scene, parent, "CellPhoneModel", {0, -0.02f, 0.05f});
-  solid(scene, phone, "Case", Kind::Box, {0.075f, 0.15f, 0.012f}, {0, 0, 0}, paint("PhoneCase", Color::rgb8(25, 25, 30)));
-  solid(scene, phone, "Screen", Kind::Box, {0.065f, 0.13f, 0.004f}, {0, 0, 0.007f}, paint("PhoneScreen", Color::rgb8(90, 200, 255)));
-  solid(scene, phone, "Glow", Kind::Sphere, {0.05f, 0.05f, 0.01f}, {0, 0.02f, 0.01f}, paint("PhoneCaller", Color::rgb8(120, 255, 140)));
+  solid(scene, phone, "Case", Kind::Box, {0.075f, 0.15f, 0.012f}, {0, 0, 0}, plainMaterial("PhoneCase", Color::rgb8(25, 25, 30)));
+  solid(scene, phone, "Screen", Kind::Box, {0.065f, 0.13f, 0.004f}, {0, 0, 0.007f}, plainMaterial("PhoneScreen", Color::rgb8(90, 200, 255)));
+  solid(scene, phone, "Glow", Kind::Sphere, {0.05f, 0.05f, 0.01f}, {0, 0.02f, 0.01f}, plainMaterial("PhoneCaller", Color::rgb8(120, 255, 140)));
   return phone;
 }
 
 GameObject& buildParkedCar(engine::Scene& scene, GameObject* parent, const std::string& name, Color paintColour) {
   GameObject& car = scene.createObject(name, parent ? &parent->transform() : nullptr);
-  auto body = paint(name + "Paint", paintColour);
-  auto glass = paint(name + "Glass", Color(0.15f, 0.2f, 0.28f, 1.0f));
-  auto tyre = paint(name + "Tyre", Color::rgb8(20, 20, 20));
-  auto chrome = paint(name + "Chrome", Color::rgb8(210, 210, 220));
+  auto body = plainMaterial(name + "Paint", paintColour);
+  auto glass = plainMaterial(name + "Glass", Color(0.15f, 0.2f, 0.28f, 1.0f));
+  auto tyre = plainMaterial(name + "Tyre", Color::rgb8(20, 20, 20));
+  auto chrome = plainMaterial(name + "Chrome", Color::rgb8(210, 210, 220));
   solid(scene, car, "Body", Kind::Box, {1.8f, 0.55f, 4.2f}, {0, 0.6f, 0}, body);
   solid(scene, car, "Cabin", Kind::Box, {1.6f, 0.5f, 2.0f}, {0, 1.12f, -0.25f}, body);
   solid(scene, car, "Windscreen", Kind::Box, {1.5f, 0.42f, 0.05f}, {0, 1.12f, 0.77f}, glass);
@@ -216,7 +210,7 @@ GameObject& buildParkedCar(engine::Scene& scene, GameObject* parent, const std::
       solid(scene, car, "Hub", Kind::Wheel, {0.3f, 0.3f, 0.3f}, {x, 0.33f, z}, chrome);
     }
   }
-  auto lamp = paint(name + "Lamp", Color::rgb8(255, 245, 200));
+  auto lamp = plainMaterial(name + "Lamp", Color::rgb8(255, 245, 200));
   solid(scene, car, "LampL", Kind::Box, {0.3f, 0.12f, 0.05f}, {-0.6f, 0.7f, 2.1f}, lamp);
   solid(scene, car, "LampR", Kind::Box, {0.3f, 0.12f, 0.05f}, {0.6f, 0.7f, 2.1f}, lamp);
   return car;
@@ -236,7 +230,7 @@ GameObject& buildSpinningCoin(engine::Scene& scene, GameObject& parent, float di
   spin.addClip(clip);
   spin.playAutomatically = true;
   GameObject& face = solid(scene, coin, "Face", Kind::Wheel, {0.12f * diameter, diameter, diameter}, {0, 0, 0},
-                           paint("CoinGold", Color::rgb8(255, 200, 40)));
+                           plainMaterial("CoinGold", Color::rgb8(255, 200, 40)));
   face.transform().setLocalEulerAngles({0, 90, 0});
   return coin;
 }

@@ -123,13 +123,6 @@ void spin(GameObject& go, float seconds) {
   animation.culling = engine::Animation::Culling::WhenDrawn;
 }
 
-std::shared_ptr<engine::Material> paint(const std::string& name, Color c) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  m->color = c;
-  return m;
-}
-
 GameObject& shape(engine::Scene& scene, GameObject& parent, const std::string& name, engine::Mesh::Kind kind,
                   glm::vec3 size, glm::vec3 at, std::shared_ptr<engine::Material> material) {
   GameObject& go = scene.createObject(name, parent);
@@ -150,15 +143,15 @@ void addPickupLook(engine::Scene& scene, GameObject& volume, const std::string& 
   spin(look, 2.0f);
   using Kind = engine::Mesh::Kind;
   if (tag == "NosPickUp") {
-    auto bottle = paint("NitrousBottle", Color::rgb8(40, 140, 255));
+    auto bottle = plainMaterial("NitrousBottle", Color::rgb8(40, 140, 255));
     shape(scene, look, "Bottle", Kind::Cylinder, {0.7f, 1.2f, 0.7f}, {0, 0, 0}, bottle);
-    shape(scene, look, "Neck", Kind::Cylinder, {0.35f, 0.35f, 0.35f}, {0, 0.75f, 0}, paint("NitrousNeck", Color::rgb8(220, 225, 235)));
-    shape(scene, look, "Label", Kind::Box, {0.74f, 0.35f, 0.74f}, {0, 0.1f, 0}, paint("NitrousLabel", Color::rgb8(255, 60, 40)));
+    shape(scene, look, "Neck", Kind::Cylinder, {0.35f, 0.35f, 0.35f}, {0, 0.75f, 0}, plainMaterial("NitrousNeck", Color::rgb8(220, 225, 235)));
+    shape(scene, look, "Label", Kind::Box, {0.74f, 0.35f, 0.74f}, {0, 0.1f, 0}, plainMaterial("NitrousLabel", Color::rgb8(255, 60, 40)));
   } else {
-    shape(scene, look, "Face", Kind::Cylinder, {1.3f, 0.2f, 1.3f}, {0, 0, 0}, paint("ClockFace", Color::rgb8(255, 210, 40)))
+    shape(scene, look, "Face", Kind::Cylinder, {1.3f, 0.2f, 1.3f}, {0, 0, 0}, plainMaterial("ClockFace", Color::rgb8(255, 210, 40)))
         .transform()
         .setLocalEulerAngles({90, 0, 0});
-    auto hands = paint("ClockHands", Color::rgb8(30, 30, 30));
+    auto hands = plainMaterial("ClockHands", Color::rgb8(30, 30, 30));
     shape(scene, look, "HourHand", Kind::Box, {0.1f, 0.4f, 0.05f}, {0, 0.18f, -0.13f}, hands);
     shape(scene, look, "MinuteHand", Kind::Box, {0.45f, 0.08f, 0.05f}, {0.2f, 0, -0.13f}, hands);
   }
@@ -224,11 +217,11 @@ void addColourGate(engine::Scene& scene, GameObject& volume, glm::vec3 size) {
   const float h = size.y / 2;
   for (float side : {-1.0f, 1.0f}) {
     shape(scene, volume, side < 0 ? "GateLeft" : "GateRight", engine::Mesh::Kind::Box, {0.6f, size.y + 1, 0.6f},
-          {side * (size.x / 2 + 0.3f), 0.5f, 0}, paint("GatePost", Color::rgb8(240, 240, 240)));
+          {side * (size.x / 2 + 0.3f), 0.5f, 0}, plainMaterial("GatePost", Color::rgb8(240, 240, 240)));
   }
   for (int i = 0; i < 6; ++i) {
     shape(scene, volume, "GateBand" + std::to_string(i), engine::Mesh::Kind::Box, {size.x + 1.2f, 0.25f, 0.5f},
-          {0, h + 1 - 0.25f * static_cast<float>(i), 0}, paint("GateBand" + std::to_string(i), bands[i]));
+          {0, h + 1 - 0.25f * static_cast<float>(i), 0}, plainMaterial("GateBand" + std::to_string(i), bands[i]));
   }
 }
 

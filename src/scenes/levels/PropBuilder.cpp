@@ -22,6 +22,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/SurfaceMaterial.h"
 
 namespace scenes {
 namespace {
@@ -29,13 +30,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using Kind = engine::Mesh::Kind;
-
-std::shared_ptr<engine::Material> paint(const std::string& name, Color c) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  m->color = c;
-  return m;
-}
 
 std::shared_ptr<engine::Material> patterned(const std::string& name, const std::string& pattern, Color a, Color b,
                                             glm::vec2 repeats) {
@@ -81,9 +75,9 @@ void addFlameRing(engine::Scene& scene, GameObject& root, const FlameRing& ring,
   const float r = ring.radius;
   const float tube = std::max(0.25f, r * 0.07f);
   const float chord = 2.0f * r * std::sin(glm::pi<float>() / kSegments) * 1.15f;
-  auto steel = paint("FlameRingSteel", Color::rgb8(70, 70, 78));
+  auto steel = plainMaterial("FlameRingSteel", Color::rgb8(70, 70, 78));
   auto tongue = patterned("FlameTongue", "flames", Color::rgb8(255, 190, 50), Color::rgb8(240, 80, 20), {1, 1});
-  auto core = paint("FlameCore", Color::rgb8(255, 245, 170));
+  auto core = plainMaterial("FlameCore", Color::rgb8(255, 245, 170));
   auto& flames = go.addComponent<FlamesCircle>();
   for (int i = 0; i < kSegments; ++i) {
     const float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
@@ -160,9 +154,9 @@ void addRunwayLights(engine::Scene& scene, GameObject& root, const RunwayLights&
   auto& chaser = go.addComponent<RunWay_Lights_Handler>();
   chaser.delay = row.delay;
   const Color lit{row.color.r, row.color.g, row.color.b, row.color.a};
-  auto bulb = paint("RunwayBulb", lit);
-  auto base = paint("RunwayLampBase", Color::rgb8(45, 45, 50));
-  auto glass = paint("RunwayLampGlass", Color::rgb8(90, 85, 70));
+  auto bulb = plainMaterial("RunwayBulb", lit);
+  auto base = plainMaterial("RunwayLampBase", Color::rgb8(45, 45, 50));
+  auto glass = plainMaterial("RunwayLampGlass", Color::rgb8(90, 85, 70));
   const glm::vec3 along = row.to - row.from;
   for (int i = 0; i < row.count; ++i) {
     const float share = row.count > 1 ? static_cast<float>(i) / static_cast<float>(row.count - 1) : 0.0f;
@@ -187,11 +181,11 @@ void addScroller(engine::Scene& scene, GameObject& root, const Scroller& s, std:
   const glm::vec2 repeats{std::max(1.0f, std::round(s.size.x / std::max(0.1f, s.size.y))), 1.0f};
   auto m = arrows ? patterned("ArrowPanel", "chevrons", Color::rgb8(255, 200, 30), Color::rgb8(25, 25, 30), repeats)
                   : patterned("SciFiPanel", "grid", Color::rgb8(60, 230, 255), Color::rgb8(10, 30, 60), {1.0f, std::max(1.0f, s.size.y / 2)});
-  solid(scene, go, "Frame", Kind::Box, s.size + glm::vec3(0.3f, 0.3f, 0), {0, 0, s.size.z * 0.5f}, paint("PanelFrame", Color::rgb8(40, 40, 46)));
+  solid(scene, go, "Frame", Kind::Box, s.size + glm::vec3(0.3f, 0.3f, 0), {0, 0, s.size.z * 0.5f}, plainMaterial("PanelFrame", Color::rgb8(40, 40, 46)));
   GameObject& face = solid(scene, go, "Face", Kind::Box, s.size, {0, 0, 0}, m);
   // A post under the sign down to whatever it stands on.
   solid(scene, go, "Post", Kind::Cylinder, {0.3f, kPostLength, 0.3f}, {0, -s.size.y / 2 - kPostLength / 2, s.size.z},
-        paint("PanelPost", Color::rgb8(60, 60, 66)));
+        plainMaterial("PanelPost", Color::rgb8(60, 60, 66)));
   if (arrows) {
     face.addComponent<TextureOffSet>().scrollSpeed = s.speed;
   } else {

@@ -8,9 +8,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/engine/render/Color.h"
 #include "platform/engine/render/Material.h"
 
 namespace scenes {
+
+/// A material of one colour, nothing painted on it.
+std::shared_ptr<engine::Material> plainMaterial(const std::string& name, engine::Color colour);
 
 std::shared_ptr<engine::Material> surfaceMaterial(const std::string& name, glm::vec4 colour, const std::string& pattern,
                                                   glm::vec2 repeats);

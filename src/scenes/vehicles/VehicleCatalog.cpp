@@ -25,6 +25,7 @@
 #include "platform/vehicle_kit/Wheel.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
 #include "platform/vehicle_kit/motors/HoverMotor.h"
+#include "scenes/levels/SurfaceMaterial.h"
 #include "scenes/vehicles/VehicleBodyKit.h"
 #include "scenes/vehicles/VehicleLooks.h"
 
@@ -110,13 +111,6 @@ std::shared_ptr<engine::Texture> decal(const std::string& pattern, Color a, Colo
   t->colorA = a;
   t->colorB = b;
   return t;
-}
-
-std::shared_ptr<engine::Material> plain(const std::string& name, Color c) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  m->color = c;
-  return m;
 }
 
 /// The body's collision hull: the lower body with its bottom edges cut back
@@ -286,8 +280,8 @@ VehicleMaterials VehicleCatalog::materials() {
   const auto decalTextures = decals();
   for (int v = 0; v < kVehicleCount; ++v) {
     const auto& d = designs()[static_cast<std::size_t>(v)];
-    m.body.push_back(plain(d.name + " Paint", palette()[static_cast<std::size_t>(v)][0]));
-    auto decalMaterial = plain(d.name + " Decal", Color::white());
+    m.body.push_back(plainMaterial(d.name + " Paint", palette()[static_cast<std::size_t>(v)][0]));
+    auto decalMaterial = plainMaterial(d.name + " Decal", Color::white());
     decalMaterial->mainTexture = decalTextures[static_cast<std::size_t>(v)][0];
     m.decal.push_back(decalMaterial);
   }
@@ -335,7 +329,7 @@ engine::Prefab VehicleCatalog::chaseTemplate(bool damaging) {
   const int look = damaging ? 3 : 1;  // the monster truck hits harder
   return {damaging ? "ChaseVehicleDamage" : "ChaseVehicle", [look, damaging](engine::Scene& s) -> GameObject& {
             const Color paint = damaging ? Color::rgb8(30, 30, 30) : Color::rgb8(240, 240, 240);
-            GameObject& root = buildVehicle(s, look, plain("Chase Paint", paint), plain("Chase Decal", Color::white()), false);
+            GameObject& root = buildVehicle(s, look, plainMaterial("Chase Paint", paint), plainMaterial("Chase Decal", Color::white()), false);
             root.setTag("Untagged");
             root.addComponent<vehicle::AiFollower>();
             return root;
