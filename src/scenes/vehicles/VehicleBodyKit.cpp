@@ -118,6 +118,15 @@ void VehicleBodyKit::bumpers(float width, float front, float back, float y, std:
   part("RearBumper", Kind::BevelBox, {width, 0.22f, 0.24f}, {0, y, back}, m);
 }
 
+void VehicleBodyKit::openBed(float width, float wallHeight, float front, float back, float base) {
+  const float length = front - back, wallY = base + wallHeight / 2;
+  for (float x : {-1.0f, 1.0f}) {
+    part("BedSide", engine::Mesh::Kind::Box, {0.08f, wallHeight, length}, {x * (width / 2 - 0.04f), wallY, back + length / 2}, paint);
+  }
+  part("Tailgate", engine::Mesh::Kind::Box, {width, wallHeight, 0.08f}, {0, wallY, back + 0.04f}, paint);
+  part("BedFloor", engine::Mesh::Kind::Box, {width - 0.16f, 0.02f, length}, {0, base + 0.01f, back + length / 2}, dark);
+}
+
 void VehicleBodyKit::decalPlate(glm::vec2 size, glm::vec3 at, glm::vec3 degrees) {
   part("Decal", Kind::Box, {size.x, 0.012f, size.y}, at + glm::vec3(0, 0.006f, 0), decal, degrees);
 }

@@ -76,6 +76,9 @@ public:
   void bumpers(float width, float front, float back, float y, std::shared_ptr<engine::Material> material = nullptr);
   /// A thin plate of the decal lying on a surface at `at` (its top face up, turned by `degrees`).
   void decalPlate(glm::vec2 size, glm::vec3 at, glm::vec3 degrees = glm::vec3(0.0f));
+  /// An open load bed `width` wide on y = base, from z = back to z = front:
+  /// painted side walls and tailgate `wallHeight` high, a dark floor.
+  void openBed(float width, float wallHeight, float front, float back, float base);
   /// A rear wing `span` wide on two struts, its blade at `top`, over z = `at`.
   void wing(float span, float chord, float top, float strutBase, float at, std::shared_ptr<engine::Material> blade);
   /// Exhaust tips pointing back at z = back.

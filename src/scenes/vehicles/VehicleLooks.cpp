@@ -116,12 +116,7 @@ HullTop monsterTruck(VehicleBodyKit& k, glm::vec3 b) {
   k.greenhouse(g, top);
   const float roof = top + g.height + 0.07f;
   // The bed behind the cab.
-  const float bedFront = g.roofMiddle - g.roofLength / 2 - 0.08f, bedLength = bedFront - back;
-  for (float x : {-1.0f, 1.0f}) {
-    k.part("BedSide", Kind::Box, {0.08f, 0.36f, bedLength}, {x * (b.x / 2 - 0.04f), top + 0.18f, back + bedLength / 2}, k.paint);
-  }
-  k.part("Tailgate", Kind::Box, {b.x, 0.36f, 0.08f}, {0, top + 0.18f, back + 0.04f}, k.paint);
-  k.part("BedFloor", Kind::Box, {b.x - 0.16f, 0.02f, bedLength}, {0, top + 0.01f, back + bedLength / 2}, k.dark);
+  k.openBed(b.x, 0.36f, g.roofMiddle - g.roofLength / 2 - 0.08f, back, top);
   // A lamp bar on the roof, a bull bar at the front.
   k.part("LightBar", Kind::Box, {1.5f, 0.08f, 0.14f}, {0, roof + 0.06f, g.roofMiddle + 0.4f}, k.trim);
   for (float x : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f}) {
@@ -175,14 +170,12 @@ HullTop pickup(VehicleBodyKit& k, glm::vec3 b) {
   const float roof = top + g.height + 0.07f;
   // The open bed: its walls, tailgate and floor, and a roll bar behind the cab.
   const float bedFront = g.roofMiddle - g.roofLength / 2 - 0.1f, bedLength = bedFront - back;
+  k.openBed(b.x, 0.42f, bedFront, back, top);
   for (float x : {-1.0f, 1.0f}) {
-    k.part("BedSide", Kind::Box, {0.08f, 0.42f, bedLength}, {x * (b.x / 2 - 0.04f), top + 0.21f, back + bedLength / 2}, k.paint);
     k.part("RollBarPost", Kind::Cylinder, {0.08f, 0.5f, 0.08f}, {x * 0.8f, top + 0.55f, bedFront - 0.1f}, k.chrome);
   }
   k.part("RollBar", Kind::Cylinder, {0.08f, 1.68f, 0.08f}, {0, top + 0.8f, bedFront - 0.1f}, k.chrome, {0, 0, 90});
-  k.part("Tailgate", Kind::Box, {b.x, 0.42f, 0.08f}, {0, top + 0.21f, back + 0.04f}, k.paint);
   k.part("BedFront", Kind::Box, {b.x, 0.42f, 0.08f}, {0, top + 0.21f, bedFront}, k.paint);
-  k.part("BedFloor", Kind::Box, {b.x - 0.16f, 0.02f, bedLength}, {0, top + 0.01f, back + bedLength / 2}, k.dark);
   k.part("Grille", Kind::BevelBox, {1.3f, 0.32f, 0.06f}, {0, 0.06f, front + 0.02f}, k.chrome);
   for (float x : {-0.4f, 0.0f, 0.4f}) {
     k.part("MarkerLamp", Kind::BevelBox, {0.14f, 0.06f, 0.08f}, {x, roof + 0.02f, g.roofMiddle + g.roofLength / 2 - 0.05f}, k.indicator);
