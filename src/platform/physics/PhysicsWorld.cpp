@@ -9,6 +9,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guard.h"
+#include "platform/physics/BoxRaycast.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld_TouchMemo.h"
@@ -119,7 +120,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (c->leaf_) {
       c->leaf_ = nullptr;  // the tree goes with the world
     } else {
-      world_->removeCollisionObject(c->object_.get());
+      removeStaticSolid(*c->object_);
     }
     release(*c);
   }
@@ -270,8 +271,11 @@ void PhysicsWorld::join(Collider& c) {
     boundsOf(o, min, max);
     c.leaf_ = triggers_->insert(c, min, max);
   } else {
-    const int group = c.isTrigger() ? kBodyTrigger : kStatic;
-    world_->addCollisionObject(&o, group, maskOf(group));
+    if (rb) {
+      world_->addCollisionObject(&o, kBodyTrigger, maskOf(kBodyTrigger));
+    } else {
+      addStaticSolid(o);
+    }
   }
   if (rb) {
     rb->triggers_.push_back(&c);
@@ -280,6 +284,26 @@ void PhysicsWorld::join(Collider& c) {
     statics_.push_back({&c.transform(), c.stamp_, &c});
     c.transform().setListener(this);
   }
+}
+
+// A static solid is in the broadphase only, not in Bullet's list of objects:
+// Bullet walks that list several times a step (bounds, islands, kinematic
+// state) and would pay for every wall and road box of the level. Pairs,
+// contacts and ray tests all come from the broadphase, so nothing else
+// changes. Its bounds are set here and when its object moves.
+void PhysicsWorld::addStaticSolid(btCollisionObject& o) {
+  btVector3 min, max;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+  o.setBroadphaseHandle(broadphase_->createProxy(min, max, o.getCollisionShape()->getShapeType(), &o, kStatic,
+                                                 maskOf(kStatic), dispatcher_.get()));
+}
+
+void PhysicsWorld::removeStaticSolid(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  broadphase_->destroyProxy(proxy, dispatcher_.get());
+  o.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::detach(Collider& c) {
@@ -298,7 +322,11 @@ void PhysicsWorld::detach(Collider& c) {
       triggers_->remove(c.leaf_);
       c.leaf_ = nullptr;
     } else if (c.object_->getBroadphaseHandle()) {
-      world_->removeCollisionObject(c.object_.get());
+      if (rb) {
+        world_->removeCollisionObject(c.object_.get());
+      } else {
+        removeStaticSolid(*c.object_);
+      }
     }
     if (rb) {
       std::erase(rb->triggers_, &c);
@@ -539,7 +567,45 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
   // The default convex ray test is off by decimetres on shapes the size of a
   // level's ground; the GJK one is not.
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world_->rayTest(from, to, cb);
+
+  // Bullet's own walk of the broadphase, but a plain box (every static box
+  // collider) gets the exact box test rather than a convex sweep.
+  struct Walk : btBroadphaseRayCallback {
+    Callback& cb;
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    Walk(Callback& c, const btVector3& a, const btVector3& b) : cb(c), from(a), to(b) {
+      fromPose.setIdentity();
+      fromPose.setOrigin(a);
+      toPose.setIdentity();
+      toPose.setOrigin(b);
+      const btVector3 dir = (b - a).normalized();
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+      }
+      m_lambda_max = dir.dot(b - a);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (cb.m_closestHitFraction == btScalar(0)) return false;
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!cb.needsCollision(object->getBroadphaseHandle())) return true;
+      const btCollisionShape* shape = object->getCollisionShape();
+      const btTransform& pose = object->getWorldTransform();
+      if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, cb);
+        return true;
+      }
+      const auto& box = static_cast<const btBoxShape&>(*shape);
+      const auto hit = rayThroughBox(toGlm(pose.invXform(from)), toGlm(pose.invXform(to)),
+                                     toGlm(box.getHalfExtentsWithMargin()));
+      if (!hit || hit->fraction >= cb.m_closestHitFraction) return true;
+      btCollisionWorld::LocalRayResult result(object, nullptr, pose.getBasis() * toBt(hit->normal), hit->fraction);
+      cb.addSingleResult(result, true);
+      return true;
+    }
+  } walk(cb, from, to);
+  world_->getBroadphase()->rayTest(from, to, walk);
   if (!cb.hasHit()) return std::nullopt;
 
   RaycastHit hit;

@@ -111,6 +111,9 @@ private:
   void join(Collider& c);
   /// Takes a collider out of Bullet and forgets its overlaps, without events.
   void detach(Collider& c);
+  /// A static solid's way in and out of the broadphase.
+  void addStaticSolid(btCollisionObject& o);
+  void removeStaticSolid(btCollisionObject& o);
   void addBody(Rigidbody& rb);
   void removeBody(Rigidbody& rb);
   void buildShape(Rigidbody& rb);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
@@ -237,6 +239,47 @@ TEST_F(Physics, RaycastHitsSolidsAndPassesThroughTriggers) {
   EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
   EXPECT_EQ(hit->rigidbody, nullptr);
   EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 20.0f));
+}
+
+TEST_F(Physics, RaycastMeetsATurnedStaticBoxOnItsFacesRightUpToTheEdges) {
+  // A 4 x 1 x 2 box turned about two axes; rays straight at its top face,
+  // the last a centimetre from an edge, where a swept test rounds the edge.
+  GameObject& g = object("Turned");
+  const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0)) * glm::angleAxis(0.3f, glm::vec3(0, 0, 1));
+  g.transform().setPositionAndRotation({3, 1, -2}, turn);
+  g.addComponent<BoxCollider>().setSize({4, 1, 2});
+  frames(2);
+  const glm::vec3 up = turn * glm::vec3(0, 1, 0);
+  for (float x : {0.0f, 1.2f, -1.7f, 1.99f}) {
+    const glm::vec3 onTop = g.transform().position() + turn * glm::vec3(x, 0.5f, 0.3f);
+    const auto hit = world().raycast(onTop + up * 3.0f, -up, 10.0f);
+    ASSERT_TRUE(hit) << x;
+    EXPECT_NEAR(hit->distance, 3.0f, 1e-4f) << x;
+    EXPECT_NEAR(glm::length(hit->point - onTop), 0.0f, 1e-4f) << x;
+    EXPECT_NEAR(glm::dot(hit->normal, up), 1.0f, 1e-5f) << x;
+    EXPECT_EQ(hit->collider, g.getComponent<BoxCollider>()) << x;
+  }
+  // A ray that grazes past the edge misses.
+  const glm::vec3 past = g.transform().position() + turn * glm::vec3(2.01f, 0.5f, 0.3f);
+  EXPECT_FALSE(world().raycast(past + up * 3.0f, -up, 10.0f));
+}
+
+TEST_F(Physics, AStaticColliderTakenAwayLetsWhatRestedOnItFallAndBackHoldsItAgain) {
+  GameObject& floor = ground();
+  GameObject& low = object("Low");
+  low.transform().setPosition({0, -5.5f, 0});
+  low.addComponent<BoxCollider>().setSize({100, 1, 100});
+  GameObject& b = box("Body", {0, 2, 0});
+  run(2.0);
+  ASSERT_NEAR(b.transform().position().y, 0.5f, 0.05f);
+  floor.getComponent<BoxCollider>()->setEnabled(false);
+  run(2.0);
+  EXPECT_NEAR(b.transform().position().y, -4.5f, 0.05f) << "fell through to the lower floor";
+  EXPECT_FALSE(world().raycast({20, 10, 0}, {0, -1, 0}, 12.0f)) << "the upper floor is out of the ray tests too";
+  b.transform().setPosition({0, 2, 0});
+  floor.getComponent<BoxCollider>()->setEnabled(true);
+  run(2.0);
+  EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
 }
 
 TEST_F(Physics, NonFiniteMotionNeverReachesTheTransform) {
