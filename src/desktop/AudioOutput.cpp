@@ -106,9 +106,9 @@ void AudioOutput::pump(engine::Engine& engine) {
   for (const auto& v : engine.service<engine::AudioSystem>().voices()) {
     // A clip still being made is silent for now; it joins at the model's
     // place in it once it is ready.
-    auto samples = bank_.samplesFor(v.clip);
-    if (!samples) continue;
-    voices_.push_back({v.id, samples.get(), samples, v.clip->length, v.position, v.gain, v.pitch, v.loop});
+    auto made = bank_.samplesFor(v.clip);
+    if (!made) continue;
+    voices_.push_back({v.id, made.samples, std::move(made.owner), v.clip->length, v.position, v.gain, v.pitch, v.loop});
   }
   if (!device_) return;
   const auto queued = static_cast<long>(SDL_GetQueuedAudioSize(device_) / sizeof(float));

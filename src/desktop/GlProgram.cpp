@@ -49,6 +49,10 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexBody, std::st
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
   glLinkProgram(id_);
+  // Detached, the shaders go now rather than with the program: the driver
+  // frees their compiled source once nothing holds them.
+  glDetachShader(id_, vs);
+  glDetachShader(id_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -14,7 +14,7 @@ std::size_t Mixer::sounding() const {
 }
 
 float Mixer::sample(const State& s, double at) const {
-  const std::vector<float>& x = *s.samples;
+  const Samples& x = s.samples;
   const auto i = static_cast<long long>(std::floor(at));
   const float f = static_cast<float>(at - static_cast<double>(i));
   auto get = [&](long long k) -> float {
@@ -59,7 +59,7 @@ void Mixer::mix(std::span<const Voice> voices, std::span<float> out) {
   for (auto& [id, s] : states_) s.listed = false;
 
   for (const Voice& v : voices) {
-    if (!v.samples) continue;
+    if (!v.owner) continue;
     const double end = std::max(v.length, 0.0) * clipRate_;
     const double modelCursor = std::max(v.position, 0.0) * clipRate_;
     // A non-finite gain or pitch would turn the whole sum into NaN: that voice is silent instead.

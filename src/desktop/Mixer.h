@@ -22,10 +22,20 @@ namespace desktop {
 
 class Mixer {
 public:
+  /// A clip's mono samples at the clip rate: the sound bank's 16-bit copies
+  /// (half the memory of floats, and a 30 s song is 2.6 MiB of it), or the
+  /// floats a clip brings with it.
+  struct Samples {
+    std::span<const std::int16_t> pcm;
+    std::span<const float> floats;
+    std::size_t size() const { return pcm.empty() ? floats.size() : pcm.size(); }
+    float operator[](std::size_t i) const { return pcm.empty() ? floats[i] : static_cast<float>(pcm[i]) * (1.0f / 32767.0f); }
+  };
+
   struct Voice {
     std::uint64_t id = 0;
-    const std::vector<float>* samples = nullptr;  ///< mono at the clip rate; may be shorter than the clip
-    std::shared_ptr<const void> owner;            ///< keeps `samples` alive while the voice fades
+    Samples samples;                   ///< may be shorter than the clip
+    std::shared_ptr<const void> owner;  ///< keeps `samples` alive while the voice fades; null: not ready, silent
     double length = 0.0;    ///< seconds: the clip's length, where playback ends or wraps
     double position = 0.0;  ///< seconds: where the model says the voice is
     float gain = 1.0f;
@@ -47,7 +57,7 @@ public:
 
 private:
   struct State {
-    const std::vector<float>* samples = nullptr;
+    Samples samples;
     std::shared_ptr<const void> owner;
     double cursor = 0.0;  ///< in clip samples
     double end = 0.0;     ///< clip length in clip samples

@@ -615,7 +615,7 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
     // Quick enough to make here: a click is ready for the frame that plays
     // it, even when the worker has not reached it yet.
     lock.unlock();
-    auto samples = std::make_shared<const std::vector<float>>(synthesise(sound, clip.length, fnv1a(clip.name)));
+    auto samples = std::make_shared<const Pcm>(toPcm(synthesise(sound, clip.length, fnv1a(clip.name))));
     lock.lock();
     if (!entry.samples) entry.samples = std::move(samples);
   } else {
@@ -631,12 +631,22 @@ void SoundBank::prepare(const engine::AudioClip& clip) {
   entryFor(clip, lock, false);
 }
 
-std::shared_ptr<const std::vector<float>> SoundBank::samplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
-  if (!clip) return nullptr;
+SoundBank::ClipSamples SoundBank::samplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (!clip) return {};
   // A clip that brings its samples plays them, kept alive by the clip.
-  if (!clip->samples.empty()) return {clip, &clip->samples};
+  if (!clip->samples.empty()) return {{{}, clip->samples}, clip};
   std::unique_lock lock(mutex_);
-  return entryFor(*clip, lock, true).samples;
+  const std::shared_ptr<const Pcm> made = entryFor(*clip, lock, true).samples;
+  if (!made) return {};
+  return {{*made, {}}, made};
+}
+
+SoundBank::Pcm SoundBank::toPcm(const std::vector<float>& samples) {
+  Pcm pcm(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  }
+  return pcm;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -648,7 +658,7 @@ void SoundBank::work(std::stop_token stop) {
     const Job job = jobs_.front();
     jobs_.pop_front();
     lock.unlock();
-    auto samples = std::make_shared<const std::vector<float>>(synthesise(job.sound, job.key.second, job.seed));
+    auto samples = std::make_shared<const Pcm>(toPcm(synthesise(job.sound, job.key.second, job.seed)));
     lock.lock();
     // A short clip played before the worker reached it was made at once.
     if (auto& made = cache_[job.key].samples; !made) made = std::move(samples);

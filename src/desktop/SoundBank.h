@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/Mixer.h"
 #include "platform/engine/audio/AudioClip.h"
 
 namespace desktop {
@@ -58,10 +59,19 @@ public:
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 
+  /// A clip's samples and what keeps them alive; false while not ready.
+  struct ClipSamples {
+    Mixer::Samples samples;
+    std::shared_ptr<const void> owner;
+    explicit operator bool() const { return owner != nullptr; }
+  };
   /// The clip's own samples when it has them; otherwise the bank's, made on
-  /// first use and kept; null while a long clip is still being made (or for
-  /// no clip).
-  std::shared_ptr<const std::vector<float>> samplesFor(const std::shared_ptr<const engine::AudioClip>& clip);
+  /// first use and kept as 16-bit samples; none while a long clip is still
+  /// being made (or for no clip).
+  ClipSamples samplesFor(const std::shared_ptr<const engine::AudioClip>& clip);
+  /// -1..1 floats as the bank keeps them: 16-bit, rounded, clamped.
+  using Pcm = std::vector<std::int16_t>;
+  static Pcm toPcm(const std::vector<float>& samples);
   /// Starts making a clip's samples on the worker, so they are ready when it
   /// first plays; returns at once, whatever the clip's length.
   void prepare(const engine::AudioClip& clip);
@@ -71,7 +81,7 @@ public:
 private:
   using Key = std::pair<std::string, float>;
   struct Entry {
-    std::shared_ptr<const std::vector<float>> samples;  ///< null until made
+    std::shared_ptr<const Pcm> samples;  ///< null until made
   };
   struct Job {
     Key key;

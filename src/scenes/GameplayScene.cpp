@@ -34,14 +34,23 @@ using engine::GameObject;
 using Object = engine::Ref<GameObject>;
 
 /// Level objects of one mode, indexed by level number; numbers with no level
-/// file stay empty.
-std::vector<Object> levelList(engine::Scene& scene, const LevelSet& set, int mode) {
+/// file stay empty. Only the level this run plays is built whole: a run never
+/// changes level without loading the scene again, so the others stand as
+/// empty inactive roots, and a run holds one level's meshes, colliders and
+/// props rather than twenty.
+std::vector<Object> levelList(engine::Scene& scene, const LevelSet& set, int mode, int playedMode, int playedNumber) {
   std::vector<Object> list;
   for (const LevelData& level : set.levels) {
     if (level.mode != mode) continue;
     const auto n = static_cast<std::size_t>(level.number);
     if (list.size() <= n) list.resize(n + 1);
-    list[n] = LevelBuilder::build(scene, level);
+    if (level.mode == playedMode && level.number == playedNumber) {
+      list[n] = LevelBuilder::build(scene, level);
+    } else {
+      GameObject& unplayed = scene.createObject(LevelBuilder::rootName(level));
+      unplayed.setActive(false);
+      list[n] = unplayed;
+    }
   }
   return list;
 }
@@ -175,8 +184,9 @@ void buildGameplayScene(engine::Scene& scene) {
   // The controller.
   GameObject& controllerObject = scene.createObject("GamePlayManager");
   auto& c = controllerObject.addComponent<GamePlayScript_Handler>();
-  c.stuntLevels = levelList(scene, levels, 0);
-  c.racingLevels = levelList(scene, levels, 1);
+  const int playedNumber = scene.engine().store().getInt("Selected_level", 1);
+  c.stuntLevels = levelList(scene, levels, 0, GameConstant::selectedMode, playedNumber);
+  c.racingLevels = levelList(scene, levels, 1, GameConstant::selectedMode, playedNumber);
   // Mode 1 shows the level's passenger scene between the finish and the results.
   if (GameConstant::selectedMode == 1) {
     const auto selected = static_cast<std::size_t>(scene.engine().store().getInt("Selected_level", 1));

@@ -18,7 +18,8 @@ std::vector<float> constant(std::size_t n, float v) { return std::vector<float>(
 desktop::Mixer::Voice voice(std::uint64_t id, const std::vector<float>& samples, float gain, bool loop = false) {
   desktop::Mixer::Voice v;
   v.id = id;
-  v.samples = &samples;
+  v.samples.floats = samples;
+  v.owner = std::shared_ptr<const void>(std::shared_ptr<void>(), &samples);  // the test keeps them alive
   v.length = static_cast<double>(samples.size()) / kRate;
   v.gain = gain;
   v.loop = loop;

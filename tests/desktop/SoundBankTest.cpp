@@ -1,6 +1,7 @@
 // The synthesised sounds: what a clip's name asks for, deterministic
 // samples of the clip's length, and loops that join up.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -47,32 +48,39 @@ TEST(SoundBank, SamplesFitTheClipAndComeOutTheSameEachTime) {
   const auto clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 1.25f, {}});
   const auto a = bank.samplesFor(clip);
   ASSERT_TRUE(a) << "a short clip is made at once";
-  ASSERT_EQ(a->size(), static_cast<std::size_t>(std::lround(1.25 * desktop::SoundBank::kSampleRate)));
-  EXPECT_EQ(bank.samplesFor(clip), a) << "made once, then kept";
+  ASSERT_EQ(a.samples.size(), static_cast<std::size_t>(std::lround(1.25 * desktop::SoundBank::kSampleRate)));
+  EXPECT_EQ(bank.samplesFor(clip).owner, a.owner) << "made once, then kept";
   desktop::SoundBank another;
-  EXPECT_EQ(*another.samplesFor(clip), *a) << "the same name and length give the same samples";
+  const auto b = another.samplesFor(clip);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(std::ranges::equal(b.samples.pcm, a.samples.pcm)) << "the same name and length give the same samples";
   float peak = 0;
-  for (float x : *a) peak = std::max(peak, std::abs(x));
+  for (std::size_t i = 0; i < a.samples.size(); ++i) peak = std::max(peak, std::abs(a.samples[i]));
   EXPECT_GT(peak, 0.3f);
   EXPECT_LE(peak, 1.0f);
+  // Kept as 16-bit samples, rounded, anything past full scale clamped.
+  EXPECT_EQ(desktop::SoundBank::toPcm({-2.0f, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f}),
+            (desktop::SoundBank::Pcm{-32767, -32767, 0, 16384, 32767, 32767}));
 
   const auto recorded = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 0.5f, std::vector<float>(10, 0.25f)});
-  EXPECT_EQ(bank.samplesFor(recorded).get(), &recorded->samples) << "a clip with samples plays its own";
-  EXPECT_TRUE(bank.samplesFor(std::make_shared<const engine::AudioClip>(engine::AudioClip{"Click", 0.0f, {}}))->empty());
-  EXPECT_EQ(bank.samplesFor(nullptr), nullptr);
+  const auto own = bank.samplesFor(recorded);
+  EXPECT_EQ(own.samples.floats.data(), recorded->samples.data()) << "a clip with samples plays its own";
+  EXPECT_EQ(own.samples[3], 0.25f);
+  EXPECT_EQ(bank.samplesFor(std::make_shared<const engine::AudioClip>(engine::AudioClip{"Click", 0.0f, {}})).samples.size(), 0u);
+  EXPECT_FALSE(bank.samplesFor(nullptr));
 }
 
 TEST(SoundBank, LongClipsAreMadeOffTheCallersThread) {
   desktop::SoundBank bank;
   const auto music = std::make_shared<const engine::AudioClip>(engine::AudioClip{"MenuMusic", 8.0f, {}});
   bank.prepare(*music);
-  std::shared_ptr<const std::vector<float>> samples;
+  desktop::SoundBank::ClipSamples samples;
   for (int i = 0; i < 500 && !samples; ++i) {
     samples = bank.samplesFor(music);
     if (!samples) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_TRUE(samples) << "ready within ten seconds";
-  EXPECT_EQ(samples->size(), static_cast<std::size_t>(8 * desktop::SoundBank::kSampleRate));
+  EXPECT_EQ(samples.samples.size(), static_cast<std::size_t>(8 * desktop::SoundBank::kSampleRate));
   EXPECT_EQ(bank.size(), 1u);
 }
 
@@ -83,7 +91,7 @@ TEST(SoundBank, APreparedShortClipPlaysAtOnceWhetherOrNotTheWorkerGotToIt) {
   const auto samples = bank.samplesFor(click);
   ASSERT_TRUE(samples) << "played the same frame: made on the spot";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(bank.samplesFor(click), samples) << "the worker's copy does not replace the one playing";
+  EXPECT_EQ(bank.samplesFor(click).owner, samples.owner) << "the worker's copy does not replace the one playing";
 }
 
 TEST(SoundBank, LoopsJoinWhereTheyWrapAndOneShotsEndAtRest) {

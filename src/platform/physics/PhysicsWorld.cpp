@@ -83,9 +83,24 @@ void PhysicsWorld::swapRemove(std::vector<T*>& list, T& item) {
   list.pop_back();
 }
 
+namespace {
+
+// Bullet's defaults set aside 4096 contact manifolds and 4096 pair
+// algorithms up front, 4.4 MiB written through at start. A level has one
+// car and a few dozen bodies that can touch; past the pools Bullet simply
+// allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -289,9 +289,13 @@ GameObject& addCutsceneCanvas(engine::Scene& scene, GameObject& cutscene, const 
 
 }  // namespace
 
+std::string LevelBuilder::rootName(const LevelData& level) {
+  return "Level_" + std::to_string(level.mode) + "_" + std::to_string(level.number);
+}
+
 GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
   auto hold = scene.engine().holdAwakes();
-  GameObject& root = scene.createObject("Level_" + std::to_string(level.mode) + "_" + std::to_string(level.number));
+  GameObject& root = scene.createObject(rootName(level));
 
   GameObject& track = scene.createObject("Track", root);
   for (std::size_t i = 0; i < level.pieces.size(); ++i) addPiece(scene, track, level.pieces[i], i);

@@ -5,6 +5,8 @@
 // the level description the gameplay controller reads. The level's root is
 // left inactive; the controller activates the level it plays.
 
+#include <string>
+
 #include "scenes/levels/LevelData.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ class LevelBuilder {
 public:
   /// Builds under an awake hold, so every component wakes with its settings in place.
   static engine::GameObject& build(engine::Scene& scene, const LevelData& level);
+  /// The name of a level's root object: "Level_<mode>_<number>".
+  static std::string rootName(const LevelData& level);
 };
 
 }  // namespace scenes

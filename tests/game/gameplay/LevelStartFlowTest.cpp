@@ -240,6 +240,26 @@ TEST_F(LevelStartFlow, OpeningWhoseLevelIsGoneEndsWithALoggedMissingReference) {
 
 namespace {
 
+// The scene holds the played level whole and every other level as an empty
+// root: one level's meshes and colliders in memory, not twenty.
+TEST_F(LevelStartFlow, OnlyThePlayedLevelIsBuilt) {
+  startLevel(1, 3, 0);
+  frames(2);
+  const GamePlayScript_Handler& c = controller();
+  int built = 0, others = 0;
+  for (const auto* list : {&c.stuntLevels, &c.racingLevels}) {
+    for (const auto& level : *list) {
+      if (!level) continue;
+      const bool played = level.get() == c.racingLevels[3].get();
+      EXPECT_EQ(level->transform().childCount() > 0, played) << level->name();
+      EXPECT_EQ(level->activeSelf(), played) << level->name();
+      (played ? built : others) += 1;
+    }
+  }
+  EXPECT_EQ(built, 1);
+  EXPECT_GT(others, 0) << "the other levels still stand, to be named when a saved level is missing";
+}
+
 // A saved level the mode lacks goes back to the menu, naming the levels it has
 // (numbers start at 1 and need not be contiguous).
 TEST_F(LevelStartFlow, SavedLevelTheModeLacksNamesTheLevelsItHas) {
