@@ -451,7 +451,8 @@ SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
     return length >= kCountdownRunSeconds ? Sound::Countdown : Sound::Beep;
   }
   if (hasAny(w, {"go"})) return Sound::BeepGo;
-  if (hasAny(w, {"click", "button", "tap", "ui", "select"})) return Sound::Click;
+  // A clock's tick is a click; the HUD's hurry-up loop is one a second.
+  if (hasAny(w, {"click", "button", "tap", "ui", "select", "tick", "clock"})) return Sound::Click;
   if (hasAny(w, {"coin", "coins", "cash", "money", "reward", "collect"})) return Sound::Coins;
   if (hasAny(w, {"unlock", "unlocked", "purchase", "buy", "bought", "upgrade"})) return Sound::Unlock;
   if (hasAny(w, {"crowd", "cheer", "cheering", "applause", "audience"})) return Sound::Crowd;

@@ -35,7 +35,7 @@ TEST(SoundBank, NamesAskForTheirSound) {
       {"NitroLoop", 2, Sound::BoostLoop},           {"nitro", 0.8f, Sound::BoostShot},
       {"CheckpointRing", 1, Sound::Ring},           {"voice_intro_1", 3, Sound::Voice},
       {"Crash", 1, Sound::Crash},                   {"Rain", 4, Sound::Rain},
-      {"mystery", 0.2f, Sound::Blip},
+      {"clock_tick", 1, Sound::Click},              {"mystery", 0.2f, Sound::Blip},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(desktop::SoundBank::classify(c.name, c.length), c.sound)
