@@ -166,6 +166,9 @@ void Menus_Script_Handler::playButton() {
   levelCheck();
   show(main_menu_screen, false);
   show(mode_selection, true);
+  // The welcome notice belongs to the main screen: left up, it would peek
+  // out from under the large banner that opens with the modes.
+  show(bonusDialogue, false);
   AdsUtility::hideBanner();
   AdsUtility::showAd(1);
   AdsUtility::showBigBanner(BigBannerPosition::Right);

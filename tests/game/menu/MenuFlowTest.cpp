@@ -159,6 +159,16 @@ TEST_F(MenuFlow, TheWelcomeNoticeCountsRealTimeAndTheLoadingOverlayGameTime) {
   EXPECT_FALSE(menu().loadingScreenObject->activeSelf());
 }
 
+TEST_F(MenuFlow, TheWelcomeNoticeClosesWithTheMainScreen) {
+  openMenu();
+  run(1.0);
+  ASSERT_TRUE(menu().bonusDialogue->activeSelf());
+  menu().playButton();
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf()) << "not left under the large banner of the mode screen";
+  run(4.0);
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+}
+
 TEST_F(MenuFlow, ComingBackFromNextOpensModeSelectionThroughTwoPlayPresses) {
   store().setString("Coming_From_GP_Next", "Yes");
   GameConstant::screenNo = 1;
