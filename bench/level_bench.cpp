@@ -6,6 +6,8 @@
 //
 //   BM_HeadlessLevelFrame/1    level 1 as shipped
 //   BM_HeadlessLevelFrame/100  the same with 100 times its pieces and volumes
+//   BM_LoadShippedLevels       reading and checking every shipped level file, as
+//                              the menu and the gameplay scene do when they load
 
 #include <memory>
 
@@ -20,6 +22,7 @@
 #include "platform/engine/store/MemoryStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/levels/LevelLoader.h"
 
 namespace {
 
@@ -45,5 +48,19 @@ void BM_HeadlessLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLevelFrame)->Arg(1)->Arg(100)->Iterations(kFrames)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadShippedLevels(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  unsetenv("STUNT_DRIVE_ASSETS");
+  const auto folder = scenes::LevelLoader::defaultFolder();
+  std::size_t levels = 0;
+  for (auto _ : state) {
+    const scenes::LevelSet set = scenes::LevelLoader::loadFolder(folder);
+    levels = set.levels.size();
+    benchmark::DoNotOptimize(levels);
+  }
+  state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_LoadShippedLevels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -61,9 +61,17 @@ std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p, float widt
   return out;
 }
 
+/// The height walk() gains over the profile: the same sums in the same
+/// order, so the same number, without the headings, banks and samples.
 float riseOf(const RoadFrame& start, const Profile& p) {
-  const auto frames = walk(start, p);
-  return frames.back().position.y - start.position.y;
+  const int steps = std::max(1, static_cast<int>(std::ceil(p.length / kStep)));
+  const float h = p.length / static_cast<float>(steps);
+  float y = start.position.y;
+  for (int i = 1; i <= steps; ++i) {
+    const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(steps);
+    y += std::sin(glm::radians(p.climb(tm))) * h;
+  }
+  return y - start.position.y;
 }
 
 /// The grade (degrees) at which a profile family gains `rise` metres:
@@ -72,6 +80,8 @@ float solveGrade(const RoadFrame& start, float rise, const std::function<Profile
   float lo = 0.5f, hi = 85.0f;
   for (int i = 0; i < 40; ++i) {
     const float g = 0.5f * (lo + hi);
+    // Bounds a float apart: every further halving gives the same answer.
+    if (g == lo || g == hi) break;
     (std::abs(riseOf(start, family(g))) < std::abs(rise) ? lo : hi) = g;
   }
   return 0.5f * (lo + hi);
