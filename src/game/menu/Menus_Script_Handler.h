@@ -125,6 +125,8 @@ private:
   /// whether there was one.
   bool closeTopDialogue();
   static void refreshLocks(const std::vector<Object>& buttons, int mode);
+  /// The unlock offer stands while the selected mode has a locked level.
+  void refreshUnlockOffer();
 
   ads::AdEvent<>::Token rewardedToken_ = 0;
   /// A rewarded video was asked for from this menu and has not paid out.

@@ -17,6 +17,7 @@ void Menus_Script_Handler::BiggnerLevels() {
   level_selection_Bigner->setActive(true);
   mode_selection->setActive(false);
   GameConstant::selectedMode = 0;
+  refreshUnlockOffer();
   CustomAnalytics::logDesignEvent("User_Selected_Racing_Mode");
 }
 
@@ -25,6 +26,7 @@ void Menus_Script_Handler::AmateurLevels() {
   level_selection_Amteur->setActive(true);
   mode_selection->setActive(false);
   GameConstant::selectedMode = 1;
+  refreshUnlockOffer();
   CustomAnalytics::logDesignEvent("User_Selected_MegaRamp_Mode");
 }
 
@@ -40,6 +42,23 @@ void Menus_Script_Handler::refreshLocks(const std::vector<Object>& buttons, int 
 void Menus_Script_Handler::levelCheck() {
   refreshLocks(stuntMode, 0);
   refreshLocks(racingMode, 1);
+  refreshUnlockOffer();
+}
+
+// A video that opens nothing would cost the player its length for nothing,
+// and the one control serves both lists: it is set again whenever a list
+// opens or a level does, rather than only hidden when a video opens a
+// mode's last level (which left it hidden for the other mode, and shown in
+// a mode the player had finished).
+void Menus_Script_Handler::refreshUnlockOffer() {
+  if (!unlockLevelsButton) return;
+  const int mode = GameConstant::selectedMode;
+  const std::vector<Object>* buttons = mode == 0 ? &stuntMode : mode == 1 ? &racingMode : nullptr;
+  bool anyLocked = false;
+  for (std::size_t i = 0; buttons && i < buttons->size(); ++i) {
+    anyLocked = anyLocked || ((*buttons)[i] && !GameConstant::GetLevelStatus(mode, static_cast<int>(i)));
+  }
+  unlockLevelsButton->setActive(anyLocked);
 }
 
 void Menus_Script_Handler::level_selection_initaliztion() {
@@ -89,7 +108,6 @@ void Menus_Script_Handler::rewardedAdCompleted() {
     for (int i = 0; i < count; ++i) {
       if (GameConstant::GetLevelStatus(mode, i)) continue;
       GameConstant::SetLevelStatus(mode, i);
-      if (i + 1 == count) unlockLevelsButton->setActive(false);
       break;
     }
   }

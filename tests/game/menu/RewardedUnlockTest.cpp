@@ -1,5 +1,5 @@
 // The rewarded level unlock on a list longer than the game's: which position
-// it opens, and when the offer goes away.
+// it opens, and when the offer is shown.
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,23 @@ TEST_F(RewardedUnlock, OpensTheLowestLockedPositionAndHidesTheOfferOnlyAtTheLast
   EXPECT_TRUE(locked(0, 1));
 
   menu->unlockLevelsButton->setActive(true);
-  menu->rewardedAdCompleted();  // everything open: only the locks are refreshed
-  EXPECT_TRUE(menu->unlockLevelsButton->activeSelf());
+  menu->rewardedAdCompleted();  // everything open: nothing to offer
+  EXPECT_FALSE(menu->unlockLevelsButton->activeSelf());
+}
+
+// One control serves both lists: a mode whose levels are all open shows no
+// offer, and the other mode, with levels still locked, shows it again.
+TEST_F(RewardedUnlock, TheOfferFollowsTheModeWhoseListIsShown) {
+  for (int i = 1; i < 4; ++i) GameConstant::SetLevelStatus(0, i);  // mode 0 finished
+  menu->level_selection_Bigner = object("RacingList");
+  menu->level_selection_Amteur = object("MegaRampList");
+  menu->mode_selection = object("Modes");
+  menu->BiggnerLevels();
+  EXPECT_FALSE(menu->unlockLevelsButton->activeSelf()) << "mode 0 has nothing left to open";
+  menu->AmateurLevels();
+  EXPECT_TRUE(menu->unlockLevelsButton->activeSelf()) << "mode 1 still has locked levels";
+  menu->BiggnerLevels();
+  EXPECT_FALSE(menu->unlockLevelsButton->activeSelf());
 }
 
 TEST_F(RewardedUnlock, CompletingTheLastLevelLeavesTheOfferShown) {
