@@ -70,7 +70,9 @@ void AdMediationService::syncBanner() {
   GameObject& badge = overlay_.panel(strip, "Badge", {8.0f, 14.0f, 44.0f, 32.0f}, kAdAccent);
   overlay_.label(badge, "Text", "AD", 20, kAdPanel, Align::MiddleCenter).bold = true;
   overlay_.label(strip, "Title", settings_.appName + " sponsor", 22, kAdText, Align::MiddleCenter, 6.0f).bold = true;
-  overlay_.label(strip, "Placement", placementLabel(*placement), 13, kAdText.withAlpha(0.7f), Align::LowerRight, 4.0f);
+  // No placement caption: the game shows its one banner under every screen
+  // with placement 0, whose name ("App exit") belongs to the exit break and
+  // would tell the player something untrue under the driving.
   bannerView_ = strip;
   bannerViewPlacement_ = *placement;
 }
