@@ -9,6 +9,10 @@ namespace engine {
 
 std::optional<BoxRayHit> rayThroughBox(glm::vec3 from, glm::vec3 to, glm::vec3 halfExtents) {
   const glm::vec3 d = to - from;
+  // NaN compares false everywhere below and would read as a start inside.
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(from[i]) || !std::isfinite(d[i])) return std::nullopt;
+  }
   float enter = -std::numeric_limits<float>::infinity();
   float exit = std::numeric_limits<float>::infinity();
   glm::vec3 enterNormal{0.0f};

@@ -20,7 +20,8 @@ struct BoxRayHit {
 /// Where the segment from `from` to `to` first enters the box centred on the
 /// origin with half extents `halfExtents`. A segment that starts inside the
 /// box hits at fraction 0 on the nearest face if it heads inwards through that
-/// face, and misses if it heads out through it.
+/// face, and misses if it heads out through it. A segment with a
+/// non-finite end misses.
 std::optional<BoxRayHit> rayThroughBox(glm::vec3 from, glm::vec3 to, glm::vec3 halfExtents);
 
 }  // namespace engine

@@ -560,6 +560,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
                                                 const Rigidbody* ignore) const {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len) || !std::isfinite(maxDistance)) return std::nullopt;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return std::nullopt;
   const glm::vec3 dir = direction / len;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
 

@@ -1,5 +1,7 @@
 // The exact ray test against a box, in the box's own frame.
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,8 @@ TEST(BoxRaycast, MeetsTheBoxWhereTheSegmentFirstEntersIt) {
       {"inside, heading down from under the top", {0, 0.4f, 0}, {0, -2, 0}, 0.0f, {0, 1, 0}},
       {"inside, heading out through the top", {0, 0.4f, 0}, {0, 2, 0}, std::nullopt},
       {"inside, near the end, heading in", {0, 0, -0.95f}, {0, 0, 2}, 0.0f, {0, 0, -1}},
+      {"from nowhere", {std::nanf(""), 0, 0}, {0, -2, 0}, std::nullopt},
+      {"to infinity", {0, 1.5f, 0}, {0, -std::numeric_limits<float>::infinity(), 0}, std::nullopt},
   };
   for (const Case& c : cases) {
     const auto hit = rayThroughBox(c.from, c.to, half);
