@@ -645,7 +645,8 @@ SoundBank::ClipSamples SoundBank::samplesFor(const std::shared_ptr<const engine:
 SoundBank::Pcm SoundBank::toPcm(const std::vector<float>& samples) {
   Pcm pcm(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    const float x = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
+    pcm[i] = static_cast<std::int16_t>(std::lround(x * 32767.0f));
   }
   return pcm;
 }

@@ -58,9 +58,9 @@ TEST(SoundBank, SamplesFitTheClipAndComeOutTheSameEachTime) {
   for (std::size_t i = 0; i < a.samples.size(); ++i) peak = std::max(peak, std::abs(a.samples[i]));
   EXPECT_GT(peak, 0.3f);
   EXPECT_LE(peak, 1.0f);
-  // Kept as 16-bit samples, rounded, anything past full scale clamped.
-  EXPECT_EQ(desktop::SoundBank::toPcm({-2.0f, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f}),
-            (desktop::SoundBank::Pcm{-32767, -32767, 0, 16384, 32767, 32767}));
+  // Kept as 16-bit samples, rounded, anything past full scale clamped, NaN silent.
+  EXPECT_EQ(desktop::SoundBank::toPcm({-2.0f, -1.0f, 0.0f, 0.5f, 1.0f, 3.0f, std::nanf("")}),
+            (desktop::SoundBank::Pcm{-32767, -32767, 0, 16384, 32767, 32767, 0}));
 
   const auto recorded = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 0.5f, std::vector<float>(10, 0.25f)});
   const auto own = bank.samplesFor(recorded);
