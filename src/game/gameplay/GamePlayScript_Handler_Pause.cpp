@@ -48,7 +48,7 @@ void GamePlayScript_Handler::pause_game_play() {
 
 engine::Sequence GamePlayScript_Handler::delayedTimeScaler_Pause() {
   const std::uint64_t token = ++pauseToken_;
-  spdlog::info("Interstitial Call Sent Now Show Ad = Pause Interstitial");
+  spdlog::debug("Interstitial Call Sent Now Show Ad = Pause Interstitial");
   AdsUtility::showAd(kPausePlacement);
   co_await engine::WaitForSeconds{kPauseDropDelay};
   if (token != pauseToken_ || !paused_) co_return;  // resumed in the meantime

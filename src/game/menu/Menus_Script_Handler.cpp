@@ -102,7 +102,7 @@ engine::Sequence Menus_Script_Handler::loadScreenDisplay() {
   show(loadingScreenObject, true);
   co_await engine::WaitForSeconds{kLoadingOverlaySeconds};
   show(loadingScreenObject, false);
-  spdlog::info("Banner Call Sent Now Show Ad = Banner");
+  spdlog::debug("Banner Call Sent Now Show Ad = Banner");
   AdsUtility::showBanner();
 }
 
@@ -236,7 +236,7 @@ void Menus_Script_Handler::HideBigBanner() { AdsUtility::hideBigBanner(); }
 void Menus_Script_Handler::ShowBanner() { AdsUtility::showBanner(); }
 
 void Menus_Script_Handler::openExitDialogue() {
-  spdlog::info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
+  spdlog::debug("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
   AdsUtility::showExitAd();
   show(exitDialogue, true);
   nativeExitShown_ = engine().service<ads::NativeBridge>().exitDialogShown();

@@ -94,11 +94,11 @@ void Menus_Script_Handler::showRewardedAd_Coins() {
 }
 
 void Menus_Script_Handler::rewardedAdCompleted() {
-  spdlog::info("levels unlocked out side");
+  spdlog::debug("levels unlocked out side");
   if (xpRewarded) {
     MyStoreHandler::myStoreInstance->addCoins(MyStoreHandler::myStoreInstance->videoReward);
     updateAllCoins();
-    spdlog::info("levels unlocked inside");
+    spdlog::debug("levels unlocked inside");
     return;
   }
   const int mode = GameConstant::selectedMode;
@@ -111,7 +111,7 @@ void Menus_Script_Handler::rewardedAdCompleted() {
       break;
     }
   }
-  spdlog::info("levels unlocked");
+  spdlog::debug("levels unlocked");
   engine().time().setTimeScale(1.0f);
   levelCheck();
 }

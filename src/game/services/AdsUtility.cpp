@@ -37,7 +37,7 @@ void AdsUtility::showExitAd() {
 void AdsUtility::showBanner() { mediation().showBanner(kBannerPlacement); }
 
 void AdsUtility::hideBanner() {
-  spdlog::info("Hiding Banner in Utils.");
+  spdlog::debug("Hiding Banner in Utils.");
   mediation().hideBanner();
 }
 
@@ -62,7 +62,7 @@ void AdsUtility::showBigBanner(BigBannerPosition position) {
 }
 
 void AdsUtility::hideBigBanner() {
-  spdlog::info("Hiding Banner in Utils.");
+  spdlog::debug("Hiding Banner in Utils.");
   BigBannerAd::Instance().hideBigBanner();
 }
 

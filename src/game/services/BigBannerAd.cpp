@@ -46,9 +46,9 @@ void BigBannerAd::dropBanner() {
 void BigBannerAd::ShowLargeBanner(int width, int height, int posX, int posY) {
   dropBanner();
   bannerView = engine().service<ads::BannerNetwork>().createBanner(BigBannerId, ads::AdSize{width, height}, posX, posY);
-  loadedToken_ = bannerView->onLoaded().subscribe([] { spdlog::info("HandleBigBannerAdLoaded event received"); });
+  loadedToken_ = bannerView->onLoaded().subscribe([] { spdlog::debug("HandleBigBannerAdLoaded event received"); });
   failedToken_ = bannerView->onFailedToLoad().subscribe([](const std::string& message) {
-    spdlog::info("HandleBannerFailedToReceiveAd event received with message: {}", message);
+    spdlog::debug("HandleBannerFailedToReceiveAd event received with message: {}", message);
   });
   ads::AdRequest::Builder builder;
   if (!m_consent) builder.addExtra("npa", "1");
