@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kMenuScene = 1;
 /// Coins a completed level pays, whatever the level.
 constexpr int kLevelReward = 2000;
 constexpr float kCountUpSeconds = 1.3f;
@@ -33,8 +32,6 @@ constexpr double kEndingSceneSeconds = 6.0;
 constexpr double kStarsSeconds = 2.0;
 constexpr double kInterstitialDelay = 1.0;
 constexpr int kLevelEndPlacement = 2;
-/// Time scale that freezes the game behind a dialog.
-constexpr double kFrozen = 0.00001;
 
 SoundManager_Script* soundManager() { return SoundManager_Script::_instance.get(); }
 
@@ -195,7 +192,7 @@ engine::Sequence GamePlayScript_Handler::starsCalculate() {
 engine::Sequence GamePlayScript_Handler::delayedTimeScaler_CompleteFail() {
   co_await engine::WaitForSecondsRealtime{kInterstitialDelay};
   AdsUtility::showAd(kLevelEndPlacement);
-  engine().time().setTimeScale(kFrozen);
+  engine().time().setTimeScale(GameConstant::kFrozenTimeScale);
 }
 
 void GamePlayScript_Handler::level_fail_dailoug() {
@@ -237,7 +234,7 @@ void GamePlayScript_Handler::next_button_pressed() {
     sound->Stop_levelFail_Or_CompleteSound();
   }
   GameConstant::screenNo = 1;
-  leaveTo(kMenuScene);
+  leaveTo(GameConstant::kMenuScene);
 }
 
 void GamePlayScript_Handler::restart_game_play() {
@@ -256,7 +253,7 @@ void GamePlayScript_Handler::home() {
   AdsUtility::hideBigBanner();
   engine().service<ads::AdMediationService>().hideNativeAd(0);
   CustomAnalytics::logDesignEvent("Return_Home");
-  leaveTo(kMenuScene);
+  leaveTo(GameConstant::kMenuScene);
 }
 
 void GamePlayScript_Handler::rateUSButton() {

@@ -22,7 +22,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr int kMenuScene = 1;
 constexpr int kVehicleCount = 7;
 /// Devices with at most this much memory get the fast quality preset.
 constexpr int kLowMemoryMB = 2048;
@@ -84,7 +83,7 @@ void GamePlayScript_Handler::awake() {
   }
   if (!currentArchitecture) {
     setupFailed_ = true;
-    engine().loadScene(kMenuScene);
+    engine().loadScene(GameConstant::kMenuScene);
     return;
   }
 

@@ -11,6 +11,7 @@
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
+#include "game/state/GameConstant.h"
 #include "game/state/SoundManager_Script.h"
 #include "game/vehicle/VehicleDebug.h"
 #include "platform/engine/Engine.h"
@@ -19,7 +20,6 @@
 namespace {
 constexpr double kPauseDropDelay = 0.5;
 constexpr int kPausePlacement = 3;
-constexpr double kFrozen = 0.00001;
 }  // namespace
 
 void GamePlayScript_Handler::pause_game_play() {
@@ -52,7 +52,7 @@ engine::Sequence GamePlayScript_Handler::delayedTimeScaler_Pause() {
   AdsUtility::showAd(kPausePlacement);
   co_await engine::WaitForSeconds{kPauseDropDelay};
   if (token != pauseToken_ || !paused_) co_return;  // resumed in the meantime
-  engine().time().setTimeScale(kFrozen);
+  engine().time().setTimeScale(GameConstant::kFrozenTimeScale);
 }
 
 void GamePlayScript_Handler::resume_game_play() {

@@ -18,7 +18,6 @@ constexpr int kDoubleCoins = 2000;
 constexpr float kDoubleCoinsSeconds = 1.2f;
 /// The double-coins count runs at full speed this long before the freeze returns.
 constexpr double kDoubleCoinsUnfrozen = 2.0;
-constexpr double kFrozen = 0.00001;
 }  // namespace
 
 void GamePlayScript_Handler::onEnable() {
@@ -103,7 +102,7 @@ void GamePlayScript_Handler::After_WatchVideo_2x() {
 engine::Sequence GamePlayScript_Handler::adjustTimeScele() {
   engine().time().setTimeScale(1);
   co_await engine::WaitForSeconds{kDoubleCoinsUnfrozen};
-  engine().time().setTimeScale(kFrozen);
+  engine().time().setTimeScale(GameConstant::kFrozenTimeScale);
 }
 
 void GamePlayScript_Handler::SkipButton_Time() {

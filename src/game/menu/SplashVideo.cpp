@@ -1,9 +1,6 @@
 #include "game/menu/SplashVideo.h"
 
+#include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 
-namespace {
-constexpr int kMenuScene = 1;
-}
-
-void SplashVideo::start() { engine().loadScene(kMenuScene); }
+void SplashVideo::start() { engine().loadScene(GameConstant::kMenuScene); }

@@ -293,7 +293,7 @@ engine::Sequence VehicleSelection_Handler::delayedSceneStart() {
   AdsUtility::showBigBanner(BigBannerPosition::Right);
   co_await engine::WaitForSeconds{kSceneStartDelaySeconds};
   AdsUtility::hideBigBanner();
-  if (!barLoads) engine().loadScene(kGameplayScene);
+  if (!barLoads) engine().loadScene(GameConstant::kGameplayScene);
 }
 
 engine::Sequence VehicleSelection_Handler::ButtonsDelay() {

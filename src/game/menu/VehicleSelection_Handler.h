@@ -62,7 +62,6 @@ public:
   static constexpr double kCelebrationSeconds = 2.0;
   /// Seconds of game time between the select control and the gameplay scene.
   static constexpr double kSceneStartDelaySeconds = 3.0;
-  static constexpr int kGameplayScene = 2;
 
   // Scene settings, in declaration order.
   int shownId = 0;  ///< the vehicle on show

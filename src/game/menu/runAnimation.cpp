@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 
 void runAnimation::start() {
@@ -25,7 +26,7 @@ void runAnimation::switchLevel() {
 }
 
 engine::Sequence runAnimation::myFunc() {
-  async = engine().loadSceneAsync(kGameplayScene);
+  async = engine().loadSceneAsync(GameConstant::kGameplayScene);
   async->allowSceneActivation = false;
   co_await engine::WaitForSeconds{kHoldSeconds};
   fillImage->setFillAmount(1);

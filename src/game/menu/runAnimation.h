@@ -15,7 +15,6 @@
 
 class runAnimation : public engine::Component {
 public:
-  static constexpr int kGameplayScene = 2;
   static constexpr float kStartLoadingAbove = 0.38f;
   static constexpr double kHoldSeconds = 5.0;
 

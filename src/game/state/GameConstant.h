@@ -24,6 +24,14 @@
 
 class GameConstant {
 public:
+  /// Build indices of the game's scenes (scenes/SceneIndex.h gives them the
+  /// scene layer's names).
+  static constexpr int kSplashScene = 0;
+  static constexpr int kMenuScene = 1;
+  static constexpr int kGameplayScene = 2;
+  /// Time scale that freezes the game behind a dialog or an overlay.
+  static constexpr double kFrozenTimeScale = 0.00001;
+
   static inline int vehicleNo = 0;     ///< selected vehicle, 0..6
   static inline int screenNo = 0;      ///< menu opens with: 1 = mode selection, 0 = main menu
   static inline int nosCount = 1;      ///< nitrous charges of the current level run

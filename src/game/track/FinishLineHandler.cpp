@@ -23,8 +23,6 @@ namespace {
 
 /// Time scale of the stunt slow motion.
 constexpr double kSlowMotion = 0.6;
-/// Time scale that freezes the game behind an overlay.
-constexpr double kFrozen = 0.00001;
 /// Boost added by one nitrous bottle.
 constexpr float kNosBoost = 0.7f;
 /// Clock seconds a time pickup adds.
@@ -120,7 +118,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
     }
   } else if (tag == "tutorial") {
     c.tutorialimage->setActive(true);
-    engine().time().setTimeScale(kFrozen);
+    engine().time().setTimeScale(GameConstant::kFrozenTimeScale);
     volume.setActive(false);
   }
 }

@@ -24,7 +24,7 @@ namespace {
 class LoadingBar : public testing_support::EngineFixture {
 protected:
   LoadingBar() {
-    engine().registerScene(runAnimation::kGameplayScene, "Level", [](engine::Scene& s) { s.createObject("LevelMarker"); });
+    engine().registerScene(GameConstant::kGameplayScene, "Level", [](engine::Scene& s) { s.createObject("LevelMarker"); });
     engine::GameObject& screen = object("LevelLoadingScreen");
     screen.setActive(false);
     fill_ = &object("Fill", &screen).addComponent<engine::Image>();
@@ -51,7 +51,7 @@ TEST_F(LoadingBar, LoadsAtTheFirstStepPastTheMarkAndTakesOverFiveSecondsLater) {
   EXPECT_NEAR(fill_->fillAmount(), 0.5f, 1e-4f);
   ASSERT_NE(bar_->load(), nullptr) << "started at the step that passed 0.38";
   EXPECT_FALSE(bar_->load()->allowSceneActivation);
-  EXPECT_EQ(engine().loadSceneAsync(runAnimation::kGameplayScene), bar_->load()) << "only one load in flight";
+  EXPECT_EQ(engine().loadSceneAsync(GameConstant::kGameplayScene), bar_->load()) << "only one load in flight";
   const auto load = bar_->load();
   run(4.85);
   EXPECT_FALSE(inLevel());
