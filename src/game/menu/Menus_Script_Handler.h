@@ -125,6 +125,8 @@ private:
   /// whether there was one.
   bool closeTopDialogue();
   static void refreshLocks(const std::vector<Object>& buttons, int mode);
+  /// The level buttons of a mode; null for a mode the game does not have.
+  const std::vector<Object>* levelButtons(int mode) const;
   /// The unlock offer stands while the selected mode has a locked level.
   void refreshUnlockOffer();
 

@@ -39,6 +39,10 @@ void Menus_Script_Handler::refreshLocks(const std::vector<Object>& buttons, int 
   }
 }
 
+const std::vector<Menus_Script_Handler::Object>* Menus_Script_Handler::levelButtons(int mode) const {
+  return mode == 0 ? &stuntMode : mode == 1 ? &racingMode : nullptr;
+}
+
 void Menus_Script_Handler::levelCheck() {
   refreshLocks(stuntMode, 0);
   refreshLocks(racingMode, 1);
@@ -53,7 +57,7 @@ void Menus_Script_Handler::levelCheck() {
 void Menus_Script_Handler::refreshUnlockOffer() {
   if (!unlockLevelsButton) return;
   const int mode = GameConstant::selectedMode;
-  const std::vector<Object>* buttons = mode == 0 ? &stuntMode : mode == 1 ? &racingMode : nullptr;
+  const std::vector<Object>* buttons = levelButtons(mode);
   bool anyLocked = false;
   for (std::size_t i = 0; buttons && i < buttons->size(); ++i) {
     anyLocked = anyLocked || ((*buttons)[i] && !GameConstant::GetLevelStatus(mode, static_cast<int>(i)));
@@ -102,8 +106,7 @@ void Menus_Script_Handler::rewardedAdCompleted() {
     return;
   }
   const int mode = GameConstant::selectedMode;
-  const std::vector<Object>* buttons = mode == 0 ? &stuntMode : mode == 1 ? &racingMode : nullptr;
-  if (buttons) {
+  if (const std::vector<Object>* buttons = levelButtons(mode)) {
     const int count = static_cast<int>(buttons->size());
     for (int i = 0; i < count; ++i) {
       if (GameConstant::GetLevelStatus(mode, i)) continue;
