@@ -31,20 +31,6 @@ using engine::Color;
 using engine::GameObject;
 using Kind = engine::Mesh::Kind;
 
-std::shared_ptr<engine::Material> patterned(const std::string& name, const std::string& pattern, Color a, Color b,
-                                            glm::vec2 repeats) {
-  auto m = std::make_shared<engine::Material>();
-  m->name = name;
-  auto t = std::make_shared<engine::Texture>();
-  t->name = name;
-  t->pattern = pattern;
-  t->colorA = a;
-  t->colorB = b;
-  m->mainTexture = t;
-  m->mainTextureScale = repeats;
-  return m;
-}
-
 GameObject& solid(engine::Scene& scene, GameObject& parent, const std::string& name, Kind kind, glm::vec3 size,
                   glm::vec3 at, const std::shared_ptr<engine::Material>& m) {
   GameObject& go = scene.createObject(name, parent);
@@ -76,7 +62,7 @@ void addFlameRing(engine::Scene& scene, GameObject& root, const FlameRing& ring,
   const float tube = std::max(0.25f, r * 0.07f);
   const float chord = 2.0f * r * std::sin(glm::pi<float>() / kSegments) * 1.15f;
   auto steel = plainMaterial("FlameRingSteel", Color::rgb8(70, 70, 78));
-  auto tongue = patterned("FlameTongue", "flames", Color::rgb8(255, 190, 50), Color::rgb8(240, 80, 20), {1, 1});
+  auto tongue = patternedMaterial("FlameTongue", "flames", Color::rgb8(255, 190, 50), Color::rgb8(240, 80, 20), {1, 1});
   auto core = plainMaterial("FlameCore", Color::rgb8(255, 245, 170));
   auto& flames = go.addComponent<FlamesCircle>();
   for (int i = 0; i < kSegments; ++i) {
@@ -116,8 +102,8 @@ void addBreakable(engine::Scene& scene, GameObject& root, const Breakable& b, st
   GameObject& go = placed(scene, root, "Breakable" + std::to_string(index), b.place);
   const bool barrels = b.kind == "barrels";
   const float s = b.pieceSize;
-  auto wood = patterned("CrateWood", "wood", Color::rgb8(200, 150, 90), Color::rgb8(130, 85, 45), {1, 1});
-  auto drum = patterned("BarrelPaint", "stripes", Color::rgb8(220, 60, 40), Color::rgb8(240, 200, 50), {1, 1});
+  auto wood = patternedMaterial("CrateWood", "wood", Color::rgb8(200, 150, 90), Color::rgb8(130, 85, 45), {1, 1});
+  auto drum = patternedMaterial("BarrelPaint", "stripes", Color::rgb8(220, 60, 40), Color::rgb8(240, 200, 50), {1, 1});
   int n = 0;
   for (int layer = 0; layer < b.layers; ++layer) {
     // Each layer sits in the gaps of the one below and has one piece fewer.
@@ -179,8 +165,9 @@ void addScroller(engine::Scene& scene, GameObject& root, const Scroller& s, std:
   GameObject& go = placed(scene, root, "Scroller" + std::to_string(index), s.place);
   const bool arrows = s.kind == "arrows";
   const glm::vec2 repeats{std::max(1.0f, std::round(s.size.x / std::max(0.1f, s.size.y))), 1.0f};
-  auto m = arrows ? patterned("ArrowPanel", "chevrons", Color::rgb8(255, 200, 30), Color::rgb8(25, 25, 30), repeats)
-                  : patterned("SciFiPanel", "grid", Color::rgb8(60, 230, 255), Color::rgb8(10, 30, 60), {1.0f, std::max(1.0f, s.size.y / 2)});
+  auto m = arrows ? patternedMaterial("ArrowPanel", "chevrons", Color::rgb8(255, 200, 30), Color::rgb8(25, 25, 30), repeats)
+                  : patternedMaterial("SciFiPanel", "grid", Color::rgb8(60, 230, 255), Color::rgb8(10, 30, 60),
+                                      {1.0f, std::max(1.0f, s.size.y / 2)});
   solid(scene, go, "Frame", Kind::Box, s.size + glm::vec3(0.3f, 0.3f, 0), {0, 0, s.size.z * 0.5f}, plainMaterial("PanelFrame", Color::rgb8(40, 40, 46)));
   GameObject& face = solid(scene, go, "Face", Kind::Box, s.size, {0, 0, 0}, m);
   // A post under the sign down to whatever it stands on.
@@ -195,11 +182,11 @@ void addScroller(engine::Scene& scene, GameObject& root, const Scroller& s, std:
 
 void addWaterfall(engine::Scene& scene, GameObject& root, const Waterfall& w, std::size_t index) {
   GameObject& go = placed(scene, root, "Waterfall" + std::to_string(index), w.place);
-  auto water = patterned("WaterfallWater", "water", Color::rgb8(200, 235, 255), Color::rgb8(60, 130, 200),
+  auto water = patternedMaterial("WaterfallWater", "water", Color::rgb8(200, 235, 255), Color::rgb8(60, 130, 200),
                          {std::max(1.0f, w.size.x / 6.0f), std::max(1.0f, w.size.y / 6.0f)});
   // The cliff it pours over, behind the sheet.
   solid(scene, go, "Cliff", Kind::Box, {w.size.x + 8, w.size.y + 4, 6}, {0, 0, -3.5f - w.size.z},
-        patterned("WaterfallCliff", "rock", Color::rgb8(120, 110, 100), Color::rgb8(70, 64, 58), {3, 6}));
+        patternedMaterial("WaterfallCliff", "rock", Color::rgb8(120, 110, 100), Color::rgb8(70, 64, 58), {3, 6}));
   GameObject& sheet = solid(scene, go, "Sheet", Kind::Box, w.size, {0, 0, 0}, water);
   sheet.getComponent<engine::MeshRenderer>()->castShadows = false;
   // The sheet runs down: its texture moves against its own v direction.

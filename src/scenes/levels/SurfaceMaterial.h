@@ -16,6 +16,13 @@ namespace scenes {
 /// A material of one colour, nothing painted on it.
 std::shared_ptr<engine::Material> plainMaterial(const std::string& name, engine::Color colour);
 
+/// A material painted with a procedural pattern in two colours, repeated
+/// `repeats` times across a surface.
+std::shared_ptr<engine::Material> patternedMaterial(const std::string& name, const std::string& pattern, engine::Color a,
+                                                    engine::Color b, glm::vec2 repeats);
+
+/// A surface's material: plain in `colour`, or its pattern in `colour` and a
+/// darker shade of it.
 std::shared_ptr<engine::Material> surfaceMaterial(const std::string& name, glm::vec4 colour, const std::string& pattern,
                                                   glm::vec2 repeats);
 
