@@ -372,8 +372,9 @@ void subtract(const Plan& r, const Plan& cut, std::vector<Plan>& out) {
 
 /// A car must never fall for ever: wherever a piece lets it drive, leave or
 /// jump off, a fall volume is underneath. Each piece's ground plan must lie
-/// inside the union of the fall volumes' ground plans.
-void checkFallCover(const LevelData& level) {
+/// inside the union of the fall volumes' ground plans. `traced` is each
+/// track run's centre line.
+void checkFallCover(const LevelData& level, const std::vector<std::vector<SegmentPath>>& traced) {
   // Rounding in the rotated corners must not fail a plan that ends exactly
   // at a volume's edge.
   constexpr float kSlack = 0.01f;
@@ -386,8 +387,8 @@ void checkFallCover(const LevelData& level) {
   for (std::size_t i = 0; i < level.pieces.size(); ++i) {
     plans.emplace_back(index("pieces", i), planOf(level.pieces[i].place, level.pieces[i].size));
   }
-  for (std::size_t r = 0; r < level.tracks.size(); ++r) {
-    const auto paths = RoadCentreline::trace(level.tracks[r]);
+  for (std::size_t r = 0; r < traced.size(); ++r) {
+    const auto& paths = traced[r];
     for (std::size_t i = 0; i < paths.size(); ++i) {
       for (const RoadFrame& frame : paths[i].frames) {
         const glm::vec2 at(frame.position.x, frame.position.z);
@@ -510,9 +511,9 @@ LevelData parseLevel(const json& root, const std::string& path) {
   level.props = props(f, level);
   f.rejectUnknown();
   // A level of track runs may leave its driving line to the first run's centre line.
-  TrackPlacer::expand(level);
+  const auto traced = TrackPlacer::expand(level);
   if (level.drivingLine.size() < 2) throw FieldError("drivingLine", "needs at least two points, start to finish");
-  checkFallCover(level);
+  checkFallCover(level, traced);
   return level;
 }
 

@@ -26,6 +26,16 @@ struct Profile {
   std::function<float(float)> heading, climb, bank;
 };
 
+/// The integration steps over a profile: how many, and how long each.
+struct Steps {
+  int count;
+  float length;
+};
+Steps stepsOver(const Profile& p) {
+  const int count = std::max(1, static_cast<int>(std::ceil(p.length / kStep)));
+  return {count, p.length / static_cast<float>(count)};
+}
+
 /// Integrates the profile from `start`, keeping a sample about every metre.
 /// A banked sample is lifted so that its lower edge stays where a level road
 /// would be: the outside of the turn rises and the inside never digs into
@@ -41,8 +51,7 @@ std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p, float widt
   f.climb = p.climb(0);
   f.bank = p.bank(0);
   out.push_back(lifted(f));
-  const int steps = std::max(1, static_cast<int>(std::ceil(p.length / kStep)));
-  const float h = p.length / static_cast<float>(steps);
+  const auto [steps, h] = stepsOver(p);
   const int keepEvery = std::max(1, static_cast<int>(std::lround(kSampleEvery / h)));
   for (int i = 1; i <= steps; ++i) {
     // Midpoint rule: the direction halfway through the step.
@@ -64,8 +73,7 @@ std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p, float widt
 /// The height walk() gains over the profile: the same sums in the same
 /// order, so the same number, without the headings, banks and samples.
 float riseOf(const RoadFrame& start, const Profile& p) {
-  const int steps = std::max(1, static_cast<int>(std::ceil(p.length / kStep)));
-  const float h = p.length / static_cast<float>(steps);
+  const auto [steps, h] = stepsOver(p);
   float y = start.position.y;
   for (int i = 1; i <= steps; ++i) {
     const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(steps);

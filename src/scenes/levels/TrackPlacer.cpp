@@ -78,7 +78,7 @@ glm::vec3 TrackPlacer::defaultSize(const std::string& tag, float width) {
   return {width + 4, 6, 2};  // gates across the road: finish, stunt, colour, door, tutorial
 }
 
-void TrackPlacer::expand(LevelData& level) {
+std::vector<std::vector<SegmentPath>> TrackPlacer::expand(LevelData& level) {
   std::vector<SceneryItem> scenery;
   std::vector<std::vector<SegmentPath>> traced;
   for (const TrackRun& run : level.tracks) traced.push_back(RoadCentreline::trace(run));
@@ -103,6 +103,7 @@ void TrackPlacer::expand(LevelData& level) {
       }
     }
   }
+  return traced;
 }
 
 }  // namespace scenes
