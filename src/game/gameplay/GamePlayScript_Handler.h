@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,18 @@ public:
   void resume_game_play();
   void ResetButtonClicked();
 
+  /// The run stops behind an offer (the time-out, a fall): the driving
+  /// controls go, and the car is held (no pedal, no steering, full brakes)
+  /// until releaseCar().
+  void holdCar();
+  /// The offer was answered with a reward: the car can be driven again.
+  void releaseCar();
+  /// The run is decided: it has ended, or a track object has reached its end
+  /// and the end request is on its way. No offer acts from then on.
+  bool runDecided() const { return level_complete_or_fail_event || outcomeDecided_; }
+  /// Hides the nitrous, extra-time and revive offers; an end leaves none open.
+  void closeOffers();
+
   /// The pause dialog is up (between pause_game_play and resume_game_play).
   bool isPaused() const { return paused_; }
   /// An interstitial or a rewarded video covers the screen: the scene's
@@ -232,4 +245,16 @@ private:
   engine::Sequence endRequestAfter(LevelOutcome outcome, double seconds, bool realTime);
   long long shownSecond_ = -1;  ///< whole second last written to TimeText
   std::uint64_t rewardToken_ = 0;  ///< subscription to the rewarded-video-shown event
+  bool countdownStarted_ = false;  ///< the nitrous offer was answered: it and the countdown come once
+  bool outcomeDecided_ = false;    ///< outcomeReached() was called
+  bool carHeld_ = false;
+  bool controlsBeforeHold_ = false;  ///< the driving controls were up when the car was held
+  /// A watched video's reward for the run, held back while the ad's closing
+  /// card is still up.
+  std::optional<RewardType> rewardOwed_;
+
+  /// Answers the nitrous offer: hides it and starts the countdown, once per run.
+  void answerNosOffer();
+  /// Grants a watched video's reward now.
+  void grantReward(RewardType reward);
 };

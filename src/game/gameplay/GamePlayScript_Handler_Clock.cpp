@@ -30,6 +30,13 @@ long long shownSecond(float t) {
 void GamePlayScript_Handler::update() {
   if (setupFailed_) return;
 
+  // A watched video's reward, held back while the ad's closing card was up.
+  if (rewardOwed_ && !fullScreenAdUp()) {
+    const RewardType reward = *rewardOwed_;
+    rewardOwed_.reset();
+    grantReward(reward);
+  }
+
   // Track objects only raise these flags; ending the run from here keeps it
   // out of their trigger callbacks. A run that has completed ignores a
   // failure asked for in the same frame.
@@ -43,6 +50,8 @@ void GamePlayScript_Handler::update() {
   }
 
   if (!IsGameStarted) return;
+  // The player cannot see the clock under a full-screen ad: it waits.
+  if (fullScreenAdUp()) return;
 
   if (totalTime >= 0) {
     totalTime -= engine().time().deltaTime();
@@ -60,10 +69,17 @@ void GamePlayScript_Handler::update() {
   } else {
     // Out of time: the time-out shows on the frame after the clock passed
     // zero, and the display keeps the last text it showed.
-    gph->WatchVideoDialogue_Time->setActive(true);
     timeTicker->setActive(false);
     IsGameStarted = false;
-    spdlog::info("Time is up: extra-time offer shown");
+    if (runDecided()) {
+      // The end is on its way (a low-gravity zone left, a fail volume hit): extra time would buy nothing.
+      spdlog::info("Time is up after the run was decided: no extra-time offer");
+      return;
+    }
+    // Nothing is driven behind the offer: the car stops and waits for the answer.
+    gph->WatchVideoDialogue_Time->setActive(true);
+    holdCar();
+    spdlog::info("Time is up: extra-time offer shown, car held");
   }
 }
 

@@ -72,6 +72,7 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   }
   hide_all_game_play_buttons();
   controls->setActive(false);  // nothing to drive behind the end screens
+  closeOffers();
 
   engine::Store& store = engine().store();
   if (store.getInt("Selected_level", 1) == kRatingLevel && store.getInt("rateDialoug_show") != 1) {
@@ -209,6 +210,7 @@ void GamePlayScript_Handler::level_fail_dailoug() {
   }
   hide_all_game_play_buttons();
   controls->setActive(false);
+  closeOffers();
   engine().device().vibrate();
   level_fail->setActive(true);
   currentArchitecture->gameObject().setActive(false);
@@ -270,6 +272,8 @@ void GamePlayScript_Handler::PlayCoinAnim() { coinsAnim->setActive(true); }
 void GamePlayScript_Handler::outcomeReached(LevelOutcome outcome, double seconds, bool realTime) {
   if (level_complete_or_fail_event) return;
   spdlog::info("Level run decided: {} in {} s", outcome == LevelOutcome::Completed ? "completed" : "failed", seconds);
+  outcomeDecided_ = true;
+  closeOffers();  // an offer still open behind the finish has nothing left to offer
   startSequence(endRequestAfter(outcome, seconds, realTime));
 }
 

@@ -168,8 +168,12 @@ void GamePlayScript_Handler::Set_RandomTexture() {
 
 void GamePlayScript_Handler::VehicleIntialize() {
   skipbutton->setActive(false);
-  WatchVideoDialogue_Nos->setActive(true);
-  spdlog::info("Nitrous offer shown");
+  // The offer comes once a run: a later call (the one-second delay after an
+  // early skip, the end of an opening) finds it answered and shows nothing.
+  if (!countdownStarted_) {
+    WatchVideoDialogue_Nos->setActive(true);
+    spdlog::info("Nitrous offer shown");
+  }
   if (!spawnonce) {
     VehicleMenu::VM->SpawnVehicle(GameConstant::vehicleNo);
     spawnonce = true;
@@ -177,7 +181,16 @@ void GamePlayScript_Handler::VehicleIntialize() {
 }
 
 void GamePlayScript_Handler::SkipButton_NosDuialgue() {
+  if (countdownStarted_ || runDecided()) {
+    spdlog::info("Nitrous skip ignored: the offer is answered");
+    return;
+  }
+  answerNosOffer();
+}
+
+void GamePlayScript_Handler::answerNosOffer() {
   WatchVideoDialogue_Nos->setActive(false);
+  countdownStarted_ = true;
   startSequence(ReadyOneTwoThreeGo());
 }
 

@@ -1,4 +1,4 @@
-// Pause, resume and the vehicle reset button.
+// Pause, resume, the car held behind an offer, and the vehicle reset button.
 //
 // A pause freezes in two stages: the vehicle stops at once (its object is
 // deactivated), the time scale drops half a second of game time later, after
@@ -14,6 +14,7 @@
 #include "game/state/GameConstant.h"
 #include "game/state/SoundManager_Script.h"
 #include "game/vehicle/VehicleDebug.h"
+#include "game/vehicle/VehicleMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle_kit/FollowCamera.h"
 
@@ -65,11 +66,34 @@ void GamePlayScript_Handler::resume_game_play() {
     sound->gp_Sound_Resume();
   }
   show_all_game_play_buttons();
-  if (controlsBeforePause_) controls->setActive(true);
+  // A car held behind an offer gets its controls back with the answer.
+  if (controlsBeforePause_ && !carHeld_) controls->setActive(true);
   engine().time().setTimeScale(1);
   setVehicleActive(true);
   pause_dailoug->setActive(false);
   AdsUtility::showBanner();
+}
+
+void GamePlayScript_Handler::holdCar() {
+  if (!carHeld_) controlsBeforeHold_ = controls->activeSelf();
+  carHeld_ = true;
+  // Hidden controls let go of every pedal; the hold brakes the car whatever
+  // else writes its inputs (the bot, a held key).
+  controls->setActive(false);
+  if (vehicle::VehicleRoot* car = VehicleMenu::VM ? VehicleMenu::VM->vp.get() : nullptr) car->held = true;
+}
+
+void GamePlayScript_Handler::releaseCar() {
+  if (!carHeld_) return;
+  carHeld_ = false;
+  if (vehicle::VehicleRoot* car = VehicleMenu::VM ? VehicleMenu::VM->vp.get() : nullptr) car->held = false;
+  if (controlsBeforeHold_ && !level_complete_or_fail_event && !paused_) controls->setActive(true);
+}
+
+void GamePlayScript_Handler::closeOffers() {
+  WatchVideoDialogue_Nos->setActive(false);
+  WatchVideoDialogue_Time->setActive(false);
+  WatchVideoDialogue_Revive->setActive(false);
 }
 
 void GamePlayScript_Handler::ResetButtonClicked() {

@@ -1,5 +1,8 @@
 // Rewarded-video offers: the reward of the last watch button pressed is
-// granted when the advertising service reports the video as shown.
+// granted when the advertising service reports the video as shown. The
+// offers before and during the run (nitrous, extra time, revive) act only
+// while the run is undecided, and their rewards wait for the ad's closing
+// card to go: the run stands still under a full-screen ad.
 
 #include <spdlog/spdlog.h>
 
@@ -33,18 +36,30 @@ void GamePlayScript_Handler::onDisable() {
 }
 
 void GamePlayScript_Handler::WatchVideo_Nos_Clicked() {
+  if (countdownStarted_ || runDecided()) {
+    spdlog::info("Nitrous video not asked for: the offer is answered");
+    return;
+  }
   Videoreward = RewardType::Nos;
   AdsUtility::showRewardedVideo();
   CustomAnalytics::logDesignEvent("WatchVideo_Nos_Clicked");
 }
 
 void GamePlayScript_Handler::WatchVideo_Time_Clicked() {
+  if (runDecided()) {
+    spdlog::info("Extra-time video not asked for: the run is decided");
+    return;
+  }
   Videoreward = RewardType::Time;
   AdsUtility::showRewardedVideo();
   CustomAnalytics::logDesignEvent("Watch_Video_Time");
 }
 
 void GamePlayScript_Handler::WatchVideo_Revive_Clicked() {
+  if (runDecided()) {
+    spdlog::info("Revive video not asked for: the run is decided");
+    return;
+  }
   Videoreward = RewardType::Revive;
   AdsUtility::showRewardedVideo();
   CustomAnalytics::logDesignEvent("WatchVideo_Revive_Clicked");
@@ -59,11 +74,27 @@ void GamePlayScript_Handler::WatchVideo_2x_Clicked() {
 }
 
 void GamePlayScript_Handler::RewardedVideoComplete1() {
+  // The double coins are the player's the moment the video has run, and are
+  // stored at once. What the other rewards do to the run (a countdown, the
+  // clock, a revive) waits until the player has closed the ad's card.
+  if (Videoreward != RewardType::Reward_2x && fullScreenAdUp()) {
+    rewardOwed_ = Videoreward;
+    spdlog::info("Reward earned: it takes effect when the ad is closed");
+    return;
+  }
+  grantReward(Videoreward);
+}
+
+void GamePlayScript_Handler::grantReward(RewardType reward) {
   if (leaving_) {
     spdlog::info("Rewarded video shown while the scene is being left; no reward");
     return;
   }
-  switch (Videoreward) {
+  if (reward != RewardType::Reward_2x && runDecided()) {
+    spdlog::info("Reward ignored: the run is decided");
+    return;
+  }
+  switch (reward) {
     case RewardType::Nos:
       After_WatchVideoNos();
       break;
@@ -80,10 +111,13 @@ void GamePlayScript_Handler::RewardedVideoComplete1() {
 }
 
 void GamePlayScript_Handler::After_WatchVideoNos() {
-  WatchVideoDialogue_Nos->setActive(false);
+  if (countdownStarted_) {
+    spdlog::info("Nitrous reward ignored: the offer is answered");
+    return;
+  }
   GameConstant::nosCount = 3;
   boostText->text = std::to_string(GameConstant::nosCount);
-  startSequence(ReadyOneTwoThreeGo());
+  answerNosOffer();
 }
 
 void GamePlayScript_Handler::TimeReward() {
@@ -91,6 +125,7 @@ void GamePlayScript_Handler::TimeReward() {
   gph->IsGameStarted = true;
   timeTicker->setActive(false);
   AddTime(kExtraTime);
+  releaseCar();
 }
 
 void GamePlayScript_Handler::After_WatchVideo_2x() {
@@ -106,11 +141,21 @@ engine::Sequence GamePlayScript_Handler::adjustTimeScele() {
 }
 
 void GamePlayScript_Handler::SkipButton_Time() {
+  if (runDecided()) {
+    spdlog::info("Extra-time skip ignored: the run is decided");
+    return;
+  }
   WatchVideoDialogue_Time->setActive(false);
   level_fail_test = true;
 }
 
-void GamePlayScript_Handler::WatchVideoSkiped() { CheckPoint_Respawn::gcp->SkipReward(); }
+void GamePlayScript_Handler::WatchVideoSkiped() {
+  if (runDecided()) {
+    spdlog::info("Revive skip ignored: the run is decided");
+    return;
+  }
+  CheckPoint_Respawn::gcp->SkipReward();
+}
 
 bool GamePlayScript_Handler::fullScreenAdUp() {
   auto& service = engine().service<ads::AdMediationService>();

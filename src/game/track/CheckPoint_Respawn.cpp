@@ -44,6 +44,7 @@ void CheckPoint_Respawn::fall(engine::Transform& car) {
   engine::Ref<engine::Rigidbody>(car.gameObject().getComponent<engine::Rigidbody>())->setKinematic(true);
   c.WatchVideoDialogue_Revive->setActive(true);
   c.IsGameStarted = false;
+  c.holdCar();
   spdlog::info("Vehicle fell at ({:.1f}, {:.1f}, {:.1f}): revive offer shown", car.position().x, car.position().y,
                car.position().z);
 }
@@ -72,6 +73,7 @@ void CheckPoint_Respawn::revive() {
   if (c.latestNos) c.latestNos->setActive(true);
   GameConstant::respawnCount += 1;
   c.IsGameStarted = true;
+  c.releaseCar();
 }
 
 void CheckPoint_Respawn::SkipReward() {

@@ -1,6 +1,7 @@
 #pragma once
 // A fall volume. A car tagged "Player" that enters it is frozen where it is
-// (its body turns kinematic), the clock stops and the revive offer opens.
+// (its body turns kinematic) and held with its controls hidden, the clock
+// stops and the revive offer opens.
 // Watching the offer's video revives the car at the respawn point; declining
 // fails the level. Every fall volume shares the respawn point: the level's
 // "StartPoint" until a checkpoint replaces it.

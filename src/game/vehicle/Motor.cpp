@@ -90,8 +90,8 @@ void Motor::fixedUpdate() {
   }
 
   boostPrev = boosting;
-  boosting = canBoost && ignition && health > 0.0f && !v.crashing() && boost > 0.0f && (boostReleased || boosting) &&
-             v.boostButton;
+  boosting = canBoost && ignition && health > 0.0f && !v.held && !v.crashing() && boost > 0.0f &&
+             (boostReleased || boosting) && v.boostButton;
   if (boosting) {
     boostReleased = false;
     if (!isBoostFOV) startBoostView();

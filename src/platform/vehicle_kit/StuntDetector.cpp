@@ -28,6 +28,14 @@ std::string counted(int n, const char* name) { return n == 1 ? std::string(name)
 void StuntDetector::fixedUpdate() {
   VehicleRoot* v = vehicle();
   if (!v) return;
+  // A car the game holds, or has taken out of the simulation (a fall volume
+  // freezes it kinematic where it is), is not jumping: its wheels' last
+  // reading goes stale, and what it counted on the way there scores nothing.
+  const engine::Rigidbody& body = v->body();
+  if (v->held || body.isKinematic() || !body.inWorld()) {
+    if (airTime_ > 0.0f) reset();
+    return;
+  }
   // A car on its roof or scraping a wall is not in the air, whatever its wheels feel.
   if (!v->flying()) {
     if (airTime_ > 0.0f) land();
@@ -64,6 +72,10 @@ void StuntDetector::land() {
                  static_cast<float>(spins_) * spinScore + airTime_ * airScore;
     score_ += lastScore_;
   }
+  reset();
+}
+
+void StuntDetector::reset() {
   text_.clear();
   airTime_ = pitch_ = yaw_ = roll_ = 0.0f;
   flips_ = rolls_ = spins_ = 0;

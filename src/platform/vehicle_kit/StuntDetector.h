@@ -6,7 +6,10 @@
 // from the moment the vehicle has been in the air for minAirTime until
 // anything touches; while it runs, stuntText() names it ("Back Flip + Air
 // 1.2 s"), and is empty otherwise. Coming down on the wheels adds the stunt's
-// points to the score; landing on the roof or the side scores nothing.
+// points to the score; landing on the roof or the side scores nothing. A
+// held car (VehicleRoot::held) or one out of the simulation (kinematic, as a
+// fall volume holds it) counts nothing, and the stunt it was in is dropped
+// unscored: a fall scores nothing.
 
 #include <string>
 
@@ -39,6 +42,8 @@ public:
 
 private:
   void land();
+  /// Ends the running stunt without scoring it.
+  void reset();
   void describe();
 
   std::string text_;

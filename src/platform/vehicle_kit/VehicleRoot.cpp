@@ -229,8 +229,14 @@ float VehicleRoot::forwardSpeed() const {
 }
 
 bool VehicleRoot::reversing() const { return impl_->reversing; }
-float VehicleRoot::accelInput() const { return clamp01(impl_->reversing ? brakeInput : throttleInput); }
-float VehicleRoot::brakeAmount() const { return clamp01(impl_->reversing ? throttleInput : brakeInput); }
+float VehicleRoot::accelInput() const {
+  if (held) return 0.0f;
+  return clamp01(impl_->reversing ? brakeInput : throttleInput);
+}
+float VehicleRoot::brakeAmount() const {
+  if (held) return 1.0f;
+  return clamp01(impl_->reversing ? throttleInput : brakeInput);
+}
 bool VehicleRoot::crashing() const { return impl_->crashTimer > 0.0f; }
 int VehicleRoot::groundedWheelCount() const { return impl_->grounded; }
 bool VehicleRoot::airborne() const { return impl_->wheels.empty() ? !impl_->padsGrounded : impl_->grounded == 0; }
@@ -243,7 +249,8 @@ engine::Rigidbody& VehicleRoot::body() const { return *impl_->body; }
 // --- Inside the physics step ---------------------------------------------------
 
 void VehicleRoot::Impl::updateReversing(float forwardSpeed) {
-  if (!self.brakeIsReverse) {
+  // A held car's full brake must not turn into driving backwards.
+  if (!self.brakeIsReverse || self.held) {
     reversing = false;
   } else if (!reversing) {
     reversing = self.brakeInput > kPedalDown && self.throttleInput < kPedalDown && forwardSpeed < kStoppedSpeed;
@@ -271,7 +278,7 @@ void VehicleRoot::Impl::step(float dt) {
   // Steering: less lock at speed, and the wheels turn at a limited rate.
   const float speedShare = clamp01(std::abs(forwardSpeed) / std::max(h.topSpeed, 1.0f));
   const float lock = h.maxSteerAngle + (h.highSpeedSteerAngle - h.maxSteerAngle) * speedShare;
-  const float steer = std::clamp(std::isfinite(self.steerInput) ? self.steerInput : 0.0f, -1.0f, 1.0f);
+  const float steer = self.held ? 0.0f : std::clamp(std::isfinite(self.steerInput) ? self.steerInput : 0.0f, -1.0f, 1.0f);
   const float maxTurn = h.steerRate * dt;
   steerAngle += std::clamp(steer * lock - steerAngle, -maxTurn, maxTurn);
 
@@ -288,7 +295,7 @@ void VehicleRoot::Impl::step(float dt) {
     if (w && w->handbrake) ++locked;
   }
   const float brake = self.brakeAmount() * h.brakeForce;
-  const float ebrake = clamp01(self.ebrakeInput) * h.handbrakeForce;
+  const float ebrake = self.held ? 0.0f : clamp01(self.ebrakeInput) * h.handbrakeForce;
 
   for (int i = 0; i < n; ++i) {
     const Wheel* w = wheels[i].get();

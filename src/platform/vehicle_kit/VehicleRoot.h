@@ -15,6 +15,10 @@
 //
 // Handling is read at start; call applyHandling() after changing it later.
 // A kinematic or disabled vehicle does not drive.
+//
+// A held vehicle (`held`) takes no input: whatever its inputs say, it has no
+// throttle, no steering and no boost, and every wheel brakes in full until it
+// is let go.
 
 #include <memory>
 #include <vector>
@@ -52,6 +56,8 @@ public:
   /// Share of the drive force the tyres are given this step, 0..1; a driving
   /// assist lowers it while the wheels spin. Back to 1 after every step.
   float tractionFactor = 1.0f;
+  /// The game holds the car where it is (behind a dialog that stops the run).
+  bool held = false;
 
   /// The topmost VehicleRoot on the object or its ancestors, or nullptr.
   static VehicleRoot* findTopmost(const engine::GameObject& object);

@@ -1,6 +1,8 @@
 // A level run through the real gameplay scene: level picked, car spawned at
 // the spawn point, the nitrous offer, the countdown and driving.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "scenes/levels/LevelLoader.h"
@@ -14,6 +16,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
+#include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Log.h"
 #include "support/EngineFixture.h"
@@ -198,6 +201,9 @@ TEST_F(LevelStartFlow, WatchingTheNitrousVideoGivesThreeChargesThenTheCountdown)
   controller().WatchVideo_Nos_Clicked();
   EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf()) << "no reward before the video has run";
   run(6);  // the video plays its five seconds of real time
+  EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf()) << "the reward waits for the ad to close";
+  engine().service<ads::AdMediationService>().closeRewardedVideo();
+  frames(1);
   EXPECT_FALSE(controller().WatchVideoDialogue_Nos->activeSelf());
   EXPECT_EQ(GameConstant::nosCount, 3);
   EXPECT_EQ(controller().boostText->text, "3");
@@ -209,6 +215,29 @@ TEST_F(LevelStartFlow, WatchingTheNitrousVideoGivesThreeChargesThenTheCountdown)
 }  // namespace
 
 namespace {
+
+TEST_F(LevelStartFlow, SkipAndAnswerWithinTheFirstSecondGiveOneOfferAndOneCountdown) {
+  startLevel(1, 2, 0);  // no opening: the one-second initialisation is still due
+  run(0.5);
+  engine::log::initConsoleOnly("info");
+  engine::log::clearRecentLines();
+  controller().SkipButtonClicked();
+  ASSERT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf());
+  run(0.3);
+  controller().SkipButton_NosDuialgue();
+  run(1);
+  EXPECT_FALSE(controller().WatchVideoDialogue_Nos->activeSelf()) << "the offer is not shown again";
+  controller().SkipButton_NosDuialgue();  // a second answer
+  run(5);
+  const std::vector<std::string> lines = engine::log::recentLines();
+  engine::log::initConsoleOnly("warn");
+  auto count = [&lines](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(), [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Nitrous offer shown"), 1);
+  EXPECT_EQ(count("Countdown started"), 1);
+  EXPECT_TRUE(controller().controls->activeSelf());
+}
 
 TEST_F(LevelStartFlow, SkipOnALevelWithoutAnOpeningJustSpawns) {
   startLevel(1, 2, 0);

@@ -5,7 +5,9 @@
 
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/state/GameConstant.h"
+#include "game/track/CheckPoint_Respawn.h"
 #include "game/vehicle/VehicleMenu.h"
+#include "platform/ads/AdCallLog.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Engine.h"
@@ -135,11 +137,11 @@ TEST_F(PauseAndOffers, AClickUnderARewardedVideoDoesNothing) {
   frames(2);
   EXPECT_TRUE(controller().WatchVideoDialogue_Nos->activeSelf()) << "the offer under the video was not answered";
   EXPECT_FALSE(controller().ready->gameObject().activeSelf());
-  run(5);  // the video runs to its end: the reward starts the one countdown
-  EXPECT_EQ(GameConstant::nosCount, 3);
-  EXPECT_TRUE(controller().ready->gameObject().activeSelf());
+  run(5);  // the video runs to its end; closing it grants the reward: the one countdown
   ads().closeRewardedVideo();
   frames(1);
+  EXPECT_EQ(GameConstant::nosCount, 3);
+  EXPECT_TRUE(controller().ready->gameObject().activeSelf());
   EXPECT_TRUE(scene().findByName("PauseButton")->getComponent<engine::Button>()->interactable)
       << "the controls come back with the ad gone";
 }
@@ -151,6 +153,8 @@ TEST_F(PauseAndOffers, ARunStartedPastAnUnansweredConsentPromptStillPlaysVideos)
   EXPECT_FALSE(store().hasKey("ConsentAccepted")) << "the menu still asks";
   controller().WatchVideo_Nos_Clicked();
   run(5.2);
+  ads().closeRewardedVideo();
+  frames(1);
   EXPECT_EQ(GameConstant::nosCount, 3);
 }
 
@@ -161,10 +165,82 @@ TEST_F(PauseAndOffers, ExtraTimeRewardRestartsTheClockWithFortySecondsMore) {
   controller().WatchVideoDialogue_Time->setActive(true);
   button("WatchVideoDialogue_TimeWatch").click();
   run(5.2);
+  ads().closeRewardedVideo();
+  frames(1);
   EXPECT_FALSE(controller().WatchVideoDialogue_Time->activeSelf());
   EXPECT_TRUE(controller().IsGameStarted);
   EXPECT_GT(controller().totalTime, 39.0f);
   EXPECT_LT(controller().totalTime, 39.8f);
+}
+
+// Behind the extra-time offer nothing is driven: with the throttle held the
+// car brakes to a stop. An end reached behind the offer closes it, and the
+// offer's video, asked for or arriving after the end, changes nothing.
+TEST_F(PauseAndOffers, TimeOutHoldsTheCarAndAnEndClosesTheOffer) {
+  drive();
+  engine().service<engine::Input>().pressKey(engine::Key::Up);
+  run(3);
+  const vehicle::VehicleRoot& driven = *VehicleMenu::VM->vp;
+  ASSERT_GT(driven.speed(), 8.0f) << "the car is driving";
+  controller().totalTime = 0.01f;
+  frames(2);
+  ASSERT_TRUE(controller().WatchVideoDialogue_Time->activeSelf());
+  EXPECT_FALSE(controller().controls->activeSelf());
+  run(4);
+  EXPECT_LT(driven.speed(), 0.5f) << "Up still held, the car stands behind the offer";
+
+  controller().outcomeReached(Outcome::Completed, 4, true);  // it had rolled over the finish
+  run(4.2);
+  EXPECT_TRUE(completionShown());
+  EXPECT_FALSE(controller().WatchVideoDialogue_Time->activeSelf()) << "the end closes the offer";
+
+  auto& calls = engine().service<ads::AdCallLog>();
+  calls.clear();
+  controller().WatchVideo_Time_Clicked();
+  controller().Videoreward = RewardType::Time;
+  controller().RewardedVideoComplete1();  // a reward from before the end, arriving late
+  run(5.2);
+  ads().closeRewardedVideo();
+  frames(1);
+  EXPECT_TRUE(calls.matching("ads.showRewardedVideo").empty());
+  EXPECT_FALSE(controller().IsGameStarted) << "the clock stays stopped after the end";
+  EXPECT_FALSE(controller().WatchVideoDialogue_Time->activeSelf());
+}
+
+// The run stands still under a full-screen ad: a watched video's reward takes
+// effect when its closing card is closed, not while the player reads it.
+TEST_F(PauseAndOffers, AWatchedRewardLeavesTheClockWhereItWasUntilTheAdCloses) {
+  for (const bool revive : {false, true}) {
+    SCOPED_TRACE(revive ? "revive" : "extra time");
+    drive();
+    if (revive) {
+      CheckPoint_Respawn::gcp->fall(car()->transform());
+      ASSERT_TRUE(controller().WatchVideoDialogue_Revive->activeSelf());
+      button("WatchVideoDialogue_ReviveWatch").click();
+    } else {
+      controller().totalTime = 0.01f;
+      frames(2);
+      ASSERT_TRUE(controller().WatchVideoDialogue_Time->activeSelf());
+      button("WatchVideoDialogue_TimeWatch").click();
+    }
+    run(5.2);
+    ASSERT_TRUE(ads().rewardedVideoPlaying());
+    ASSERT_EQ(ads().rewardedVideoSecondsLeft(), 0) << "watched to its end";
+    const float clock = controller().totalTime;
+    run(8);  // the "Reward earned" card stays up
+    EXPECT_FLOAT_EQ(controller().totalTime, clock);
+    EXPECT_FALSE(controller().IsGameStarted);
+    EXPECT_EQ(GameConstant::respawnCount, 1);
+
+    ads().closeRewardedVideo();
+    frames(1);
+    EXPECT_TRUE(controller().IsGameStarted) << "the reward with the card gone";
+    EXPECT_TRUE(controller().controls->activeSelf());
+    EXPECT_EQ(GameConstant::respawnCount, revive ? 2 : 1);
+    if (!revive) {
+      EXPECT_NEAR(controller().totalTime, clock + 40, 0.05f);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/track/FallFloor.h"
 #include "game/track/GetCheckPoint.h"
 #include "game/track/TrackFlow.h"
+#include "platform/vehicle_kit/StuntDetector.h"
 #include "scenes/SceneIndex.h"
 
 namespace track_tests {
@@ -63,6 +64,24 @@ INSTANTIATE_TEST_SUITE_P(Table, RespawnPoint,
                            for (const auto& c : info.param.checkpoints) name += c;
                            return info.param.checkpoints.empty() ? std::string("BeforeAnyCheckpoint") : name;
                          });
+
+TEST_F(Respawn, ACarHeldInAFallVolumeCountsNoAirAndTheFallScoresNothing) {
+  drive(1, 2);
+  const auto& stunts = *car()->getComponent<vehicle::StuntDetector>();
+  // Off the side of the track, high up and spinning.
+  car()->transform().setPosition({-400, 60, 100});
+  carBody().setAngularVelocity({0, 6, 0});
+  run(0.6);
+  ASSERT_GT(stunts.airTime(), 0.4f) << "in the air";
+  fall();
+  ASSERT_TRUE(carBody().isKinematic());
+  run(3);  // the "You crashed!" offer is up
+  EXPECT_EQ(stunts.airTime(), 0.0f);
+  EXPECT_TRUE(stunts.stuntText().empty()) << stunts.stuntText();
+  CheckPoint_Respawn::gcp->revive();
+  run(2);
+  EXPECT_EQ(stunts.score(), 0.0f) << "a fall scores nothing";
+}
 
 TEST_F(Respawn, ACheckpointSaysThePositionIsSavedForTwoSeconds) {
   drive(0, 2);

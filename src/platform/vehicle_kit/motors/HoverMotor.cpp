@@ -66,7 +66,7 @@ void HoverMotor::fixedUpdate() {
     load_ = running ? clamp01(0.4f * actualInput + 0.6f * pitchFactor) : 0.0f;
     return;
   }
-  const float wantedYaw = std::clamp(v->steerInput, -1.0f, 1.0f) * turnRate;
+  const float wantedYaw = v->held ? 0.0f : std::clamp(v->steerInput, -1.0f, 1.0f) * turnRate;
   const float yaw = glm::dot(rb.angularVelocity(), up);
   rb.addTorque(up * ((wantedYaw - yaw) * 5.0f), engine::ForceMode::Acceleration);
   const float drift = glm::dot(velocity, right);
