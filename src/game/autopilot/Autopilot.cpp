@@ -28,6 +28,9 @@ namespace {
 constexpr double kReactionSeconds = 0.4;
 /// Real seconds an interstitial is looked at before it is closed.
 constexpr double kInterstitialSeconds = 1.5;
+/// Real seconds the "Reward earned" card of a watched video is read before it
+/// is closed; the reward takes effect then.
+constexpr double kRewardCardSeconds = 0.8;
 /// Real seconds the results stay up before they are read: the count-up and
 /// the stars are done by then.
 constexpr double kResultsSettle = 2.8;
@@ -200,7 +203,7 @@ void Autopilot::closeAds() {
   const double now = engine_.time().unscaledTime();
   if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
     if (videoOverSince_ < 0) videoOverSince_ = now;
-    if (now - videoOverSince_ >= kReactionSeconds) {
+    if (now - videoOverSince_ >= kRewardCardSeconds) {
       ads.closeRewardedVideo();
       spdlog::info("Autopilot closed the rewarded video");
     }
