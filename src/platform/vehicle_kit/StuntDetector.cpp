@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
+#include <spdlog/spdlog.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +34,7 @@ void StuntDetector::fixedUpdate() {
   // reading goes stale, and what it counted on the way there scores nothing.
   const engine::Rigidbody& body = v->body();
   if (v->held || body.isKinematic() || !body.inWorld()) {
+    if (airTime_ >= minAirTime) spdlog::info("Stunt not scored: {} ended with the car held", text_);
     if (airTime_ > 0.0f) reset();
     return;
   }
@@ -71,6 +73,7 @@ void StuntDetector::land() {
     lastScore_ = static_cast<float>(flips_) * flipScore + static_cast<float>(rolls_) * rollScore +
                  static_cast<float>(spins_) * spinScore + airTime_ * airScore;
     score_ += lastScore_;
+    spdlog::info("Stunt landed: {} for {:.0f} points, score {:.0f}", text_, lastScore_, score_);
   }
   reset();
 }
