@@ -66,8 +66,7 @@ void GamePlayScript_Handler::resume_game_play() {
     sound->gp_Sound_Resume();
   }
   show_all_game_play_buttons();
-  // A car held behind an offer gets its controls back with the answer.
-  if (controlsBeforePause_ && !carHeld_) controls->setActive(true);
+  if (controlsBeforePause_) controls->setActive(true);
   engine().time().setTimeScale(1);
   setVehicleActive(true);
   pause_dailoug->setActive(false);
@@ -75,7 +74,12 @@ void GamePlayScript_Handler::resume_game_play() {
 }
 
 void GamePlayScript_Handler::holdCar() {
-  if (!carHeld_) controlsBeforeHold_ = controls->activeSelf();
+  if (!carHeld_) {
+    // The controls come back with the offer's answer, not with a resume; a
+    // pause that came first has hidden them and remembers them itself.
+    controlsBeforeHold_ = paused_ ? controlsBeforePause_ : controls->activeSelf();
+    controlsBeforePause_ = false;
+  }
   carHeld_ = true;
   // Hidden controls let go of every pedal; the hold brakes the car whatever
   // else writes its inputs (the bot, a held key).
@@ -87,7 +91,12 @@ void GamePlayScript_Handler::releaseCar() {
   if (!carHeld_) return;
   carHeld_ = false;
   if (vehicle::VehicleRoot* car = VehicleMenu::VM ? VehicleMenu::VM->vp.get() : nullptr) car->held = false;
-  if (controlsBeforeHold_ && !level_complete_or_fail_event && !paused_) controls->setActive(true);
+  if (!controlsBeforeHold_ || level_complete_or_fail_event) return;
+  if (paused_) {
+    controlsBeforePause_ = true;  // the resume shows them
+  } else {
+    controls->setActive(true);
+  }
 }
 
 void GamePlayScript_Handler::closeOffers() {
