@@ -22,9 +22,10 @@
 //   4. an empty gauge takes a nitrous charge when GameConstant::nosCount is at
 //      least 2: one fewer charge, the gauge at 1 (not maxBoost) and the HUD
 //      counter updated;
-//   5.-6. boosting = canBoost, ignition, health > 0, the car not held, not crashing, gauge > 0,
-//      the boost button held, and boostReleased (set in every step the
-//      button is up or the boost is off) or still boosting; the start widens
+//   5.-6. boosting = canBoost, ignition, health > 0, the car not held (the
+//      game stopped it behind an offer), not crashing, gauge > 0, the boost
+//      button held, and boostReleased (set in every step the button is up or
+//      the boost is off) or still boosting; the start widens
 //      the camera to 90 degrees over 3 s and shows the controller's boost
 //      effect;
 //   7. the end (button up or boosting off) narrows it back to 60 over 3 s

@@ -278,7 +278,8 @@ void VehicleRoot::Impl::step(float dt) {
   // Steering: less lock at speed, and the wheels turn at a limited rate.
   const float speedShare = clamp01(std::abs(forwardSpeed) / std::max(h.topSpeed, 1.0f));
   const float lock = h.maxSteerAngle + (h.highSpeedSteerAngle - h.maxSteerAngle) * speedShare;
-  const float steer = self.held ? 0.0f : std::clamp(std::isfinite(self.steerInput) ? self.steerInput : 0.0f, -1.0f, 1.0f);
+  const float steerIn = self.held || !std::isfinite(self.steerInput) ? 0.0f : self.steerInput;
+  const float steer = std::clamp(steerIn, -1.0f, 1.0f);
   const float maxTurn = h.steerRate * dt;
   steerAngle += std::clamp(steer * lock - steerAngle, -maxTurn, maxTurn);
 

@@ -232,7 +232,8 @@ TEST_F(LevelStartFlow, SkipAndAnswerWithinTheFirstSecondGiveOneOfferAndOneCountd
   const std::vector<std::string> lines = engine::log::recentLines();
   engine::log::initConsoleOnly("warn");
   auto count = [&lines](const std::string& text) {
-    return std::count_if(lines.begin(), lines.end(), [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&text](const std::string& l) { return l.find(text) != std::string::npos; });
   };
   EXPECT_EQ(count("Nitrous offer shown"), 1);
   EXPECT_EQ(count("Countdown started"), 1);
