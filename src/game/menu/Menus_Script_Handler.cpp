@@ -20,8 +20,6 @@
 
 namespace {
 
-/// The music channel plays this loud while the saved volumes are applied.
-constexpr float kMusicChannelStartVolume = 0.3f;
 constexpr double kLoadingOverlaySeconds = 0.5;  // game time
 constexpr double kWelcomeNoticeSeconds = 4.0;   // real time: shown even while the game is frozen
 
@@ -80,7 +78,7 @@ void Menus_Script_Handler::start() {
     store.deleteKey("Coming_From_GP_Next");
   }
   if (GameConstant::screenNo == 1) playButton();
-  SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound, 1.0f);
+  SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound, musicVolume_);
 }
 
 void Menus_Script_Handler::startMenuMusic() {
@@ -89,13 +87,15 @@ void Menus_Script_Handler::startMenuMusic() {
   // off; the menu has no listener of its own, so it is heard through that
   // one again.
   if (auto* listener = sound.gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(true);
-  sound.playMusic_Sound(sound.mmSound, 1.0f);
+  engine::Store& store = engine().store();
+  // The music plays as loud as the player set it, never at a fixed level
+  // the slider does not show.
+  musicVolume_ = savedVolume(store, "savedMusicVolume");
+  sound.playMusic_Sound(sound.mmSound, musicVolume_);
   sound.volumeSilder = volumeSilder_ref;
   sound.musicSilder = musicSilder_ref;
-  engine::Store& store = engine().store();
   sound.set_AudioListinerVolume(savedVolume(store, "savedVolume"));
-  sound.set_AudioListinerMusic(savedVolume(store, "savedMusicVolume"));
-  sound.channel(SoundManager_Script::kMusicChannel).volume = kMusicChannelStartVolume;
+  sound.set_AudioListinerMusic(musicVolume_);
 }
 
 engine::Sequence Menus_Script_Handler::loadScreenDisplay() {

@@ -135,4 +135,6 @@ private:
   bool rewardPending_ = false;
   /// The ad plug-in's exit dialog came up with ours and has not been answered.
   bool nativeExitShown_ = false;
+  /// The saved music volume the menu music plays at.
+  float musicVolume_ = 1.0f;
 };

@@ -21,6 +21,7 @@
 #include "platform/ads/AdMediationService.h"
 #include "platform/ads/NativeBridge.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/QualitySettings.h"
@@ -320,6 +321,25 @@ TEST_F(MenuFlow, VolumesSetInTheSettingsWindowAreKeptAcrossRestarts) {
   EXPECT_FLOAT_EQ(engine().service<engine::AudioSystem>().volume(), 0.4f);
   EXPECT_EQ(SoundManager_Script::_instance->channel(SoundManager_Script::kMusicChannel).clip,
             SoundManager_Script::_instance->mmSound);
+}
+
+TEST_F(MenuFlow, TheMenuMusicPlaysAtTheSavedMusicVolume) {
+  bool first = true;
+  for (const float saved : {0.3f, 0.2f, 1.0f}) {
+    SCOPED_TRACE(saved);
+    store().setFloat("savedMusicVolume", saved);
+    if (first) openMenu(); else reopenMenu();
+    first = false;
+    SoundManager_Script& sound = *SoundManager_Script::_instance;
+    const engine::AudioSource& music = sound.channel(SoundManager_Script::kMusicChannel);
+    ASSERT_EQ(music.clip, sound.mmSound);
+    EXPECT_FLOAT_EQ(music.volume, saved);
+    EXPECT_FLOAT_EQ(menu().musicSilder_ref->value(), saved) << "the slider shows what is heard";
+    const auto voices = engine().service<engine::AudioSystem>().voices();
+    const auto heard = std::find_if(voices.begin(), voices.end(), [&](const auto& v) { return v.clip == sound.mmSound; });
+    ASSERT_NE(heard, voices.end());
+    EXPECT_FLOAT_EQ(heard->gain, saved) << "at the full master volume";
+  }
 }
 
 TEST_F(MenuFlow, TheMenuMusicIsHeardAgainAfterALevelRun) {
