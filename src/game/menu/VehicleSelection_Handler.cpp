@@ -325,21 +325,9 @@ void VehicleSelection_Handler::backVehicleSelection() {
 }
 
 void VehicleSelection_Handler::update() {
+  // The back key does nothing here: the showroom is left, and its pickers
+  // and dialogues closed, only through their own controls.
   engine::Input& input = engine().service<engine::Input>();
-  if (input.backKeyDown() && !loading_) {
-    if (confirmationDialogue->activeSelf()) {
-      closeConfirmation();
-    } else if (insufficientCoins->activeSelf()) {
-      notOpenStore();
-    } else if (inColorPicker) {
-      backVehicleSelection();
-    } else if (backButton->getComponent<engine::Button>()->isInteractable()) {
-      // While the purchase prompt holds the showroom, its back control is
-      // held and so is the back key.
-      backVehicleSelection();
-      return;
-    }
-  }
 
   // The turntable: a one-finger drag turns it, and left alone it settles
   // back to a slow turn of its own. A dialogue up front takes the drag.

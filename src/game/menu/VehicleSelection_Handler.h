@@ -27,9 +27,9 @@
 // middle of one has either paid and owns it or neither.
 //
 // When each part runs: onEnable (the showroom is shown) opens on
-// GameConstant::vehicleNo; update turns the turntable and answers the back
-// key (a dialogue closes first, then the pickers, then the showroom itself,
-// unless the prompt holds it); everything else is the controls' operations.
+// GameConstant::vehicleNo; update turns the turntable; everything else is the
+// controls' operations. The back key does nothing in the showroom (the menu
+// leaves it alone too, while notInStore is clear).
 
 #include <memory>
 #include <string>

@@ -382,17 +382,36 @@ TEST_F(Showroom, EveryShowroomControlStaysOnScreenAtAnyShape) {
   }
 }
 
-TEST_F(Showroom, TheBackKeyClosesADialogueThenThePickersThenTheShowroom) {
+// The showroom has its own back control; the back key leaves everything in
+// it as it is: the showroom itself, its paint pickers and its dialogues.
+TEST_F(Showroom, TheBackKeyDoesNothingInTheShowroom) {
   openShowroom(0);
+  Menus_Script_Handler& menu = *Menus_Script_Handler::msh;
+  const auto pressBack = [&] {
+    engine().service<engine::Input>().pressBack();
+    frames(2);
+    EXPECT_TRUE(shown(menu.vehicleSelection_Canvas)) << "still in the showroom";
+    EXPECT_FALSE(menu.mode_selection->activeSelf());
+    EXPECT_FALSE(menu.main_menu_screen->activeSelf());
+    EXPECT_FALSE(menu.notInStore);
+  };
+  pressBack();
+
   click("PaintButton");
-  engine().service<engine::Input>().pressBack();
-  frames(1);
-  EXPECT_FALSE(room().inColorPicker);
-  EXPECT_TRUE(shown(Menus_Script_Handler::msh->vehicleSelection_Canvas));
-  engine().service<engine::Input>().pressBack();
-  frames(1);
-  EXPECT_FALSE(Menus_Script_Handler::msh->vehicleSelection_Canvas->activeSelf());
-  EXPECT_TRUE(Menus_Script_Handler::msh->mode_selection->activeSelf());
+  pressBack();
+  EXPECT_TRUE(room().inColorPicker) << "the pickers stay open";
+  click("PaintDoneButton");
+
+  click("ShowroomRightButton");
+  click("UnlockButton");
+  ASSERT_TRUE(shown(room().insufficientCoins));
+  pressBack();
+  EXPECT_TRUE(shown(room().insufficientCoins)) << "a dialogue stays up";
+
+  click("InsufficientCoinsOkButton");
+  click("ShowroomBackButton");
+  EXPECT_FALSE(shown(menu.vehicleSelection_Canvas)) << "the back control leaves";
+  EXPECT_TRUE(menu.mode_selection->activeSelf());
 }
 
 TEST_F(Showroom, ASaveWithEnoughCoinsBuysVehicleOneAtItsPriceAndDrivesIt) {
