@@ -201,11 +201,10 @@ void VehicleSelection_Handler::ShowEnoughCoinsTo_Purchase() {
       show(buyButtonAnim, true);
     }
   }
-  // The preview always starts from the vehicle's own colour and decal; the
-  // choices made (colorID, decleID) stay.
-  CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));
-  if (paint.colorMaterial && !paint.carColors.empty()) paint.colorMaterial->color = paint.carColors[0];
-  if (paint.stickersMaterial && !paint.stickers.empty()) paint.stickersMaterial->mainTexture = paint.stickers[0];
+  // The car on show wears the paint chosen for it, as it will in the level
+  // (a preview not bought is dropped); the last previews (colorID, decleID)
+  // stay for the buy controls.
+  showChosenPaint();
   refreshSwatches();
 }
 
@@ -317,6 +316,8 @@ void VehicleSelection_Handler::backVehicleSelection() {
     show(selectButton, carOwned(shownId));
     for (const Object& panel : colorPicker) show(panel, false);
     if (paintButton) show(paintButton, carOwned(shownId));
+    // A preview not bought leaves with the pickers: the car shows what it drives in.
+    showChosenPaint();
     return;
   }
   clickSound();

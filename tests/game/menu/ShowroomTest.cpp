@@ -23,6 +23,7 @@
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -315,6 +316,61 @@ TEST_F(Showroom, TheBuyControlsActOnTheChoiceMadeBeforeBrowsing) {
   EXPECT_EQ(GameConstant::GetColorStatus(1, 3), 1) << "bought for the vehicle now on show";
   EXPECT_EQ(GameConstant::GetColorStatus(0, 3), 0);
   EXPECT_EQ(coins(), 0);
+}
+
+// The paint chosen in the showroom is the car's: it shows when the pickers
+// close, when the player comes back to the showroom, behind the main menu
+// and in the level, and all of it again after the game is restarted.
+TEST_F(Showroom, TheChosenPaintSurvivesARestartAndIsShownWhereverTheCarIs) {
+  GameConstant::SetColorStatus(0, 2);  // bought on an earlier visit
+  GameConstant::SetDecleStatus(0, 1);
+  openShowroom(0);
+  click("PaintButton");
+  click("ColorSwatch_0_2");
+  click("DecleSwatch_0_1");
+  click("ColorSwatch_0_3");  // a look at one not owned is no choice
+  click("PaintDoneButton");
+  const auto wearsTheChoice = [&](const char* where) {
+    const auto& paint = room().carPaints[0];
+    EXPECT_EQ(paint.colorMaterial->color, paint.carColors[2]) << where;
+    EXPECT_EQ(paint.stickersMaterial->mainTexture, paint.stickers[1]) << where;
+  };
+  wearsTheChoice("the pickers closed");
+  click("ShowroomBackButton");
+  click("RacingModeButton");
+  click("LevelButton_0_1");
+  closeInterstitial();
+  wearsTheChoice("back in the showroom");
+
+  // A new process with the same save.
+  GameConstant::resetStatics();
+  engine().loadSceneNow(scenes::kSplash);
+  engine().loadSceneNow(scenes::kMenu);
+  frames(1);
+  GameObject* backdrop = engine().find("BackdropCarModel");
+  ASSERT_NE(backdrop, nullptr);
+  int painted = 0;
+  for (const auto* r : backdrop->getComponentsInChildren<engine::MeshRenderer>()) {
+    if (r->material && r->material->name == scenes::VehicleCatalog::names()[0] + " Paint") {
+      EXPECT_EQ(r->material->color, scenes::VehicleCatalog::colours()[0][2]) << "behind the main menu";
+      ++painted;
+    }
+  }
+  EXPECT_GT(painted, 0) << "the backdrop car has a body";
+  run(0.6);
+  click("PlayButton");
+  closeInterstitial();
+  click("RacingModeButton");
+  click("LevelButton_0_1");
+  closeInterstitial();
+  run(0.2);
+  wearsTheChoice("in the showroom after the restart");
+  click("DriveButton");
+  run(kIntoLevel);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  const auto& game = *GamePlayScript_Handler::gph;
+  EXPECT_EQ(game.CarMaterials[0]->color, scenes::VehicleCatalog::colours()[0][2]) << "in the level";
+  EXPECT_EQ(game.Car_Decle_Materials[0]->mainTexture, game.Car1_Decle[1]);
 }
 
 TEST_F(Showroom, APaintThePriceListLacksIsNotForSaleEvenToTheLargestBalance) {
