@@ -21,6 +21,7 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
+#include "scenes/ui/CanvasOrder.h"
 #include "scenes/ui/UiBuilder.h"
 #include "scenes/ui/UiPalette.h"
 #include "scenes/vehicles/VehicleCatalog.h"
@@ -407,8 +408,8 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   framing.showroom = h;
   framing.picker = picker;
 
-  // The dialogues, over the showroom and under the loading overlay.
-  GameObject& dialogs = ui.canvas("ShowroomDialogs", 40);
+  // The dialogues, over the showroom and over any banner.
+  GameObject& dialogs = ui.canvas("ShowroomDialogs", canvas_order::kModalDialogues);
   GameObject& confirm = dialogue(ui, dialogs, "ConfirmationDialogue", "UNLOCK THIS CAR?", {600, 340});
   ui.text(confirm, "ConfirmationBody", Place::center({540, 40}, {0, 48}), "It is yours to drive and paint for good.", 24, kInk);
   GameObject& confirmTag = ui.group(confirm, "ConfirmationPriceTag", Place::center({220, 50}, {0, -6}));

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/services/AdsUtility.h"
+#include "game/services/ConsentScript.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
@@ -107,9 +108,26 @@ engine::Sequence Menus_Script_Handler::loadScreenDisplay() {
 }
 
 engine::Sequence Menus_Script_Handler::WelcomeBonus() {
-  show(bonusDialogue, true);
-  co_await engine::WaitForSecondsRealtime{kWelcomeNoticeSeconds};
+  // Its seconds count only while it is seen: under a dialogue it hides (a
+  // dialogue's box would cut it into pieces) and waits.
+  double seen = 0;
+  while (seen < kWelcomeNoticeSeconds) {
+    // It belongs to the main screen: the play flow ends it.
+    if (!main_menu_screen->activeSelf()) break;
+    const bool covered = dialogueOverMenu();
+    show(bonusDialogue, !covered);
+    co_await engine::WaitForNextFrame{};
+    if (!covered) seen += engine().time().unscaledDeltaTime();
+  }
   show(bonusDialogue, false);
+}
+
+bool Menus_Script_Handler::dialogueOverMenu() const {
+  if (consentPrompt && consentPrompt->awaitingAnswer()) return true;
+  for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
+    if (*dialogue && (*dialogue)->activeInHierarchy()) return true;
+  }
+  return false;
 }
 
 void Menus_Script_Handler::update() {

@@ -70,6 +70,11 @@ void ConsentScript::answer(bool consent) {
   dilog->setActive(false);
 }
 
+bool ConsentScript::awaitingAnswer() const {
+  bool consent = false;
+  return !savedAnswer(engine().store(), consent);
+}
+
 void ConsentScript::Yes() { answer(true); }
 void ConsentScript::No() { answer(false); }
 

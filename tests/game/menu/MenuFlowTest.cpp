@@ -19,6 +19,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/ads/AdCallLog.h"
 #include "platform/ads/AdMediationService.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/ads/NativeBridge.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -135,6 +136,8 @@ TEST_F(MenuFlow, TheFirstStartGivesFiveHundredCoinsOnceAndSaysSo) {
   EXPECT_EQ(store().getInt("newDownload"), 1);
   EXPECT_EQ(count("First_Open"), 1);
   EXPECT_EQ(menu().vehicleSelectionCoinBar->text, "540");
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf()) << "the notice waits for the privacy question";
+  acceptConsent();
   EXPECT_TRUE(menu().bonusDialogue->activeSelf());
 
   reopenMenu();
@@ -144,6 +147,7 @@ TEST_F(MenuFlow, TheFirstStartGivesFiveHundredCoinsOnceAndSaysSo) {
 }
 
 TEST_F(MenuFlow, TheWelcomeNoticeCountsRealTimeAndTheLoadingOverlayGameTime) {
+  store().setInt("ConsentAccepted", 1);
   openMenu();
   engine().time().setTimeScale(0);
   EXPECT_TRUE(menu().loadingScreenObject->activeSelf());
@@ -161,6 +165,7 @@ TEST_F(MenuFlow, TheWelcomeNoticeCountsRealTimeAndTheLoadingOverlayGameTime) {
 }
 
 TEST_F(MenuFlow, TheWelcomeNoticeClosesWithTheMainScreen) {
+  store().setInt("ConsentAccepted", 1);
   openMenu();
   run(1.0);
   ASSERT_TRUE(menu().bonusDialogue->activeSelf());
@@ -168,6 +173,50 @@ TEST_F(MenuFlow, TheWelcomeNoticeClosesWithTheMainScreen) {
   EXPECT_FALSE(menu().bonusDialogue->activeSelf()) << "not left under the large banner of the mode screen";
   run(4.0);
   EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+}
+
+// A dialogue hides the notice, which keeps its seconds for when it is seen
+// whole again.
+TEST_F(MenuFlow, TheWelcomeNoticeNeverShowsUnderADialogue) {
+  store().setInt("ConsentAccepted", 1);
+  openMenu();
+  run(1.0);
+  ASSERT_TRUE(menu().bonusDialogue->activeSelf());
+  click("SettingsButton");
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+  run(5.0);
+  click("SettingsCloseButton");
+  frames(1);
+  EXPECT_TRUE(menu().bonusDialogue->activeSelf()) << "three of its seconds are left";
+  run(3.1);
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+}
+
+// The menu opens on the mode screen with its large banner before the
+// privacy question was ever answered (a first level started past the menu,
+// then "next"): the question stands over the banner and takes the presses.
+TEST_F(MenuFlow, ThePrivacyQuestionsButtonsArePressableOverTheLargeBanner) {
+  GameConstant::screenNo = 1;
+  openMenu();
+  ASSERT_TRUE(menu().mode_selection->activeSelf());
+  run(1.0);  // the banner loads
+  engine::GameObject* banner = engine().find("LargeBanner");
+  ASSERT_NE(banner, nullptr) << "mode selection brought the large banner";
+  auto& overlay = engine().service<ads::AdOverlay>();
+  const auto bannerRect = overlay.screenRectOf(*banner);
+  ASSERT_TRUE(bannerRect);
+  for (const char* name : {"ConsentYesButton", "ConsentNoButton"}) {
+    const auto rect = overlay.screenRectOf(*engine().find(name));
+    ASSERT_TRUE(rect);
+    SCOPED_TRACE(name);
+    if (std::string(name) == "ConsentYesButton") {
+      ASSERT_TRUE(bannerRect->contains(rect->center())) << "the banner stands where the button is";
+    }
+    EXPECT_EQ(pressAt(name), &button(name));
+  }
+  click("ConsentYesButton");
+  EXPECT_EQ(store().getInt("ConsentAccepted"), 1);
+  EXPECT_FALSE(engine().find("ConsentDialog"));
 }
 
 TEST_F(MenuFlow, ComingBackFromNextOpensModeSelectionThroughTwoPlayPresses) {
