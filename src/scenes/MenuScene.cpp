@@ -58,7 +58,7 @@ void buildConsentPrompt(UiBuilder& ui, Menus_Script_Handler& c) {
   c.consentPrompt = consent;
 
   engine::Image& dialog = ui.panel(canvas, "ConsentDialog", Place::fill(), Color::rgb8(14, 18, 28));
-  ui.image(dialog.gameObject(), "ConsentLogo", Place::at({0.5f, 1.0f}, {480, 120}, {0, -84}), sprite("logo", 480, 120))
+  ui.image(dialog.gameObject(), "ConsentLogo", Place::at({0.5f, 1.0f}, {480, 120}, {0, -22}), sprite("logo", 480, 120))
       .raycastTarget = false;
   GameObject& box = ui.panel(dialog.gameObject(), "ConsentBox", Place::center({720, 400}), Color::rgb8(32, 38, 52)).gameObject();
   ui.text(box, "ConsentTitle", Place::at({0.5f, 1.0f}, {660, 70}, {0, -55}), "<b>Your privacy</b>", 34, Color::white());
