@@ -39,8 +39,10 @@ public:
   static inline int nosCount = 1;      ///< nitrous charges of the current level run
   static inline int respawnCount = 1;  ///< attempt number of the current level run
   static inline int selectedMode = 0;  ///< 0 = "_Racing", 1 = "_MegaRamp"
-  static inline int Color_No = 0;      ///< paint colour last picked in the showroom
-  static inline int Decle_No = 0;      ///< decal last picked in the showroom
+  /// Paint colour and decal last previewed in the showroom; the car is
+  /// painted with the saved choice (GetSelectedColor, GetSelectedDecle).
+  static inline int Color_No = 0;
+  static inline int Decle_No = 0;
 
   static void SetColorStatus(int carNumber, int colorIndex);
   static int GetColorStatus(int carNumber, int colorIndex);
