@@ -111,11 +111,16 @@ engine::Sequence Menus_Script_Handler::WelcomeBonus() {
   // Its seconds count only while it is seen: under a dialogue it hides (a
   // dialogue's box would cut it into pieces) and waits.
   double seen = 0;
+  bool announced = false;
   while (seen < kWelcomeNoticeSeconds) {
     // It belongs to the main screen: the play flow ends it.
     if (!main_menu_screen->activeSelf()) break;
     const bool covered = dialogueOverMenu();
     show(bonusDialogue, !covered);
+    if (!covered && !announced) {
+      spdlog::info("Welcome gift notice shown");
+      announced = true;
+    }
     co_await engine::WaitForNextFrame{};
     if (!covered) seen += engine().time().unscaledDeltaTime();
   }
