@@ -301,8 +301,8 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
 }
 
 /// The showroom, with its paint shop; it shares the menu's coin bar.
-void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c, const LevelSet&) {
-  buildShowroomScreen(scene, ui, c, &parentOf(c.vehicleSelectionCoinBar->gameObject()));
+void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c, const VehicleMaterials& materials) {
+  buildShowroomScreen(scene, ui, c, &parentOf(c.vehicleSelectionCoinBar->gameObject()), materials);
 }
 
 void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
@@ -379,8 +379,12 @@ void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
 void buildMenuScene(engine::Scene& scene) {
   const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
   for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  // One set of vehicle materials for the backdrop's car and the showroom's:
+  // each car wears the paint chosen for it, and a new choice shows on both.
+  const VehicleMaterials materials = VehicleCatalog::materials();
+  VehicleCatalog::wearChosenPaint(materials);
   if (!levels.levels.empty()) {
-    buildMenuBackdrop(scene, levels.levels.front());
+    buildMenuBackdrop(scene, levels.levels.front(), materials);
   } else {
     buildPlainBackdrop(scene);
   }
@@ -398,7 +402,7 @@ void buildMenuScene(engine::Scene& scene) {
   for (const LevelData& level : levels.levels) ++(level.mode == 0 ? racing : megaRamp);
   buildModeSelection(ui, canvas, c, racing, megaRamp);
   buildLevelLists(ui, canvas, c, levels);
-  buildShowroom(scene, ui, c, levels);
+  buildShowroom(scene, ui, c, materials);
 
   GameObject& dialogs = ui.canvas("MenuDialogs", canvas_order::kModalDialogues);
   buildSettings(ui, dialogs, c);

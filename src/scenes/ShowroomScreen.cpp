@@ -292,7 +292,8 @@ GameObject& buildPicker(UiBuilder& ui, GameObject& canvas, VehicleSelection_Hand
 
 }  // namespace
 
-void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& menu, GameObject* coinBar) {
+void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& menu, GameObject* coinBar,
+                         const VehicleMaterials& materials) {
   GameObject& canvas = ui.canvas("VehicleSelection_Canvas", 5);
   menu.vehicleSelection_Canvas = canvas;
   GameObject& stage = scene.createObject("VehicleSelection_Stage");
@@ -305,8 +306,6 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.vehicleNames = VehicleCatalog::names();
   if (coinBar) h.coinBar = *coinBar;
 
-  // Paint: the showroom's own materials, painted as the catalogue paints a new car.
-  const VehicleMaterials materials = VehicleCatalog::materials();
   const auto colours = VehicleCatalog::colours();
   const auto decals = VehicleCatalog::decals();
   for (int v = 0; v < kVehicleCount; ++v) {

@@ -4,7 +4,6 @@
 
 #include "game/gameplay/LevelArchitechture.h"
 #include "game/menu/BackdropOrbit.h"
-#include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/Camera.h"
@@ -34,7 +33,7 @@ GameObject& orbitCamera(engine::Scene& scene, glm::vec3 focus) {
 
 }  // namespace
 
-void buildMenuBackdrop(engine::Scene& scene, const LevelData& level) {
+void buildMenuBackdrop(engine::Scene& scene, const LevelData& level, const VehicleMaterials& materials) {
   GameObject& backdrop = scene.createObject("MenuBackdrop");
   {
     // The level is built whole and left asleep; only its scenery and sun are
@@ -68,19 +67,8 @@ void buildMenuBackdrop(engine::Scene& scene, const LevelData& level) {
   GameObject& stand = scene.createObject("BackdropCar", backdrop);
   stand.transform().setPosition(at);
   stand.transform().setEulerAngles({0, -20, 0});
-  // It wears the paint the player chose for it in the showroom.
-  const VehicleMaterials materials = VehicleCatalog::materials();
-  const auto v = static_cast<std::size_t>(car);
-  const auto colours = VehicleCatalog::colours()[v];
-  const auto decals = VehicleCatalog::decals()[v];
-  if (!colours.empty()) {
-    materials.body[v]->color = colours[static_cast<std::size_t>(GameConstant::GetSelectedColor(car, static_cast<int>(colours.size())))];
-  }
-  if (!decals.empty()) {
-    materials.decal[v]->mainTexture = decals[static_cast<std::size_t>(GameConstant::GetSelectedDecle(car, static_cast<int>(decals.size())))];
-  }
   const auto templates = VehicleCatalog::templates(materials);
-  buildVehicleModel(scene, templates[v], stand, "BackdropCarModel");
+  buildVehicleModel(scene, templates[static_cast<std::size_t>(car)], stand, "BackdropCarModel");
   GameObject& camera = orbitCamera(scene, at + glm::vec3(0, 0.4f, 0));
   camera.transform().setParent(&backdrop.transform(), true);
   auto* orbit = camera.getComponent<BackdropOrbit>();

@@ -341,22 +341,29 @@ TEST_F(Showroom, TheChosenPaintSurvivesARestartAndIsShownWhereverTheCarIs) {
   click("LevelButton_0_1");
   closeInterstitial();
   wearsTheChoice("back in the showroom");
+  const auto backdropWearsTheChoice = [&](const char* where) {
+    GameObject* backdrop = engine().find("BackdropCarModel");
+    ASSERT_NE(backdrop, nullptr);
+    int painted = 0;
+    for (const auto* r : backdrop->getComponentsInChildren<engine::MeshRenderer>()) {
+      if (r->material && r->material->name == scenes::VehicleCatalog::names()[0] + " Paint") {
+        EXPECT_EQ(r->material->color, scenes::VehicleCatalog::colours()[0][2]) << where;
+        ++painted;
+      }
+    }
+    EXPECT_GT(painted, 0) << "the backdrop car has a body";
+  };
+  click("ShowroomBackButton");
+  click("ModeSelectionBackButton");
+  ASSERT_TRUE(Menus_Script_Handler::msh->main_menu_screen->activeSelf());
+  backdropWearsTheChoice("behind the main menu");
 
   // A new process with the same save.
   GameConstant::resetStatics();
   engine().loadSceneNow(scenes::kSplash);
   engine().loadSceneNow(scenes::kMenu);
   frames(1);
-  GameObject* backdrop = engine().find("BackdropCarModel");
-  ASSERT_NE(backdrop, nullptr);
-  int painted = 0;
-  for (const auto* r : backdrop->getComponentsInChildren<engine::MeshRenderer>()) {
-    if (r->material && r->material->name == scenes::VehicleCatalog::names()[0] + " Paint") {
-      EXPECT_EQ(r->material->color, scenes::VehicleCatalog::colours()[0][2]) << "behind the main menu";
-      ++painted;
-    }
-  }
-  EXPECT_GT(painted, 0) << "the backdrop car has a body";
+  backdropWearsTheChoice("behind the main menu after the restart");
   run(0.6);
   click("PlayButton");
   closeInterstitial();
