@@ -148,7 +148,8 @@ TEST_P(PurchasePrompt, FiresOnlyInTheBandOfTheFirstVehicleNotOwned) {
   EXPECT_EQ(room().shownId, fires ? c.offered : 0);
   EXPECT_EQ(shown(room().buyButtonAnim), fires);
   EXPECT_EQ(pressable(room().backButton), !fires);
-  // Whether or not it fired, the preview starts from the vehicle's own paint.
+  // Whether or not it fired, the car on show wears the paint chosen for it:
+  // colour 0 and decal 0 on a fresh install.
   const auto& paint = room().carPaints[static_cast<std::size_t>(room().shownId)];
   EXPECT_EQ(paint.colorMaterial->color, paint.carColors[0]);
   EXPECT_EQ(paint.stickersMaterial->mainTexture, paint.stickers[0]);
@@ -310,7 +311,7 @@ TEST_F(Showroom, TheBuyControlsActOnTheChoiceMadeBeforeBrowsing) {
   click("ShowroomRightButton");
   ASSERT_EQ(room().shownId, 1);
   const auto& paint = room().carPaints[1];
-  EXPECT_EQ(paint.colorMaterial->color, paint.carColors[0]) << "browsing resets the preview";
+  EXPECT_EQ(paint.colorMaterial->color, paint.carColors[0]) << "the next car wears its own paint, not the preview";
   EXPECT_EQ(room().chosenColor(), 3) << "and keeps the choice";
   room().BuyColorWithCoins();
   EXPECT_EQ(GameConstant::GetColorStatus(1, 3), 1) << "bought for the vehicle now on show";
