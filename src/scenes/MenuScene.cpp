@@ -19,6 +19,7 @@
 #include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/menu/MenuBackdrop.h"
+#include "scenes/ui/CanvasOrder.h"
 #include "scenes/ui/LevelLoadingScreen.h"
 #include "scenes/ui/UiBuilder.h"
 #include "scenes/ui/UiPalette.h"
@@ -47,12 +48,18 @@ constexpr float kLevelListHeight = 400;
 constexpr float kLevelListCentreY = 0.52f;
 
 /// The consent prompt: ConsentScript on its object, the dialog as first child.
-void buildConsentPrompt(UiBuilder& ui) {
-  GameObject& canvas = ui.canvas("ConsentCanvas", 100);
+/// The question is a page of its own, over the banners and opaque: nothing
+/// of the menu shows around its box in pieces (a screen, a banner, the
+/// welcome notice), and no ad is seen before it is answered.
+void buildConsentPrompt(UiBuilder& ui, Menus_Script_Handler& c) {
+  GameObject& canvas = ui.canvas("ConsentCanvas", canvas_order::kConsentQuestion);
   auto& consent = canvas.addComponent<ConsentScript>();
   engine::Ref<ConsentScript> handler(consent);
+  c.consentPrompt = consent;
 
-  engine::Image& dialog = ui.panel(canvas, "ConsentDialog", Place::fill(), Color(0, 0, 0, 0.6f));
+  engine::Image& dialog = ui.panel(canvas, "ConsentDialog", Place::fill(), Color::rgb8(14, 18, 28));
+  ui.image(dialog.gameObject(), "ConsentLogo", Place::at({0.5f, 1.0f}, {480, 120}, {0, -22}), sprite("logo", 480, 120))
+      .raycastTarget = false;
   GameObject& box = ui.panel(dialog.gameObject(), "ConsentBox", Place::center({720, 400}), Color::rgb8(32, 38, 52)).gameObject();
   ui.text(box, "ConsentTitle", Place::at({0.5f, 1.0f}, {660, 70}, {0, -55}), "<b>Your privacy</b>", 34, Color::white());
   ui.text(box, "ConsentBody", Place::center({640, 150}, {0, 20}),
@@ -294,8 +301,8 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
 }
 
 /// The showroom, with its paint shop; it shares the menu's coin bar.
-void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c, const LevelSet&) {
-  buildShowroomScreen(scene, ui, c, &parentOf(c.vehicleSelectionCoinBar->gameObject()));
+void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c, const VehicleMaterials& materials) {
+  buildShowroomScreen(scene, ui, c, &parentOf(c.vehicleSelectionCoinBar->gameObject()), materials);
 }
 
 void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
@@ -332,11 +339,12 @@ void buildExitDialogue(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& 
   ui.button(box, "QuitButton", Place::row(0.72f, 40, {260, 80}), "QUIT", [h] { h->Quit_Game(); }, kRed);
 }
 
-/// The welcome gift's notice, over the loading overlay (both show at the
-/// first start) and under the privacy question. It lets every click
-/// through, so that question can be answered while it shows. It stands at
-/// the right, beside the play control: clear of the title and the main
-/// menu's controls, and over the large banner's place in the play flow.
+/// The welcome gift's notice, over the loading overlay and under the
+/// banners and every dialogue; the controller shows it only while no
+/// dialogue is up (at the first start: once the privacy question is
+/// answered). It lets every click through. It stands at the right, beside
+/// the play control: clear of the title and the main menu's controls, and
+/// over the large banner's place in the play flow.
 void buildWelcomeNotice(UiBuilder& ui, Menus_Script_Handler& c) {
   GameObject& canvas = ui.canvas("WelcomeCanvas", 95);
   engine::Image& notice =
@@ -371,8 +379,12 @@ void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
 void buildMenuScene(engine::Scene& scene) {
   const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
   for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  // One set of vehicle materials for the backdrop's car and the showroom's:
+  // each car wears the paint chosen for it, and a new choice shows on both.
+  const VehicleMaterials materials = VehicleCatalog::materials();
+  VehicleCatalog::wearChosenPaint(materials);
   if (!levels.levels.empty()) {
-    buildMenuBackdrop(scene, levels.levels.front());
+    buildMenuBackdrop(scene, levels.levels.front(), materials);
   } else {
     buildPlainBackdrop(scene);
   }
@@ -390,15 +402,15 @@ void buildMenuScene(engine::Scene& scene) {
   for (const LevelData& level : levels.levels) ++(level.mode == 0 ? racing : megaRamp);
   buildModeSelection(ui, canvas, c, racing, megaRamp);
   buildLevelLists(ui, canvas, c, levels);
-  buildShowroom(scene, ui, c, levels);
+  buildShowroom(scene, ui, c, materials);
 
-  GameObject& dialogs = ui.canvas("MenuDialogs", 50);
+  GameObject& dialogs = ui.canvas("MenuDialogs", canvas_order::kModalDialogues);
   buildSettings(ui, dialogs, c);
   buildExitDialogue(ui, dialogs, c);
   buildLoadingOverlay(ui, c);
   c.levelLoadingScreen = addLevelLoadingScreen(ui);
   buildWelcomeNotice(ui, c);
-  buildConsentPrompt(ui);
+  buildConsentPrompt(ui, c);
 
   // Over everything, the ad overlay included: the keyboard and pad highlight.
   GameObject& top = ui.canvas("MenuHighlightCanvas", 32000);

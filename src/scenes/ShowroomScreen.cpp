@@ -21,6 +21,7 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
+#include "scenes/ui/CanvasOrder.h"
 #include "scenes/ui/UiBuilder.h"
 #include "scenes/ui/UiPalette.h"
 #include "scenes/vehicles/VehicleCatalog.h"
@@ -291,7 +292,8 @@ GameObject& buildPicker(UiBuilder& ui, GameObject& canvas, VehicleSelection_Hand
 
 }  // namespace
 
-void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& menu, GameObject* coinBar) {
+void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& menu, GameObject* coinBar,
+                         const VehicleMaterials& materials) {
   GameObject& canvas = ui.canvas("VehicleSelection_Canvas", 5);
   menu.vehicleSelection_Canvas = canvas;
   GameObject& stage = scene.createObject("VehicleSelection_Stage");
@@ -304,8 +306,6 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.vehicleNames = VehicleCatalog::names();
   if (coinBar) h.coinBar = *coinBar;
 
-  // Paint: the showroom's own materials, painted as the catalogue paints a new car.
-  const VehicleMaterials materials = VehicleCatalog::materials();
   const auto colours = VehicleCatalog::colours();
   const auto decals = VehicleCatalog::decals();
   for (int v = 0; v < kVehicleCount; ++v) {
@@ -407,8 +407,8 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   framing.showroom = h;
   framing.picker = picker;
 
-  // The dialogues, over the showroom and under the loading overlay.
-  GameObject& dialogs = ui.canvas("ShowroomDialogs", 40);
+  // The dialogues, over the showroom and over any banner.
+  GameObject& dialogs = ui.canvas("ShowroomDialogs", canvas_order::kModalDialogues);
   GameObject& confirm = dialogue(ui, dialogs, "ConfirmationDialogue", "UNLOCK THIS CAR?", {600, 340});
   ui.text(confirm, "ConfirmationBody", Place::center({540, 40}, {0, 48}), "It is yours to drive and paint for good.", 24, kInk);
   GameObject& confirmTag = ui.group(confirm, "ConfirmationPriceTag", Place::center({220, 50}, {0, -6}));

@@ -14,10 +14,13 @@ class Scene;
 namespace scenes {
 
 class UiBuilder;
+struct VehicleMaterials;
 
 /// Builds the showroom's canvas and stage, hidden, and hands them (and its
 /// controller) to the menu controller `menu`. `coinBar` is the menu's coin
-/// bar object, which the showroom shows again when the pickers close.
-void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& menu, engine::GameObject* coinBar);
+/// bar object, which the showroom shows again when the pickers close. The
+/// models are painted with `materials`, which the paint shop repaints.
+void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& menu, engine::GameObject* coinBar,
+                         const VehicleMaterials& materials);
 
 }  // namespace scenes

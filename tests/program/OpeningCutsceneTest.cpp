@@ -1,6 +1,7 @@
 // Level 1 of mode 0 opens with the scripted phone call: run headless, a
-// script either answers the phone and watches it through, or skips it; the
-// log shows the steps in order and then the car.
+// script answers the phone and watches it through, skips it, or leaves it
+// ringing until the level's cutscene time gives it up; the log shows the
+// steps in order and then the car.
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
             {"StartingCutScene A:", "StartingCutScene G: skip pressed", "StartingCutScene G: skipped, controls back",
              "Nitrous offer shown", "spawned at", "Countdown started"},
             {"StartingCutScene B:", "StartingCutScene C:", "StartingCutScene D"}},
+        OpeningRun{"Unanswered",
+                   "tests/scripts/opening_unanswered.txt",
+                   "20",
+                   {"StartingCutScene A:", "StartingCutScene C: the phone rings", "StartingCutScene H: no answer in time",
+                    "Nitrous offer shown", "spawned at"},
+                   {"StartingCutScene D", "StartingCutScene G"}},
         OpeningRun{"BackKey",
                    "tests/scripts/opening_back.txt",
                    "6",

@@ -124,6 +124,20 @@ engine::Sequence StartingCutScene::skip() {
   step("G: skip pressed");
   co_await engine::WaitForSeconds{1};
   step("G: skipped, controls back");
+  endAsSkipped();
+}
+
+void StartingCutScene::hangUp() {
+  if (answered_ || finished_ || !gameObject().activeInHierarchy()) return;
+  step("H: no answer in time, the phone stops ringing");
+  ringing_ = false;
+  if (CellPhoneModel) {
+    if (auto* ring = CellPhoneModel->getComponent<engine::AudioSource>()) ring->stop();
+  }
+  endAsSkipped();
+}
+
+void StartingCutScene::endAsSkipped() {
   BlurScreen->setActive(true);
   GameControls->setActive(true);
   SkipBtn->setActive(true);

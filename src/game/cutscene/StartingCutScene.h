@@ -19,6 +19,9 @@
 //   F after 2 s:      canvas hidden; controls, skip and pause shown; finished()
 //   G SkipCutScene:   1 s later blur and controls shown, canvas hidden, own object
 //                     deactivated (which ends every step still to come)
+//   hangUp():         the level's time for its opening ran out and the call was
+//                     never answered: the ring stops and the opening ends as G
+//                     ends it, at once
 // Each step writes "StartingCutScene <step>" to the log.
 
 #include <string>
@@ -67,6 +70,10 @@ public:
   void OnCallPicked();
   /// The cutscene's skip button: sequence G.
   void SkipCutScene();
+  /// The level's time for its opening is over. An unanswered call (ringing
+  /// or still to come) is given up: the ring stops and the opening ends as a
+  /// skip ends it, without the skip's second. An answered call plays on.
+  void hangUp();
   /// Types `endVal` into `textComponent` in about 3.33 s of game time,
   /// whatever its length.
   void TypeText(engine::Text& textComponent, const std::string& endVal);
@@ -76,6 +83,8 @@ public:
   bool finished() const { return finished_; }
   /// The phone is ringing and waits for the answer button.
   bool ringing() const { return ringing_; }
+  /// The answer button was pressed.
+  bool answered() const { return answered_; }
 
 private:
   engine::Sequence driverSetsOff();   // B
@@ -84,6 +93,9 @@ private:
   engine::Sequence carReached();      // E
   engine::Sequence controlsBack();    // F
   engine::Sequence skip();            // G
+  /// What a skip leaves: the blur and the controls shown, the canvas hidden,
+  /// and this object deactivated, which ends every step still to come.
+  void endAsSkipped();
   void cameraMove(std::size_t viewpoint, float seconds);
   void step(const char* name) const;
 

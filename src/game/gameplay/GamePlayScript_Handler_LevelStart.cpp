@@ -144,17 +144,21 @@ const std::vector<std::shared_ptr<engine::Texture>>* GamePlayScript_Handler::dec
 void GamePlayScript_Handler::SetTexture() {
   const int v = GameConstant::vehicleNo;
   const auto* colors = colorsOf(v);
-  if (!colors) return;
-  const int index = GameConstant::GetColorStatus(v, GameConstant::Color_No) == 1 ? GameConstant::Color_No : 0;
+  if (!colors || colors->empty()) return;
+  // The colour the player chose for this vehicle, kept across restarts (not
+  // the last one previewed in this run, for whichever vehicle).
+  const int index = GameConstant::GetSelectedColor(v, static_cast<int>(colors->size()));
   CarMaterials.at(static_cast<std::size_t>(v))->color = colors->at(static_cast<std::size_t>(index));
+  spdlog::info("Vehicle {} painted in colour {}", v, index);
 }
 
 void GamePlayScript_Handler::SetDecle() {
   const int v = GameConstant::vehicleNo;
   const auto* decles = declesOf(v);
-  if (!decles) return;
-  const int index = GameConstant::GetDecleStatus(v, GameConstant::Decle_No) == 1 ? GameConstant::Decle_No : 0;
+  if (!decles || decles->empty()) return;
+  const int index = GameConstant::GetSelectedDecle(v, static_cast<int>(decles->size()));
   Car_Decle_Materials.at(static_cast<std::size_t>(v))->mainTexture = decles->at(static_cast<std::size_t>(index));
+  spdlog::info("Vehicle {} wears decal {}", v, index);
 }
 
 void GamePlayScript_Handler::Set_RandomTexture() {

@@ -34,11 +34,18 @@ public:
   bool isNosAvailable = true;
   bool isRain = false;
   engine::Ref<engine::GameObject> CutsceneCanvas;  ///< may be empty
-  /// May be empty: the scripted opening on `cutscene`. It waits for the
-  /// player to answer a phone, so the level gives it all the time it needs:
-  /// the car comes when it is over (controls back or skipped), not after a
-  /// fixed time.
+  /// May be empty: the scripted opening on `cutscene`, with its own camera
+  /// and timing. An answered call plays to its end and the car comes then;
+  /// a call still unanswered when the level's own cutscene time
+  /// (cutsceneSeconds()) runs out is given up, the opening ends as a skip
+  /// ends it, and the car comes at that time.
   engine::Ref<StartingCutScene> startingCutScene;
+
+  /// The four shots of a first level's opening, seconds of game time each.
+  static constexpr double kFirstLevelShotSeconds[4] = {3, 5, 3, 5};
+  /// How long the level's cutscene runs: the four shots of a first level,
+  /// `delay` for any other.
+  double cutsceneSeconds() const;
 
   /// The opening cutscene, run as a sequence of the gameplay controller;
   /// ends by initialising the vehicle unless the player skipped it.

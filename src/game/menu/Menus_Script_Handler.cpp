@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/services/AdsUtility.h"
+#include "game/services/ConsentScript.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-/// The music channel plays this loud while the saved volumes are applied.
-constexpr float kMusicChannelStartVolume = 0.3f;
 constexpr double kLoadingOverlaySeconds = 0.5;  // game time
 constexpr double kWelcomeNoticeSeconds = 4.0;   // real time: shown even while the game is frozen
 
@@ -80,7 +79,7 @@ void Menus_Script_Handler::start() {
     store.deleteKey("Coming_From_GP_Next");
   }
   if (GameConstant::screenNo == 1) playButton();
-  SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound, 1.0f);
+  SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound, musicVolume_);
 }
 
 void Menus_Script_Handler::startMenuMusic() {
@@ -89,13 +88,15 @@ void Menus_Script_Handler::startMenuMusic() {
   // off; the menu has no listener of its own, so it is heard through that
   // one again.
   if (auto* listener = sound.gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(true);
-  sound.playMusic_Sound(sound.mmSound, 1.0f);
+  engine::Store& store = engine().store();
+  // The music plays as loud as the player set it, never at a fixed level
+  // the slider does not show.
+  musicVolume_ = savedVolume(store, "savedMusicVolume");
+  sound.playMusic_Sound(sound.mmSound, musicVolume_);
   sound.volumeSilder = volumeSilder_ref;
   sound.musicSilder = musicSilder_ref;
-  engine::Store& store = engine().store();
   sound.set_AudioListinerVolume(savedVolume(store, "savedVolume"));
-  sound.set_AudioListinerMusic(savedVolume(store, "savedMusicVolume"));
-  sound.channel(SoundManager_Script::kMusicChannel).volume = kMusicChannelStartVolume;
+  sound.set_AudioListinerMusic(musicVolume_);
 }
 
 engine::Sequence Menus_Script_Handler::loadScreenDisplay() {
@@ -107,9 +108,31 @@ engine::Sequence Menus_Script_Handler::loadScreenDisplay() {
 }
 
 engine::Sequence Menus_Script_Handler::WelcomeBonus() {
-  show(bonusDialogue, true);
-  co_await engine::WaitForSecondsRealtime{kWelcomeNoticeSeconds};
+  // Its seconds count only while it is seen: under a dialogue it hides (a
+  // dialogue's box would cut it into pieces) and waits.
+  double seen = 0;
+  bool announced = false;
+  while (seen < kWelcomeNoticeSeconds) {
+    // It belongs to the main screen: the play flow ends it.
+    if (!main_menu_screen->activeSelf()) break;
+    const bool covered = dialogueOverMenu();
+    show(bonusDialogue, !covered);
+    if (!covered && !announced) {
+      spdlog::info("Welcome gift notice shown");
+      announced = true;
+    }
+    co_await engine::WaitForNextFrame{};
+    if (!covered) seen += engine().time().unscaledDeltaTime();
+  }
   show(bonusDialogue, false);
+}
+
+bool Menus_Script_Handler::dialogueOverMenu() const {
+  if (consentPrompt && consentPrompt->awaitingAnswer()) return true;
+  for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
+    if (*dialogue && (*dialogue)->activeInHierarchy()) return true;
+  }
+  return false;
 }
 
 void Menus_Script_Handler::update() {

@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 
+class ConsentScript;
 class VehicleSelection_Handler;
 
 class Menus_Script_Handler : public engine::Component {
@@ -64,7 +65,12 @@ public:
   Ref<engine::Text> vehicleSelectionCoinBar;
   /// The showroom's controller.
   Ref<VehicleSelection_Handler> vsh;
+  /// The welcome gift's notice. It shows only while no dialogue covers the
+  /// main menu (the privacy question first of all), so no dialogue's box
+  /// ever cuts it, and it stays its full time in view.
   Object bonusDialogue;
+  /// The privacy question (optional); the welcome notice waits for its answer.
+  Ref<ConsentScript> consentPrompt;
   /// Kind of the pending rewarded video: true = coins, false = a level unlock.
   bool xpRewarded = false;
   Object exitDialogue;
@@ -124,6 +130,8 @@ private:
   /// The back key while a dialogue is up closes that dialogue; returns
   /// whether there was one.
   bool closeTopDialogue();
+  /// A dialogue covers the main menu, or the privacy question is still to come.
+  bool dialogueOverMenu() const;
   static void refreshLocks(const std::vector<Object>& buttons, int mode);
   /// The level buttons of a mode; null for a mode the game does not have.
   const std::vector<Object>* levelButtons(int mode) const;
@@ -135,4 +143,6 @@ private:
   bool rewardPending_ = false;
   /// The ad plug-in's exit dialog came up with ours and has not been answered.
   bool nativeExitShown_ = false;
+  /// The saved music volume the menu music plays at.
+  float musicVolume_ = 1.0f;
 };

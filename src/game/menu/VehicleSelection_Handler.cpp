@@ -201,11 +201,10 @@ void VehicleSelection_Handler::ShowEnoughCoinsTo_Purchase() {
       show(buyButtonAnim, true);
     }
   }
-  // The preview always starts from the vehicle's own colour and decal; the
-  // choices made (colorID, decleID) stay.
-  CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));
-  if (paint.colorMaterial && !paint.carColors.empty()) paint.colorMaterial->color = paint.carColors[0];
-  if (paint.stickersMaterial && !paint.stickers.empty()) paint.stickersMaterial->mainTexture = paint.stickers[0];
+  // The car on show wears the paint chosen for it, as it will in the level
+  // (a preview not bought is dropped); the last previews (colorID, decleID)
+  // stay for the buy controls.
+  showChosenPaint();
   refreshSwatches();
 }
 
@@ -317,6 +316,8 @@ void VehicleSelection_Handler::backVehicleSelection() {
     show(selectButton, carOwned(shownId));
     for (const Object& panel : colorPicker) show(panel, false);
     if (paintButton) show(paintButton, carOwned(shownId));
+    // A preview not bought leaves with the pickers: the car shows what it drives in.
+    showChosenPaint();
     return;
   }
   clickSound();
@@ -325,21 +326,9 @@ void VehicleSelection_Handler::backVehicleSelection() {
 }
 
 void VehicleSelection_Handler::update() {
+  // The back key does nothing here: the showroom is left, and its pickers
+  // and dialogues closed, only through their own controls.
   engine::Input& input = engine().service<engine::Input>();
-  if (input.backKeyDown() && !loading_) {
-    if (confirmationDialogue->activeSelf()) {
-      closeConfirmation();
-    } else if (insufficientCoins->activeSelf()) {
-      notOpenStore();
-    } else if (inColorPicker) {
-      backVehicleSelection();
-    } else if (backButton->getComponent<engine::Button>()->isInteractable()) {
-      // While the purchase prompt holds the showroom, its back control is
-      // held and so is the back key.
-      backVehicleSelection();
-      return;
-    }
-  }
 
   // The turntable: a one-finger drag turns it, and left alone it settles
   // back to a slow turn of its own. A dialogue up front takes the drag.

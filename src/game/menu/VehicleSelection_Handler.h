@@ -17,9 +17,11 @@
 //
 // Paint: the swatches preview a colour (SetTexture) or a decal (SetDecle) on
 // the showroom model; colour 0 and decal 0 of every vehicle are owned from
-// the start, the others are bought with coins for one vehicle at a time. The
-// indices last previewed travel to the gameplay scene in GameConstant, which
-// paints the selected vehicle with them when they are owned for it.
+// the start, the others are bought with coins for one vehicle at a time. An
+// owned colour or decal previewed, or one just bought, is the player's
+// choice for that vehicle and is saved (GameConstant::SetSelectedColor):
+// the showroom shows each car in it outside the pickers, and the menu's
+// backdrop and the level paint the car with it.
 //
 // Vehicle k (1..6) is owned while "Car<k>" is non-zero; vehicle 0 always.
 // Every purchase, vehicle, colour or decal, stores the new balance and the
@@ -27,9 +29,9 @@
 // middle of one has either paid and owns it or neither.
 //
 // When each part runs: onEnable (the showroom is shown) opens on
-// GameConstant::vehicleNo; update turns the turntable and answers the back
-// key (a dialogue closes first, then the pickers, then the showroom itself,
-// unless the prompt holds it); everything else is the controls' operations.
+// GameConstant::vehicleNo; update turns the turntable; everything else is the
+// controls' operations. The back key does nothing in the showroom (the menu
+// leaves it alone too, while notInStore is clear).
 
 #include <memory>
 #include <string>
@@ -158,6 +160,8 @@ private:
   void clickSound();
   /// The highest colour and decal count any vehicle offers, checked against the wallet's tables.
   void checkPaintPrices();
+  /// Paints the model on show with the colour and decal chosen for it.
+  void showChosenPaint();
   /// Repaints the swatches' locks, prices and choice marks of the vehicle on show.
   void refreshSwatches();
   /// A dialogue of the showroom is up.

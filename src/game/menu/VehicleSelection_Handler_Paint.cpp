@@ -41,6 +41,9 @@ void VehicleSelection_Handler::SetTexture(int colorIndex) {
   paint.colorMaterial->color = paint.carColors[static_cast<std::size_t>(colorIndex)];
   colorID = colorIndex;
   GameConstant::Color_No = colorIndex;
+  // An owned colour is the player's choice for this car; one not owned yet
+  // is only a preview until it is bought.
+  if (GameConstant::GetColorStatus(shownId, colorIndex) != 0) GameConstant::SetSelectedColor(shownId, colorIndex);
   Check_unlockColor(colorIndex);
   refreshSwatches();
 }
@@ -54,6 +57,7 @@ void VehicleSelection_Handler::SetDecle(int decleIndex) {
   paint.stickersMaterial->mainTexture = paint.stickers[static_cast<std::size_t>(decleIndex)];
   decleID = decleIndex;
   GameConstant::Decle_No = decleIndex;
+  if (GameConstant::GetDecleStatus(shownId, decleIndex) != 0) GameConstant::SetSelectedDecle(shownId, decleIndex);
   Check_unlockDecle(decleIndex);
   refreshSwatches();
 }
@@ -103,6 +107,10 @@ void VehicleSelection_Handler::BuyColorWithCoins() {
   // A balance below the price buys nothing; otherwise the coins and the
   // ownership are stored as one change.
   if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::colorKey(shownId, colorID))) return;
+  // Bought to be worn: it is the car's colour from now on.
+  GameConstant::SetSelectedColor(shownId, colorID);
+  CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));
+  if (paint.colorMaterial) paint.colorMaterial->color = paint.carColors[static_cast<std::size_t>(colorID)];
   Check_unlockColor(colorID);
   Menus_Script_Handler::msh->updateAllCoins();
   refreshSwatches();
@@ -126,6 +134,9 @@ void VehicleSelection_Handler::BuyDecleWithCoins() {
   // A balance below the price buys nothing; otherwise the coins and the
   // ownership are stored as one change.
   if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::decleKey(shownId, decleID))) return;
+  GameConstant::SetSelectedDecle(shownId, decleID);
+  CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));
+  if (paint.stickersMaterial) paint.stickersMaterial->mainTexture = paint.stickers[static_cast<std::size_t>(decleID)];
   Check_unlockDecle(decleID);
   Menus_Script_Handler::msh->updateAllCoins();
   refreshSwatches();
@@ -143,14 +154,24 @@ void VehicleSelection_Handler::openColorPicker() {
   show(videoCoins, false);
   show(paintButton, false);
   for (const Object& panel : colorPicker) show(panel, true);
-  // The pickers open on the choices the buy controls act on, so the model
-  // shows what a press would buy. A choice this vehicle does not offer
-  // falls back to its own colour or decal.
+  // The pickers open on what this car wears, the paint chosen for it.
   const CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));
-  SetTexture(static_cast<std::size_t>(colorID) < paint.carColors.size() ? colorID : 0);
-  SetDecle(static_cast<std::size_t>(decleID) < paint.stickers.size() ? decleID : 0);
+  SetTexture(GameConstant::GetSelectedColor(shownId, static_cast<int>(paint.carColors.size())));
+  SetDecle(GameConstant::GetSelectedDecle(shownId, static_cast<int>(paint.stickers.size())));
   // Both previews owned or not: the select control is there when both are.
   show(selectButton, GameConstant::GetColorStatus(shownId, colorID) != 0 && GameConstant::GetDecleStatus(shownId, decleID) != 0);
+}
+
+void VehicleSelection_Handler::showChosenPaint() {
+  CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));
+  if (paint.colorMaterial && !paint.carColors.empty()) {
+    paint.colorMaterial->color =
+        paint.carColors[static_cast<std::size_t>(GameConstant::GetSelectedColor(shownId, static_cast<int>(paint.carColors.size())))];
+  }
+  if (paint.stickersMaterial && !paint.stickers.empty()) {
+    paint.stickersMaterial->mainTexture =
+        paint.stickers[static_cast<std::size_t>(GameConstant::GetSelectedDecle(shownId, static_cast<int>(paint.stickers.size())))];
+  }
 }
 
 void VehicleSelection_Handler::refreshSwatches() {

@@ -1,9 +1,11 @@
 #include "game/services/ConsentScript.h"
 
-#include "game/services/BigBannerAd.h"
-#include "platform/ads/AdMediationService.h"
 #include <functional>
 
+#include <spdlog/spdlog.h>
+
+#include "game/services/BigBannerAd.h"
+#include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -41,6 +43,7 @@ void ConsentScript::start() {
     InitilizedSDKs(consent);
     dilog->setActive(false);
   } else {
+    spdlog::info("Privacy question asked");
     dilog->setActive(true);
   }
 }
@@ -66,8 +69,14 @@ void ConsentScript::answer(bool consent) {
   engine::Store& store = engine().store();
   store.setInt(kAnswered, 1);
   store.setInt(kAnswer, consent ? 1 : 0);
+  spdlog::info("Privacy question answered");
   InitilizedSDKs(consent);
   dilog->setActive(false);
+}
+
+bool ConsentScript::awaitingAnswer() const {
+  bool consent = false;
+  return !savedAnswer(engine().store(), consent);
 }
 
 void ConsentScript::Yes() { answer(true); }

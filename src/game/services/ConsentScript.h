@@ -26,6 +26,9 @@ public:
 
   void Yes();
   void No();
+  /// The question has never been answered, so the dialog is up (or comes up
+  /// before the first frame) until the player answers it.
+  bool awaitingAnswer() const;
   void openPrivacyPolicy();
   void openTermPolicy();
   void InitilizedSDKs(bool consent);

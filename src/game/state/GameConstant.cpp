@@ -1,5 +1,7 @@
 #include "game/state/GameConstant.h"
 
+#include <spdlog/spdlog.h>
+
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -24,6 +26,36 @@ void GameConstant::SetDecleStatus(int carNumber, int colorIndex) {
 
 int GameConstant::GetDecleStatus(int carNumber, int colorIndex) {
   return store().getInt(statusKey(DECLE_STATUS, carNumber, colorIndex), colorIndex == 0 ? 1 : 0);
+}
+
+void GameConstant::SetSelectedColor(int carNumber, int colorIndex) {
+  store().setInt("selectedColor" + std::to_string(carNumber), colorIndex);
+}
+
+void GameConstant::SetSelectedDecle(int carNumber, int decleIndex) {
+  store().setInt("selectedDecle" + std::to_string(carNumber), decleIndex);
+}
+
+int GameConstant::GetSelectedColor(int carNumber, int colorCount) {
+  return savedChoice("selectedColor" + std::to_string(carNumber), colorCount, "colour", carNumber, &GetColorStatus);
+}
+
+int GameConstant::GetSelectedDecle(int carNumber, int decleCount) {
+  return savedChoice("selectedDecle" + std::to_string(carNumber), decleCount, "decal", carNumber, &GetDecleStatus);
+}
+
+int GameConstant::savedChoice(const std::string& key, int count, const char* what, int carNumber, int (*owns)(int, int)) {
+  const int chosen = store().getInt(key, 0);
+  if (chosen == 0) return 0;
+  if (chosen < 0 || chosen >= count) {
+    spdlog::warn("Saved {} {} is not one of vehicle {}'s {} {}s; using {} 0", key, chosen, carNumber, count, what, what);
+    return 0;
+  }
+  if (owns(carNumber, chosen) == 0) {
+    spdlog::warn("Saved {} {}: vehicle {} does not own {} {}; using {} 0", key, chosen, carNumber, what, chosen, what);
+    return 0;
+  }
+  return chosen;
 }
 
 void GameConstant::SetLevelStatus(int modeIndex, int levelIndex) {

@@ -16,6 +16,8 @@
 //   "Car<k>"              int, 0          vehicle k is owned
 //   "COLOR_STATUS_<car>_<colour>"  int    colour owned (colour 0 owned while absent)
 //   "DECLE_STATUS_<car>_<decal>"   int    decal owned (decal 0 owned while absent)
+//   "selectedColor<car>"  int, 0          the colour the player chose last for that vehicle
+//   "selectedDecle<car>"  int, 0          the decal the player chose last for that vehicle
 //   "LEVEL_STATUS_<mode>_<level>"  int    level open (level 0 open while absent)
 //   "ConsentAccepted"     int, 0          the consent question was answered
 //   "ConsentGiven"        int, 0          the answer: 1 = personalised ads allowed
@@ -37,13 +39,23 @@ public:
   static inline int nosCount = 1;      ///< nitrous charges of the current level run
   static inline int respawnCount = 1;  ///< attempt number of the current level run
   static inline int selectedMode = 0;  ///< 0 = "_Racing", 1 = "_MegaRamp"
-  static inline int Color_No = 0;      ///< paint colour last picked in the showroom
-  static inline int Decle_No = 0;      ///< decal last picked in the showroom
+  /// Paint colour and decal last previewed in the showroom; the car is
+  /// painted with the saved choice (GetSelectedColor, GetSelectedDecle).
+  static inline int Color_No = 0;
+  static inline int Decle_No = 0;
 
   static void SetColorStatus(int carNumber, int colorIndex);
   static int GetColorStatus(int carNumber, int colorIndex);
   static void SetDecleStatus(int carNumber, int colorIndex);
   static int GetDecleStatus(int carNumber, int colorIndex);
+  /// The paint the player chose last for a vehicle (an owned colour or
+  /// decal): the showroom, the menu's backdrop and the level show it.
+  static void SetSelectedColor(int carNumber, int colorIndex);
+  static void SetSelectedDecle(int carNumber, int decleIndex);
+  /// The saved choice when it is one of the vehicle's `colorCount` colours
+  /// and owned; otherwise (a save not written by the game) colour 0, logged.
+  static int GetSelectedColor(int carNumber, int colorCount);
+  static int GetSelectedDecle(int carNumber, int decleCount);
   static void SetLevelStatus(int modeIndex, int levelIndex);
   static bool GetLevelStatus(int modeIndex, int levelIndex);
 
@@ -59,4 +71,6 @@ private:
   static inline const std::string LEVEL_STATUS = "LEVEL_STATUS_";
 
   static std::string statusKey(const std::string& prefix, int first, int second);
+  /// A saved choice of `what` ("colour", "decal") out of `count`, owned by `owns`.
+  static int savedChoice(const std::string& key, int count, const char* what, int carNumber, int (*owns)(int, int));
 };

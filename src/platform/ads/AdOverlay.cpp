@@ -34,35 +34,40 @@ void AdOverlay::remove(engine::Ref<engine::GameObject>& view) {
   view.reset();
 }
 
-engine::GameObject& AdOverlay::root() {
-  if (engine::GameObject* go = alive(root_)) return *go;
-  engine::GameObject& go = engine_.activeScene().createObject("AdOverlay");
+engine::GameObject& AdOverlay::makeLayer(engine::GameObject& root, std::size_t index) {
+  // A Canvas of its own under a root that has none: each layer is a root
+  // canvas, drawn in its own place among the game's.
+  engine::GameObject& go = root.scene().createObject(kLayerNames[index], &root.transform());
   auto& canvas = go.addComponent<engine::Canvas>();
   canvas.scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
   canvas.referenceResolution = {1280.0f, 720.0f};
   canvas.matchWidthOrHeight = 1.0f;
-  canvas.sortOrder = kSortOrder;
+  canvas.sortOrder = index == 0 ? kBannerSortOrder : kSortOrder + static_cast<int>(index) - 1;
+  layers_[index] = go;
+  return go;
+}
+
+engine::GameObject& AdOverlay::root() {
+  if (engine::GameObject* go = alive(root_)) return *go;
+  engine::GameObject& go = engine_.activeScene().createObject("AdOverlay");
   go.dontDestroyOnLoad();
   root_ = go;
-  for (std::size_t i = 0; i < std::size(layers_); ++i) {
-    // No RectTransform: a layer fills the canvas.
-    layers_[i] = go.scene().createObject(kLayerNames[i], &go.transform());
-  }
+  for (std::size_t i = 0; i < std::size(layers_); ++i) makeLayer(go, i);
   return go;
 }
 
 engine::GameObject& AdOverlay::layer(Layer which) {
   engine::GameObject& r = root();
-  auto& ref = layers_[static_cast<std::size_t>(which)];
-  if (engine::GameObject* go = alive(ref)) return *go;
-  // Someone destroyed the layer alone: make it again, in its place in the
-  // drawing order as far as the others still stand.
-  engine::GameObject& go = r.scene().createObject(kLayerNames[static_cast<std::size_t>(which)], &r.transform());
-  ref = go;
-  return go;
+  const auto index = static_cast<std::size_t>(which);
+  if (engine::GameObject* go = alive(layers_[index])) return *go;
+  // Someone destroyed the layer alone: make it again; its sort order keeps
+  // its place in the drawing order.
+  return makeLayer(r, index);
 }
 
-engine::Canvas& AdOverlay::canvas() { return *root().getComponent<engine::Canvas>(); }
+engine::Canvas& AdOverlay::canvas() {
+  return *layer(Layer::FullScreen).getComponent<engine::Canvas>();
+}
 
 glm::vec2 AdOverlay::screenSize() const {
   const engine::Device& d = engine_.device();

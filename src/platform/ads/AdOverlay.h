@@ -1,15 +1,20 @@
 #pragma once
-// The canvas the local ad services draw their house ads on: a root object
-// "AdOverlay" that survives scene loads, with a Canvas above the game's own
-// (sort order kSortOrder), laid out for a 1280x720 reference screen matched
-// by height. A scene load or a game that destroys it gets a new one the next
-// time a service asks. One per engine: engine.service<ads::AdOverlay>().
+// The canvases the local ad services draw their house ads on: a root object
+// "AdOverlay" that survives scene loads, holding one Canvas per layer, each
+// laid out for a 1280x720 reference screen matched by height. A scene load
+// or a game that destroys it gets a new one the next time a service asks.
+// One per engine: engine.service<ads::AdOverlay>().
 //
-// Layers, bottom to top: Banners (small and large banners, native ads),
-// FullScreen (interstitial, rewarded video), Dialogs (exit dialog), Toasts.
+// Layers, bottom to top: Banners (small and large banners, native ads) at
+// kBannerSortOrder, over the game's screens and notices but under the sort
+// orders a game keeps for its modal dialogues (kBannerSortOrder + 1 up to
+// kSortOrder - 1), so a banner never covers a question the player must
+// answer; then, over everything of the game, FullScreen (interstitial,
+// rewarded video) at kSortOrder, Dialogs (exit dialog) and Toasts above it.
 // The helpers build the house ads from the engine's UI widgets only, so
 // they exist with no window and the desktop front end draws them.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,13 +39,18 @@ namespace ads {
 class AdOverlay final : public engine::EngineService {
 public:
   enum class Layer { Banners, FullScreen, Dialogs, Toasts };
+  /// The full-screen layer's sort order; Dialogs and Toasts follow it.
   static constexpr int kSortOrder = 30000;
+  /// The banners' sort order.
+  static constexpr int kBannerSortOrder = 1000;
 
   explicit AdOverlay(engine::Engine& engine);
 
   /// The overlay's root object, made (again) when there is none.
   engine::GameObject& root();
+  /// A layer's object, which carries that layer's Canvas.
   engine::GameObject& layer(Layer which);
+  /// The full-screen layer's Canvas; every layer is laid out as it is.
   engine::Canvas& canvas();
 
   /// The screen in pixels, as the device reports it.
@@ -90,6 +100,8 @@ public:
   static void remove(engine::Ref<engine::GameObject>& view);
 
 private:
+  engine::GameObject& makeLayer(engine::GameObject& root, std::size_t index);
+
   engine::Engine& engine_;
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::GameObject> layers_[4];

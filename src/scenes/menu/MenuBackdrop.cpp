@@ -33,7 +33,7 @@ GameObject& orbitCamera(engine::Scene& scene, glm::vec3 focus) {
 
 }  // namespace
 
-void buildMenuBackdrop(engine::Scene& scene, const LevelData& level) {
+void buildMenuBackdrop(engine::Scene& scene, const LevelData& level, const VehicleMaterials& materials) {
   GameObject& backdrop = scene.createObject("MenuBackdrop");
   {
     // The level is built whole and left asleep; only its scenery and sun are
@@ -67,7 +67,7 @@ void buildMenuBackdrop(engine::Scene& scene, const LevelData& level) {
   GameObject& stand = scene.createObject("BackdropCar", backdrop);
   stand.transform().setPosition(at);
   stand.transform().setEulerAngles({0, -20, 0});
-  const auto templates = VehicleCatalog::templates(VehicleCatalog::materials());
+  const auto templates = VehicleCatalog::templates(materials);
   buildVehicleModel(scene, templates[static_cast<std::size_t>(car)], stand, "BackdropCarModel");
   GameObject& camera = orbitCamera(scene, at + glm::vec3(0, 0.4f, 0));
   camera.transform().setParent(&backdrop.transform(), true);

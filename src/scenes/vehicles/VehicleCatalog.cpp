@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/state/GameConstant.h"
 #include "game/track/FinishLineHandler.h"
 #include "game/vehicle/VehicleDebug.h"
 #include "platform/engine/GameObject.h"
@@ -286,6 +287,22 @@ VehicleMaterials VehicleCatalog::materials() {
     m.decal.push_back(decalMaterial);
   }
   return m;
+}
+
+void VehicleCatalog::wearChosenPaint(const VehicleMaterials& materials) {
+  const auto colourLists = colours();
+  const auto decalLists = decals();
+  for (int v = 0; v < kVehicleCount && static_cast<std::size_t>(v) < materials.body.size(); ++v) {
+    const auto i = static_cast<std::size_t>(v);
+    const auto& c = colourLists[i];
+    const auto& d = decalLists[i];
+    if (!c.empty()) {
+      materials.body[i]->color = c[static_cast<std::size_t>(GameConstant::GetSelectedColor(v, static_cast<int>(c.size())))];
+    }
+    if (!d.empty() && i < materials.decal.size()) {
+      materials.decal[i]->mainTexture = d[static_cast<std::size_t>(GameConstant::GetSelectedDecle(v, static_cast<int>(d.size())))];
+    }
+  }
 }
 
 std::vector<engine::Prefab> VehicleCatalog::templates(const VehicleMaterials& materials) {

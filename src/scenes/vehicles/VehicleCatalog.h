@@ -31,6 +31,9 @@ struct VehicleCatalog {
   static std::vector<std::vector<std::shared_ptr<engine::Texture>>> decals();
   /// Fresh body and decal materials, painted with colour 0 and decal 0.
   static VehicleMaterials materials();
+  /// Paints each vehicle's materials with the colour and decal the player
+  /// chose for it (saved; GameConstant::GetSelectedColor and GetSelectedDecle).
+  static void wearChosenPaint(const VehicleMaterials& materials);
   /// The player vehicles, by vehicle number.
   static std::vector<engine::Prefab> templates(const VehicleMaterials& materials);
   /// How vehicle `vehicleNumber` is tuned to drive (throws for a number outside 0..6).

@@ -216,6 +216,43 @@ TEST_F(OpeningInTheGame, TheScenesOwnSkipGivesThePauseControlBack) {
   EXPECT_TRUE(c.WatchVideoDialogue_Nos->activeSelf());
 }
 
+// Nobody answers: the phone rings from 10 s until the level's own cutscene
+// time, then the opening ends as a skip ends it and the car comes. An
+// answered call plays on past that time to its own end.
+TEST_F(OpeningInTheGame, AnUnansweredPhoneGivesACarAtTheLevelsCutsceneTime) {
+  for (const bool answer : {false, true}) {
+    SCOPED_TRACE(answer ? "answered" : "unanswered");
+    scenes::startInLevel(engine(), 0, 1, 0);
+    frames(1);
+    GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+    LevelArchitechture& level = *c.currentArchitecture;
+    ASSERT_TRUE(level.startingCutScene) << "level 1 opens with the phone call";
+    StartingCutScene& opening = *level.startingCutScene;
+    const double cutsceneTime = level.cutsceneSeconds();
+    ASSERT_GT(cutsceneTime, 11.0) << "the phone rings before the time is up";
+    run(10.5);
+    ASSERT_TRUE(opening.ringing());
+    if (answer) opening.OnCallPicked();
+    run(cutsceneTime - 10.5 - 0.1);
+    EXPECT_EQ(engine().findWithTag("Player"), nullptr) << "no car before the cutscene time";
+    run(0.2);
+    if (!answer) {
+      EXPECT_NE(engine().findWithTag("Player"), nullptr) << "the car comes at the cutscene time";
+      EXPECT_FALSE(opening.ringing());
+      EXPECT_FALSE(opening.CellPhoneModel->getComponent<engine::AudioSource>()->isPlaying()) << "the ring stops";
+      EXPECT_FALSE(level.cutscene->activeSelf()) << "the opening has ended";
+      EXPECT_TRUE(opening.PauseBtn->activeSelf() && opening.GameControls->activeSelf()) << "as a skip leaves it";
+      EXPECT_TRUE(c.WatchVideoDialogue_Nos->activeSelf());
+    } else {
+      EXPECT_EQ(engine().findWithTag("Player"), nullptr) << "an answered call plays on";
+      EXPECT_TRUE(level.cutscene->activeSelf());
+      for (int second = 0; second < 60 && !engine().findWithTag("Player"); ++second) run(1.0);
+      EXPECT_TRUE(opening.finished()) << "the car comes with the end of the call";
+      EXPECT_NE(engine().findWithTag("Player"), nullptr);
+    }
+  }
+}
+
 // ---- The shot player ----
 
 class Shots : public WithController {

@@ -108,25 +108,35 @@ TEST_F(LevelStartFlow, LightingComesFromTheLevel) {
   EXPECT_FALSE(controller().mainCamera->transform().child(0).gameObject().activeSelf()) << "no rain in this level";
 }
 
-TEST_F(LevelStartFlow, PaintAndDecalFallBackToTheFirstEntryUnlessOwned) {
+// The level paints the car with the colour and decal saved as the player's
+// choice for it. A saved choice the car does not own, or that is none of its
+// entries (a save the game did not write), falls back to entry 0 with a log line.
+TEST_F(LevelStartFlow, PaintAndDecalAreTheSavedChoiceWhenOwnedElseTheFirstEntry) {
   struct Case {
     int vehicle, colour, decal;
     bool owned;
+    const char* logged;  ///< the fallback's log line, or null
   };
-  for (const Case c : {Case{2, 3, 2, false}, Case{2, 3, 2, true}, Case{6, 1, 1, true}}) {
+  for (const Case c : {Case{2, 3, 2, false, "does not own colour 3"}, Case{2, 3, 2, true, nullptr},
+                       Case{6, 1, 1, true, nullptr}, Case{4, 99, -1, false, "selectedColor4 99 is not one of"}}) {
+    SCOPED_TRACE(c.vehicle);
     if (c.owned) {
       GameConstant::SetColorStatus(c.vehicle, c.colour);
       GameConstant::SetDecleStatus(c.vehicle, c.decal);
     }
-    GameConstant::Color_No = c.colour;
-    GameConstant::Decle_No = c.decal;
+    GameConstant::SetSelectedColor(c.vehicle, c.colour);
+    GameConstant::SetSelectedDecle(c.vehicle, c.decal);
+    engine::log::clearRecentLines();
     startLevel(0, 2, c.vehicle);
     frames(1);
     const auto& colours = *controller().colorsOf(c.vehicle);
     const auto& decals = *controller().declesOf(c.vehicle);
     const auto v = static_cast<std::size_t>(c.vehicle);
-    EXPECT_EQ(controller().CarMaterials[v]->color, colours[c.owned ? c.colour : 0]) << c.vehicle;
-    EXPECT_EQ(controller().Car_Decle_Materials[v]->mainTexture, decals[c.owned ? c.decal : 0]) << c.vehicle;
+    EXPECT_EQ(controller().CarMaterials[v]->color, colours[c.owned ? static_cast<std::size_t>(c.colour) : 0]);
+    EXPECT_EQ(controller().Car_Decle_Materials[v]->mainTexture, decals[c.owned ? static_cast<std::size_t>(c.decal) : 0]);
+    if (c.logged) {
+      EXPECT_TRUE(engine::log::recentlyLogged(c.logged)) << c.logged;
+    }
   }
   EXPECT_EQ(&*controller().colorsOf(6), &controller().Car7_Color);
 }

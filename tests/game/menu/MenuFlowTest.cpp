@@ -19,8 +19,10 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/ads/AdCallLog.h"
 #include "platform/ads/AdMediationService.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/ads/NativeBridge.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/QualitySettings.h"
@@ -134,6 +136,8 @@ TEST_F(MenuFlow, TheFirstStartGivesFiveHundredCoinsOnceAndSaysSo) {
   EXPECT_EQ(store().getInt("newDownload"), 1);
   EXPECT_EQ(count("First_Open"), 1);
   EXPECT_EQ(menu().vehicleSelectionCoinBar->text, "540");
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf()) << "the notice waits for the privacy question";
+  acceptConsent();
   EXPECT_TRUE(menu().bonusDialogue->activeSelf());
 
   reopenMenu();
@@ -143,6 +147,7 @@ TEST_F(MenuFlow, TheFirstStartGivesFiveHundredCoinsOnceAndSaysSo) {
 }
 
 TEST_F(MenuFlow, TheWelcomeNoticeCountsRealTimeAndTheLoadingOverlayGameTime) {
+  store().setInt("ConsentAccepted", 1);
   openMenu();
   engine().time().setTimeScale(0);
   EXPECT_TRUE(menu().loadingScreenObject->activeSelf());
@@ -160,6 +165,7 @@ TEST_F(MenuFlow, TheWelcomeNoticeCountsRealTimeAndTheLoadingOverlayGameTime) {
 }
 
 TEST_F(MenuFlow, TheWelcomeNoticeClosesWithTheMainScreen) {
+  store().setInt("ConsentAccepted", 1);
   openMenu();
   run(1.0);
   ASSERT_TRUE(menu().bonusDialogue->activeSelf());
@@ -167,6 +173,50 @@ TEST_F(MenuFlow, TheWelcomeNoticeClosesWithTheMainScreen) {
   EXPECT_FALSE(menu().bonusDialogue->activeSelf()) << "not left under the large banner of the mode screen";
   run(4.0);
   EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+}
+
+// A dialogue hides the notice, which keeps its seconds for when it is seen
+// whole again.
+TEST_F(MenuFlow, TheWelcomeNoticeNeverShowsUnderADialogue) {
+  store().setInt("ConsentAccepted", 1);
+  openMenu();
+  run(1.0);
+  ASSERT_TRUE(menu().bonusDialogue->activeSelf());
+  click("SettingsButton");
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+  run(5.0);
+  click("SettingsCloseButton");
+  frames(1);
+  EXPECT_TRUE(menu().bonusDialogue->activeSelf()) << "three of its seconds are left";
+  run(3.1);
+  EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+}
+
+// The menu opens on the mode screen with its large banner before the
+// privacy question was ever answered (a first level started past the menu,
+// then "next"): the question stands over the banner and takes the presses.
+TEST_F(MenuFlow, ThePrivacyQuestionsButtonsArePressableOverTheLargeBanner) {
+  GameConstant::screenNo = 1;
+  openMenu();
+  ASSERT_TRUE(menu().mode_selection->activeSelf());
+  run(1.0);  // the banner loads
+  engine::GameObject* banner = engine().find("LargeBanner");
+  ASSERT_NE(banner, nullptr) << "mode selection brought the large banner";
+  auto& overlay = engine().service<ads::AdOverlay>();
+  const auto bannerRect = overlay.screenRectOf(*banner);
+  ASSERT_TRUE(bannerRect);
+  for (const char* name : {"ConsentYesButton", "ConsentNoButton"}) {
+    const auto rect = overlay.screenRectOf(*engine().find(name));
+    ASSERT_TRUE(rect);
+    SCOPED_TRACE(name);
+    if (std::string(name) == "ConsentYesButton") {
+      ASSERT_TRUE(bannerRect->contains(rect->center())) << "the banner stands where the button is";
+    }
+    EXPECT_EQ(pressAt(name), &button(name));
+  }
+  click("ConsentYesButton");
+  EXPECT_EQ(store().getInt("ConsentAccepted"), 1);
+  EXPECT_FALSE(engine().find("ConsentDialog"));
 }
 
 TEST_F(MenuFlow, ComingBackFromNextOpensModeSelectionThroughTwoPlayPresses) {
@@ -256,11 +306,10 @@ TEST_F(MenuFlow, TheBackKeyWalksBackAndOpensTheExitDialogueOnlyOnTheMainMenu) {
   click("PlayButton");
   click("RacingModeButton");
   click("LevelButton_0_1");
-  pressBack();  // the showroom's own back: to mode selection, never to the main menu
-  EXPECT_FALSE(menu().vehicleSelection_Canvas->activeSelf());
-  EXPECT_TRUE(menu().mode_selection->activeSelf());
+  pressBack();
+  EXPECT_TRUE(menu().vehicleSelection_Canvas->activeSelf()) << "the back key does nothing in the showroom";
   EXPECT_FALSE(menu().main_menu_screen->activeSelf());
-  EXPECT_TRUE(menu().notInStore);
+  EXPECT_FALSE(menu().notInStore);
 }
 
 TEST_F(MenuFlow, WhileTheShowroomHoldsTheBackKeyTheMenuIgnoresIt) {
@@ -320,6 +369,25 @@ TEST_F(MenuFlow, VolumesSetInTheSettingsWindowAreKeptAcrossRestarts) {
   EXPECT_FLOAT_EQ(engine().service<engine::AudioSystem>().volume(), 0.4f);
   EXPECT_EQ(SoundManager_Script::_instance->channel(SoundManager_Script::kMusicChannel).clip,
             SoundManager_Script::_instance->mmSound);
+}
+
+TEST_F(MenuFlow, TheMenuMusicPlaysAtTheSavedMusicVolume) {
+  bool first = true;
+  for (const float saved : {0.3f, 0.2f, 1.0f}) {
+    SCOPED_TRACE(saved);
+    store().setFloat("savedMusicVolume", saved);
+    if (first) openMenu(); else reopenMenu();
+    first = false;
+    SoundManager_Script& sound = *SoundManager_Script::_instance;
+    const engine::AudioSource& music = sound.channel(SoundManager_Script::kMusicChannel);
+    ASSERT_EQ(music.clip, sound.mmSound);
+    EXPECT_FLOAT_EQ(music.volume, saved);
+    EXPECT_FLOAT_EQ(menu().musicSilder_ref->value(), saved) << "the slider shows what is heard";
+    const auto voices = engine().service<engine::AudioSystem>().voices();
+    const auto heard = std::find_if(voices.begin(), voices.end(), [&](const auto& v) { return v.clip == sound.mmSound; });
+    ASSERT_NE(heard, voices.end());
+    EXPECT_FLOAT_EQ(heard->gain, saved) << "at the full master volume";
+  }
 }
 
 TEST_F(MenuFlow, TheMenuMusicIsHeardAgainAfterALevelRun) {

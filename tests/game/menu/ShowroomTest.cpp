@@ -23,6 +23,7 @@
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -147,7 +148,8 @@ TEST_P(PurchasePrompt, FiresOnlyInTheBandOfTheFirstVehicleNotOwned) {
   EXPECT_EQ(room().shownId, fires ? c.offered : 0);
   EXPECT_EQ(shown(room().buyButtonAnim), fires);
   EXPECT_EQ(pressable(room().backButton), !fires);
-  // Whether or not it fired, the preview starts from the vehicle's own paint.
+  // Whether or not it fired, the car on show wears the paint chosen for it:
+  // colour 0 and decal 0 on a fresh install.
   const auto& paint = room().carPaints[static_cast<std::size_t>(room().shownId)];
   EXPECT_EQ(paint.colorMaterial->color, paint.carColors[0]);
   EXPECT_EQ(paint.stickersMaterial->mainTexture, paint.stickers[0]);
@@ -309,12 +311,74 @@ TEST_F(Showroom, TheBuyControlsActOnTheChoiceMadeBeforeBrowsing) {
   click("ShowroomRightButton");
   ASSERT_EQ(room().shownId, 1);
   const auto& paint = room().carPaints[1];
-  EXPECT_EQ(paint.colorMaterial->color, paint.carColors[0]) << "browsing resets the preview";
+  EXPECT_EQ(paint.colorMaterial->color, paint.carColors[0]) << "the next car wears its own paint, not the preview";
   EXPECT_EQ(room().chosenColor(), 3) << "and keeps the choice";
   room().BuyColorWithCoins();
   EXPECT_EQ(GameConstant::GetColorStatus(1, 3), 1) << "bought for the vehicle now on show";
   EXPECT_EQ(GameConstant::GetColorStatus(0, 3), 0);
   EXPECT_EQ(coins(), 0);
+}
+
+// The paint chosen in the showroom is the car's: it shows when the pickers
+// close, when the player comes back to the showroom, behind the main menu
+// and in the level, and all of it again after the game is restarted.
+TEST_F(Showroom, TheChosenPaintSurvivesARestartAndIsShownWhereverTheCarIs) {
+  GameConstant::SetColorStatus(0, 2);  // bought on an earlier visit
+  GameConstant::SetDecleStatus(0, 1);
+  openShowroom(0);
+  click("PaintButton");
+  click("ColorSwatch_0_2");
+  click("DecleSwatch_0_1");
+  click("ColorSwatch_0_3");  // a look at one not owned is no choice
+  click("PaintDoneButton");
+  const auto wearsTheChoice = [&](const char* where) {
+    const auto& paint = room().carPaints[0];
+    EXPECT_EQ(paint.colorMaterial->color, paint.carColors[2]) << where;
+    EXPECT_EQ(paint.stickersMaterial->mainTexture, paint.stickers[1]) << where;
+  };
+  wearsTheChoice("the pickers closed");
+  click("ShowroomBackButton");
+  click("RacingModeButton");
+  click("LevelButton_0_1");
+  closeInterstitial();
+  wearsTheChoice("back in the showroom");
+  const auto backdropWearsTheChoice = [&](const char* where) {
+    GameObject* backdrop = engine().find("BackdropCarModel");
+    ASSERT_NE(backdrop, nullptr);
+    int painted = 0;
+    for (const auto* r : backdrop->getComponentsInChildren<engine::MeshRenderer>()) {
+      if (r->material && r->material->name == scenes::VehicleCatalog::names()[0] + " Paint") {
+        EXPECT_EQ(r->material->color, scenes::VehicleCatalog::colours()[0][2]) << where;
+        ++painted;
+      }
+    }
+    EXPECT_GT(painted, 0) << "the backdrop car has a body";
+  };
+  click("ShowroomBackButton");
+  click("ModeSelectionBackButton");
+  ASSERT_TRUE(Menus_Script_Handler::msh->main_menu_screen->activeSelf());
+  backdropWearsTheChoice("behind the main menu");
+
+  // A new process with the same save.
+  GameConstant::resetStatics();
+  engine().loadSceneNow(scenes::kSplash);
+  engine().loadSceneNow(scenes::kMenu);
+  frames(1);
+  backdropWearsTheChoice("behind the main menu after the restart");
+  run(0.6);
+  click("PlayButton");
+  closeInterstitial();
+  click("RacingModeButton");
+  click("LevelButton_0_1");
+  closeInterstitial();
+  run(0.2);
+  wearsTheChoice("in the showroom after the restart");
+  click("DriveButton");
+  run(kIntoLevel);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  const auto& game = *GamePlayScript_Handler::gph;
+  EXPECT_EQ(game.CarMaterials[0]->color, scenes::VehicleCatalog::colours()[0][2]) << "in the level";
+  EXPECT_EQ(game.Car_Decle_Materials[0]->mainTexture, game.Car1_Decle[1]);
 }
 
 TEST_F(Showroom, APaintThePriceListLacksIsNotForSaleEvenToTheLargestBalance) {
@@ -382,17 +446,36 @@ TEST_F(Showroom, EveryShowroomControlStaysOnScreenAtAnyShape) {
   }
 }
 
-TEST_F(Showroom, TheBackKeyClosesADialogueThenThePickersThenTheShowroom) {
+// The showroom has its own back control; the back key leaves everything in
+// it as it is: the showroom itself, its paint pickers and its dialogues.
+TEST_F(Showroom, TheBackKeyDoesNothingInTheShowroom) {
   openShowroom(0);
+  Menus_Script_Handler& menu = *Menus_Script_Handler::msh;
+  const auto pressBack = [&] {
+    engine().service<engine::Input>().pressBack();
+    frames(2);
+    EXPECT_TRUE(shown(menu.vehicleSelection_Canvas)) << "still in the showroom";
+    EXPECT_FALSE(menu.mode_selection->activeSelf());
+    EXPECT_FALSE(menu.main_menu_screen->activeSelf());
+    EXPECT_FALSE(menu.notInStore);
+  };
+  pressBack();
+
   click("PaintButton");
-  engine().service<engine::Input>().pressBack();
-  frames(1);
-  EXPECT_FALSE(room().inColorPicker);
-  EXPECT_TRUE(shown(Menus_Script_Handler::msh->vehicleSelection_Canvas));
-  engine().service<engine::Input>().pressBack();
-  frames(1);
-  EXPECT_FALSE(Menus_Script_Handler::msh->vehicleSelection_Canvas->activeSelf());
-  EXPECT_TRUE(Menus_Script_Handler::msh->mode_selection->activeSelf());
+  pressBack();
+  EXPECT_TRUE(room().inColorPicker) << "the pickers stay open";
+  click("PaintDoneButton");
+
+  click("ShowroomRightButton");
+  click("UnlockButton");
+  ASSERT_TRUE(shown(room().insufficientCoins));
+  pressBack();
+  EXPECT_TRUE(shown(room().insufficientCoins)) << "a dialogue stays up";
+
+  click("InsufficientCoinsOkButton");
+  click("ShowroomBackButton");
+  EXPECT_FALSE(shown(menu.vehicleSelection_Canvas)) << "the back control leaves";
+  EXPECT_TRUE(menu.mode_selection->activeSelf());
 }
 
 TEST_F(Showroom, ASaveWithEnoughCoinsBuysVehicleOneAtItsPriceAndDrivesIt) {
