@@ -26,8 +26,12 @@ int GameConstant::GetDecleStatus(int carNumber, int colorIndex) {
   return store().getInt(statusKey(DECLE_STATUS, carNumber, colorIndex), colorIndex == 0 ? 1 : 0);
 }
 
+std::string GameConstant::levelStatusKey(int modeIndex, int levelIndex) {
+  return statusKey(LEVEL_STATUS, modeIndex, levelIndex);
+}
+
 void GameConstant::SetLevelStatus(int modeIndex, int levelIndex) {
-  store().setInt(statusKey(LEVEL_STATUS, modeIndex, levelIndex), 1);
+  store().setInt(levelStatusKey(modeIndex, levelIndex), 1);
 }
 
 bool GameConstant::GetLevelStatus(int modeIndex, int levelIndex) {
