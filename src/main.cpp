@@ -76,8 +76,13 @@ fs::path defaultDataDir() {
   return fs::current_path() / "stunt-drive-data";
 }
 
-/// A number of seconds: finite, and above `lo` (or at least `lo` when
-/// `inclusive`). The message quotes what was typed and the real bound.
+/// The longest run the game makes, in seconds: a day. A run told to last
+/// longer, or a screenshot asked for later, would not end in any useful time.
+constexpr double kLongestRunSeconds = 86400.0;
+
+/// A number of seconds: finite, above `lo` (or at least `lo` when
+/// `inclusive`) and within the longest run. The message quotes what was typed
+/// and the real bound.
 CLI::Validator finiteSeconds(double lo, bool inclusive) {
   const std::string bound = fmt::format("{} {}", inclusive ? "at least" : "above", lo);
   return CLI::Validator(
@@ -88,10 +93,18 @@ CLI::Validator finiteSeconds(double lo, bool inclusive) {
         if (typed.empty() || end != begin + typed.size()) return "\"" + typed + "\" is not a number";
         if (!std::isfinite(v)) return "value " + typed + " is not a finite number";
         if (inclusive ? v < lo : v <= lo) return "value " + typed + " must be " + bound;
+        if (v > kLongestRunSeconds) {
+          return fmt::format("value {} is past the longest run the game makes ({} s, a day)", typed, kLongestRunSeconds);
+        }
         return {};
       },
-      "NUMBER " + bound);
+      fmt::format("NUMBER {}, at most {}", bound, kLongestRunSeconds));
 }
+
+/// A path that names something: an empty one would silently mean "none" or
+/// "the default".
+const CLI::Validator kNonEmptyPath(
+    [](std::string& typed) -> std::string { return typed.empty() ? "an empty path names nothing" : std::string(); }, "PATH");
 
 /// The levels `mode` has, as the level files say; empty when it has none.
 std::vector<int> levelsOfMode(int mode) {
@@ -152,12 +165,15 @@ int runHeadless(engine::Engine& engine, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{"Stunt Drive: a stunt driving game", "stunt-drive"};
+  // A flag is on or off by being there: "--autopilot=2" is a typing error.
+  app.option_defaults()->disable_flag_override();
   app.add_flag("--headless", options.headless, "Run with no window, no GPU and no sound device");
   app.add_option("--seconds", options.seconds, "Stop after this many seconds (simulated when headless)")
       ->check(finiteSeconds(0, false));
   app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(1, INT_MAX));
-  app.add_option("--script", options.script, "Play a file of timed input actions")->check(CLI::ExistingFile);
+  app.add_option("--script", options.script, "Play a file of timed input actions")->check(kNonEmptyPath)->check(CLI::ExistingFile);
   app.add_option("--data-dir", options.dataDir, "Where the save file and the log live")
+      ->check(kNonEmptyPath)
       ->default_str(defaultDataDir().string());
   CLI::Option* logLevelOption =
       app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
@@ -169,7 +185,8 @@ int main(int argc, char** argv) {
   app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
   CLI::Option* screenshot =
-      app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit");
+      app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit")
+          ->check(kNonEmptyPath);
   app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")
       ->check(finiteSeconds(0, true))
       ->needs(screenshot);
@@ -180,6 +197,7 @@ int main(int argc, char** argv) {
   CLI::Option* levelFileOption =
       app.add_option("--level-file", options.levelFile,
                      "Play this level file (with --vehicle); in a window, saving the file reloads the level")
+          ->check(kNonEmptyPath)
           ->excludes(modeOption, levelOption, printAnalytics);
   app.add_flag("--autopilot", options.autopilot,
                "The bot drives the level and prints its result line (headless: the run ends there)");
@@ -196,7 +214,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "stunt-drive: " << e.what() << " (see --help)\n";
+    // CLI11 names a flag given a value without its dashes; say it plainly.
+    const std::string what = e.what();
+    const std::string::size_type override = what.find(" was given a disallowed flag override");
+    if (override != std::string::npos) {
+      std::cerr << "stunt-drive: --" << what.substr(0, override) << " is a flag and takes no value (see --help)\n";
+    } else {
+      std::cerr << "stunt-drive: " << what << " (see --help)\n";
+    }
     return 2;
   }
 
@@ -225,8 +250,13 @@ int main(int argc, char** argv) {
   std::optional<scenes::LevelLoadResult> levelFile;
   if (!options.levelFile.empty()) {
     std::error_code ec;
-    if (!fs::is_regular_file(options.levelFile, ec)) {
+    const fs::file_status status = fs::status(options.levelFile, ec);
+    if (!fs::exists(status)) {
       std::cerr << "stunt-drive: --level-file: no such file " << options.levelFile << "\n";
+      return 2;
+    }
+    if (!fs::is_regular_file(status)) {
+      std::cerr << "stunt-drive: --level-file: " << options.levelFile << " is not a regular file\n";
       return 2;
     }
     levelFile = scenes::LevelLoader::loadFile(options.levelFile);

@@ -67,6 +67,19 @@ TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
       {{"--headless", "--at", "1"}, "--at requires --screenshot"},
       // The screenshot makes no folders.
       {{"--screenshot", "/stunt-drive-no-such-folder/shot.png"}, "folder /stunt-drive-no-such-folder does not exist"},
+      // An empty path would mean "none" or "the default" without a word.
+      {{"--headless", "--level-file", ""}, "--level-file: an empty path names nothing"},
+      {{"--headless", "--data-dir", ""}, "--data-dir: an empty path names nothing"},
+      {{"--screenshot", "", "--at", "1"}, "--screenshot: an empty path names nothing"},
+      // A flag is there or not; a value given to it is a typing error.
+      {{"--headless", "--autopilot=2"}, "--autopilot is a flag and takes no value"},
+      {{"--headless", "--stats=0"}, "--stats is a flag and takes no value"},
+      // Something that is there but is no level file.
+      {{"--headless", "--level-file", "/dev/null"}, "--level-file: /dev/null is not a regular file"},
+      {{"--headless", "--level-file", "/tmp"}, "--level-file: /tmp is not a regular file"},
+      // A moment no run reaches.
+      {{"--screenshot", "shot.png", "--at", "1e300"}, "--at: value 1e300 is past the longest run the game makes (86400 s"},
+      {{"--headless", "--seconds", "86401"}, "--seconds: value 86401 is past the longest run the game makes (86400 s"},
   };
   for (const auto& c : cases) {
     auto r = runProgram(STUNT_DRIVE_BINARY, c.args);
