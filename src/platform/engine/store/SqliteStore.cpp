@@ -146,6 +146,42 @@ fs::path moveAside(const fs::path& path) {
   throw std::runtime_error(fmt::format("cannot find a free name to move the unusable store {} aside", path.string()));
 }
 
+/// Sets the write-ahead log and its index aside as "<name>-wal.stray-<stamp>"
+/// (and "-shm.stray-..."), keeping them. Returns where the log went, or
+/// nothing when it could not be moved (then nothing was).
+std::optional<fs::path> setLogAside(const fs::path& path) {
+  const std::string stamp = timeStamp();
+  const fs::path wal = withSuffix(path, "-wal");
+  const fs::path shm = withSuffix(path, "-shm");
+  for (int n = 1; n < 1000; ++n) {
+    const std::string suffix = n == 1 ? fmt::format(".stray-{}", stamp) : fmt::format(".stray-{}-{}", stamp, n);
+    const fs::path walAside = withSuffix(wal, suffix);
+    const fs::path shmAside = withSuffix(shm, suffix);
+    if (pathExists(walAside) || pathExists(shmAside)) continue;
+    std::error_code ec;
+    if (!renameNoReplace(wal, walAside, ec)) {
+      if (ec == std::errc::file_exists) continue;
+      return std::nullopt;
+    }
+    // The index describes the log it came with; a new one is built.
+    if (pathExists(shm) && !renameNoReplace(shm, shmAside, ec)) {
+      renameNoReplace(walAside, wal, ec);
+      return std::nullopt;
+    }
+    return walAside;
+  }
+  return std::nullopt;
+}
+
+/// Puts a log set aside by setLogAside back where it was.
+void putLogBack(const fs::path& path, const fs::path& walAside) {
+  std::error_code ec;
+  renameNoReplace(walAside, withSuffix(path, "-wal"), ec);
+  fs::path shmAside = withSuffix(path, "-shm");
+  shmAside += walAside.string().substr(withSuffix(path, "-wal").string().size());
+  if (pathExists(shmAside)) renameNoReplace(shmAside, withSuffix(path, "-shm"), ec);
+}
+
 bool lockedOut(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
@@ -540,6 +576,23 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path
   }
   if (first.failure == Failure::Environment || !pathExists(path)) {
     throw std::runtime_error(fmt::format("cannot open the store {}: {}", path.string(), first.reason));
+  }
+  // A log beside the file may be what is wrong, not the file: one left by
+  // another database (a backup restored over the file, say) replays that
+  // database's pages into it. The file alone is tried before it is given up,
+  // and the log is kept aside either way.
+  if (pathExists(withSuffix(path, "-wal"))) {
+    if (const std::optional<fs::path> logAside = setLogAside(path)) {
+      Attempt alone = Opener(path).attempt();
+      if (alone.failure == Failure::None) {
+        spdlog::warn("The store {} could not be used with the write-ahead log beside it ({}); the file alone could. "
+                     "Set the log aside as {} and kept playing from the file.",
+                     path.string(), first.reason, logAside->string());
+        return make(alone);
+      }
+      // Neither way: the log goes aside with its file, as it came.
+      putLogBack(path, *logAside);
+    }
   }
   const fs::path aside = moveAside(path);
   spdlog::warn("The store {} could not be used ({}); moved it aside to {} and started a fresh store.", path.string(),

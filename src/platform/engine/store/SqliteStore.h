@@ -7,7 +7,11 @@
 // A file that cannot be used (not a database, damaged, or another program's
 // tables) is never deleted: it is moved aside to "<name>.corrupt-<date>-<time>"
 // together with its -wal/-shm files, a warning names both paths, and a fresh
-// store starts at the original path.
+// store starts at the original path. Before that, a file that cannot be used
+// with the write-ahead log beside it is tried without it: a log of another
+// database would replay that database's pages into the save. When the file
+// alone is usable the log is kept as "<name>-wal.stray-<date>-<time>" (its
+// index likewise) and the file is played from.
 //
 // Everything waiting to be written goes to the file in one transaction, so
 // changes made together by setInts() land together or not at all, even when

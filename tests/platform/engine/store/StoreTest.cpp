@@ -399,6 +399,47 @@ TEST_F(SqliteStoreTest, RepeatedDamageKeepsEveryMovedFileAndItsLog) {
   EXPECT_FALSE(store->hasKey("coins"));
 }
 
+// A backup of the save restored beside the log of another database: the log
+// would replay that database's pages into the file. The file alone is the
+// player's save; the log is kept aside, not lost.
+TEST_F(SqliteStoreTest, AStrayLogIsSetAsideAndTheFileAloneIsKept) {
+  {
+    auto store = SqliteStore::open(file());
+    store->setInt("totalCoins_Earned", 4109);
+    store->setInt("Car3", 1);
+    store->setString("paint", "red");
+  }
+  ASSERT_FALSE(fs::exists(withSuffix(file(), "-wal"))) << "a clean close folds its log away";
+  const fs::path other = dir_.path() / "other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                         "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string strayLog = readBytes(withSuffix(other, "-wal"));
+  sqlite3_close(db);
+  ASSERT_GT(strayLog.size(), 32u) << "the other database's log holds its pages";
+  writeBytes(withSuffix(file(), "-wal"), strayLog);
+
+  auto store = SqliteStore::open(file());
+  EXPECT_EQ(store->getInt("totalCoins_Earned"), 4109);
+  EXPECT_EQ(store->getInt("Car3"), 1);
+  EXPECT_EQ(store->getString("paint"), "red");
+  EXPECT_TRUE(movedAside(dir_.path()).empty()) << "the save was not given up";
+  std::vector<fs::path> logsAside;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    if (entry.path().filename().string().starts_with("store.db-wal.stray-")) logsAside.push_back(entry.path());
+  }
+  ASSERT_EQ(logsAside.size(), 1u);
+  EXPECT_EQ(readBytes(logsAside[0]), strayLog);
+  EXPECT_TRUE(log::recentlyLogged(logsAside[0].string())) << "the warning says where the log went";
+  store->setInt("totalCoins_Earned", 4110);
+  store.reset();
+  EXPECT_EQ(SqliteStore::open(file())->getInt("totalCoins_Earned"), 4110);
+}
+
 TEST_F(SqliteStoreTest, NoStoreWhereNoFileCanBeCreatedRaises) {
   writeBytes(dir_.path() / "plain-file", "x");
   const fs::path places[] = {dir_.path() / "plain-file" / "store.db", dir_.path() / "missing" / "store.db"};
