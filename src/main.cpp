@@ -28,6 +28,7 @@
 #include "platform/engine/device/DesktopDevice.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/MemoryStore.h"
+#include "platform/engine/store/SaveStatus.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
@@ -115,24 +116,26 @@ std::vector<int> levelsOfMode(int mode) {
   return numbers;
 }
 
-/// Creates the data directory and checks that files can be written there.
-bool prepareDataDir(const fs::path& dir, std::string& error) {
+/// Creates the data directory; false (with the reason) when there is none.
+/// `writable` tells whether files can be made in it: a save in a folder that
+/// takes none is still played from.
+bool prepareDataDir(const fs::path& dir, bool& writable, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot create data directory " + dir.string() + ": " + ec.message();
+  if (ec || !fs::is_directory(dir, ec)) {
+    error = "cannot create data directory " + dir.string() + ": " +
+            (ec ? ec.message() : std::string("something else has that name"));
     return false;
   }
-  const fs::path probe = dir / ".write-test";
-  {
+  writable = engine::SqliteStore::folderWritable(dir);
+  if (writable) {
+    // access() can say yes where the file system still says no.
+    const fs::path probe = dir / ".write-test";
     std::FILE* f = std::fopen(probe.c_str(), "w");
-    if (!f) {
-      error = "data directory " + dir.string() + " is not writable";
-      return false;
-    }
-    std::fclose(f);
+    writable = f != nullptr;
+    if (f) std::fclose(f);
+    fs::remove(probe, ec);
   }
-  fs::remove(probe, ec);
   return true;
 }
 
@@ -277,19 +280,15 @@ int main(int argc, char** argv) {
 
   const fs::path dataDir = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
   std::string error;
-  if (!prepareDataDir(dataDir, error)) {
+  bool dataDirWritable = true;
+  if (!prepareDataDir(dataDir, dataDirWritable, error)) {
     std::cerr << "stunt-drive: " << error << "\n";
     return 2;
   }
 
   // The check's own lines are what it reports: its runs log warnings and worse.
   if (options.checkLevels && logLevelOption->count() == 0) options.logLevel = "warn";
-  try {
-    engine::log::init(dataDir, options.logLevel);
-  } catch (const std::exception& e) {
-    std::cerr << "stunt-drive: " << e.what() << "\n";
-    return 2;
-  }
+  engine::log::init(dataDir, options.logLevel);
 
   if (options.checkLevels) return scenes::LevelCheck::runAll(std::cout);
 
@@ -297,20 +296,28 @@ int main(int argc, char** argv) {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
 
     std::unique_ptr<engine::Store> store;
+    // Why this run's progress is not kept, said to the player; empty when it is.
+    std::string unsaved;
+    const std::string folderReadOnly = "the save folder cannot be written to";
     try {
       // A level file is a draft: what its runs win is not the player's.
       if (levelFile) {
         spdlog::info("Playing a level file: this run keeps nothing in the save file");
         store = std::make_unique<engine::MemoryStore>();
       } else {
-        store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+        auto file = engine::SqliteStore::open(dataDir / "stunt-drive.db", engine::SqliteStore::kDefaultLockWait,
+                                              [&](const fs::path&) { return dataDirWritable; });
+        if (file->readOnly()) unsaved = dataDirWritable ? "the save file cannot be written to" : folderReadOnly;
+        store = std::move(file);
       }
     } catch (const engine::StoreUnavailable& e) {
       // Better a run that keeps nothing than no run: the file stays as it is
       // for the next start.
       spdlog::error("{}. Playing on with a store in memory: nothing this run saves is kept.", e.what());
       store = std::make_unique<engine::MemoryStore>();
+      unsaved = dataDirWritable ? "another program holds the save file" : folderReadOnly;
     }
+    if (!unsaved.empty()) spdlog::warn("Progress will not be saved this run: {} ({}).", unsaved, dataDir.string());
     auto device = std::make_unique<engine::DesktopDevice>();
     // A screenshot needs the renderer: without a display it draws offscreen.
     bool windowed = !options.headless || !options.screenshot.empty();
@@ -339,11 +346,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Clock> clock = simulated ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
                                                      : std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
+    if (!unsaved.empty()) engine.service<engine::SaveStatus>().markUnsaved(unsaved);
     engine.service<ads::AdMediationService>().settings().rewardedVideoFill = !options.adsNoFill;
     auto& analyticsService = engine.service<analytics::AnalyticsService>();
     const fs::path saveFile = dataDir / "stunt-drive.db";
     try {
-      if (!levelFile) analyticsService.open(saveFile);
+      if (!levelFile && dataDirWritable) {
+        analyticsService.open(saveFile);
+      } else if (!levelFile) {
+        spdlog::info("Analytics stay in memory this run: the data directory cannot be written to");
+      }
     } catch (const analytics::AnalyticsError& e) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
