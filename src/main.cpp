@@ -382,7 +382,9 @@ int main(int argc, char** argv) {
       autopilot::AutopilotOptions botOptions;
       botOptions.watchVideos = !options.autopilotDecline;
       botOptions.fallOffOnce = options.autopilotFall;
-      botOptions.quitAfterResult = !windowed;
+      // A script playing alongside the bot has more to do on the results
+      // screen: its quit, or the run's length, ends the run then.
+      botOptions.quitAfterResult = !windowed && !script;
       bot.onResult = [](const autopilot::LevelResult& r) { std::cout << r.line() << std::endl; };
       bot.engage(botOptions);
     }

@@ -129,6 +129,7 @@ void GamePlayScript_Handler::payLevelReward(const std::vector<std::pair<std::str
   if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
     rewardFrom_ = wallet->getTotalCoins();
     rewardTo_ = wallet->addCoinsWith(kLevelReward, alongside);
+    spdlog::info("Level reward stored: balance {} -> {}", rewardFrom_, rewardTo_);
     return;
   }
   spdlog::error("No coin wallet: the level's {} coins are not stored", kLevelReward);
@@ -150,7 +151,9 @@ void GamePlayScript_Handler::countCoinsUp(int to, float seconds) {
      if (self) self->Calculete(self->coins);
    })
       .setOnComplete([self] {
-        if (self && self->coinsAnim) self->coinsAnim->setActive(false);
+        if (!self) return;
+        spdlog::info("Coin count-up ended at {}", self->countUpTarget_);
+        if (self->coinsAnim) self->coinsAnim->setActive(false);
       })
       .setTarget(*this);
   countUp_ = t.id();

@@ -101,6 +101,7 @@ void GamePlayScript_Handler::After_WatchVideo_2x() {
   if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
     coins = wallet->getTotalCoins();
     to = wallet->addCoins(kDoubleCoins);
+    spdlog::info("Double-coins reward stored: balance {} -> {}", coins, to);
   } else {
     spdlog::error("No coin wallet: the double-coins reward is not stored");
   }
