@@ -401,7 +401,14 @@ int main(int argc, char** argv) {
 #endif
     if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
     logPlayerVehicle();
-    if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
+    if (options.printAnalytics) {
+      // A run whose analytics stayed in memory (its save could not take them) lists those.
+      if (analyticsService.file()) {
+        analytics::printAnalytics(*analyticsService.file(), std::cout, analyticsService.run());
+      } else {
+        analytics::printAnalytics(analyticsService.events(), std::cout);
+      }
+    }
     return code;
   } catch (const std::exception& e) {
     std::cerr << "stunt-drive: " << e.what() << "\n";

@@ -269,8 +269,9 @@ TEST(CommandLine, AReadOnlyDataDirectoryPlaysFromItsSaveWithoutSaving) {
   const std::string save = readFile(dir / "stunt-drive.db");
 
   const auto r = runWithReadOnlyDir(dir, {"--headless", "--mode", "0", "--level", "1", "--vehicle", "0", "--autopilot",
-                                          "--seconds", "120", "--data-dir", dir.string()});
+                                          "--seconds", "120", "--print-analytics", "--data-dir", dir.string()});
   if (!r) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_NE(r->output.find("  User_Completed_1_Racing"), std::string::npos) << "the run's events, kept in memory\n" << r->output;
   EXPECT_EQ(r->exitCode, 0) << r->output;
   EXPECT_NE(r->output.find("completed"), std::string::npos) << r->output;
   EXPECT_NE(r->output.find("coins 3234"), std::string::npos) << "counted on from the saved balance\n" << r->output;
