@@ -150,6 +150,8 @@ TEST_F(LevelEndFlow, TheWholeRewardIsStoredWithTheLevelFromTheMomentItIsComplete
     ASSERT_FALSE(store().hasKey(levelKey)) << c.before;
     complete();
     ASSERT_TRUE(controller().level_complete_or_fail_event) << c.before;
+    ASSERT_FALSE(controller().LevelCompleteCanvas->activeSelf() && c.mode == 1) << "the ending scene comes first";
+    ASSERT_EQ(controller().rate_us_dialoug->activeSelf(), c.level == 4) << c.before;
     EXPECT_EQ(store().getInt(levelKey), 1) << c.before;
     for (double moment : {0.0, 0.3, 0.9, 3.0}) {
       EXPECT_EQ(balance(), 2500) << c.before << " at " << moment << " s";
