@@ -437,7 +437,8 @@ int main(int argc, char** argv) {
       std::cerr << run.output << "\n";
       return 1;
     }
-    std::cout << fmt::format("{:<32} a run lasts {:.2f} s\n", s.name, static_cast<double>(lengths.back().count()) / 1e6);
+    std::cout << fmt::format("{:<32} a run lasts {:.2f} s", s.name, static_cast<double>(lengths.back().count()) / 1e6)
+              << std::endl;
   }
 
   std::mutex mutex;
