@@ -28,6 +28,7 @@
 #include "platform/engine/device/DesktopDevice.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/store/MemoryStore.h"
+#include "platform/engine/store/SaveStatus.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
@@ -76,8 +77,13 @@ fs::path defaultDataDir() {
   return fs::current_path() / "stunt-drive-data";
 }
 
-/// A number of seconds: finite, and above `lo` (or at least `lo` when
-/// `inclusive`). The message quotes what was typed and the real bound.
+/// The longest run the game makes, in seconds: a day. A run told to last
+/// longer, or a screenshot asked for later, would not end in any useful time.
+constexpr double kLongestRunSeconds = 86400.0;
+
+/// A number of seconds: finite, above `lo` (or at least `lo` when
+/// `inclusive`) and within the longest run. The message quotes what was typed
+/// and the real bound.
 CLI::Validator finiteSeconds(double lo, bool inclusive) {
   const std::string bound = fmt::format("{} {}", inclusive ? "at least" : "above", lo);
   return CLI::Validator(
@@ -88,10 +94,18 @@ CLI::Validator finiteSeconds(double lo, bool inclusive) {
         if (typed.empty() || end != begin + typed.size()) return "\"" + typed + "\" is not a number";
         if (!std::isfinite(v)) return "value " + typed + " is not a finite number";
         if (inclusive ? v < lo : v <= lo) return "value " + typed + " must be " + bound;
+        if (v > kLongestRunSeconds) {
+          return fmt::format("value {} is past the longest run the game makes ({} s, a day)", typed, kLongestRunSeconds);
+        }
         return {};
       },
-      "NUMBER " + bound);
+      fmt::format("NUMBER {}, at most {}", bound, kLongestRunSeconds));
 }
+
+/// A path that names something: an empty one would silently mean "none" or
+/// "the default".
+const CLI::Validator kNonEmptyPath(
+    [](std::string& typed) -> std::string { return typed.empty() ? "an empty path names nothing" : std::string(); }, "PATH");
 
 /// The levels `mode` has, as the level files say; empty when it has none.
 std::vector<int> levelsOfMode(int mode) {
@@ -102,24 +116,26 @@ std::vector<int> levelsOfMode(int mode) {
   return numbers;
 }
 
-/// Creates the data directory and checks that files can be written there.
-bool prepareDataDir(const fs::path& dir, std::string& error) {
+/// Creates the data directory; false (with the reason) when there is none.
+/// `writable` tells whether files can be made in it: a save in a folder that
+/// takes none is still played from.
+bool prepareDataDir(const fs::path& dir, bool& writable, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot create data directory " + dir.string() + ": " + ec.message();
+  if (ec || !fs::is_directory(dir, ec)) {
+    error = "cannot create data directory " + dir.string() + ": " +
+            (ec ? ec.message() : std::string("something else has that name"));
     return false;
   }
-  const fs::path probe = dir / ".write-test";
-  {
+  writable = engine::SqliteStore::folderWritable(dir);
+  if (writable) {
+    // access() can say yes where the file system still says no.
+    const fs::path probe = dir / ".write-test";
     std::FILE* f = std::fopen(probe.c_str(), "w");
-    if (!f) {
-      error = "data directory " + dir.string() + " is not writable";
-      return false;
-    }
-    std::fclose(f);
+    writable = f != nullptr;
+    if (f) std::fclose(f);
+    fs::remove(probe, ec);
   }
-  fs::remove(probe, ec);
   return true;
 }
 
@@ -152,12 +168,15 @@ int runHeadless(engine::Engine& engine, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{"Stunt Drive: a stunt driving game", "stunt-drive"};
+  // A flag is on or off by being there: "--autopilot=2" is a typing error.
+  app.option_defaults()->disable_flag_override();
   app.add_flag("--headless", options.headless, "Run with no window, no GPU and no sound device");
   app.add_option("--seconds", options.seconds, "Stop after this many seconds (simulated when headless)")
       ->check(finiteSeconds(0, false));
   app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(1, INT_MAX));
-  app.add_option("--script", options.script, "Play a file of timed input actions")->check(CLI::ExistingFile);
+  app.add_option("--script", options.script, "Play a file of timed input actions")->check(kNonEmptyPath)->check(CLI::ExistingFile);
   app.add_option("--data-dir", options.dataDir, "Where the save file and the log live")
+      ->check(kNonEmptyPath)
       ->default_str(defaultDataDir().string());
   CLI::Option* logLevelOption =
       app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error, critical or off")
@@ -169,7 +188,8 @@ int main(int argc, char** argv) {
   app.add_option("--vehicle", options.vehicle, "... with this vehicle (0 to 6)")->check(CLI::Range(0, 6));
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
   CLI::Option* screenshot =
-      app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit");
+      app.add_option("--screenshot", options.screenshot, "Save a PNG of the frame at --at seconds of game time, then exit")
+          ->check(kNonEmptyPath);
   app.add_option("--at", options.screenshotAt, "Game time of the screenshot, seconds")
       ->check(finiteSeconds(0, true))
       ->needs(screenshot);
@@ -180,6 +200,7 @@ int main(int argc, char** argv) {
   CLI::Option* levelFileOption =
       app.add_option("--level-file", options.levelFile,
                      "Play this level file (with --vehicle); in a window, saving the file reloads the level")
+          ->check(kNonEmptyPath)
           ->excludes(modeOption, levelOption, printAnalytics);
   app.add_flag("--autopilot", options.autopilot,
                "The bot drives the level and prints its result line (headless: the run ends there)");
@@ -196,7 +217,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "stunt-drive: " << e.what() << " (see --help)\n";
+    // CLI11 names a flag given a value without its dashes; say it plainly.
+    const std::string what = e.what();
+    const std::string::size_type override = what.find(" was given a disallowed flag override");
+    if (override != std::string::npos) {
+      std::cerr << "stunt-drive: --" << what.substr(0, override) << " is a flag and takes no value (see --help)\n";
+    } else {
+      std::cerr << "stunt-drive: " << what << " (see --help)\n";
+    }
     return 2;
   }
 
@@ -225,8 +253,13 @@ int main(int argc, char** argv) {
   std::optional<scenes::LevelLoadResult> levelFile;
   if (!options.levelFile.empty()) {
     std::error_code ec;
-    if (!fs::is_regular_file(options.levelFile, ec)) {
+    const fs::file_status status = fs::status(options.levelFile, ec);
+    if (!fs::exists(status)) {
       std::cerr << "stunt-drive: --level-file: no such file " << options.levelFile << "\n";
+      return 2;
+    }
+    if (!fs::is_regular_file(status)) {
+      std::cerr << "stunt-drive: --level-file: " << options.levelFile << " is not a regular file\n";
       return 2;
     }
     levelFile = scenes::LevelLoader::loadFile(options.levelFile);
@@ -247,19 +280,15 @@ int main(int argc, char** argv) {
 
   const fs::path dataDir = options.dataDir.empty() ? defaultDataDir() : fs::path(options.dataDir);
   std::string error;
-  if (!prepareDataDir(dataDir, error)) {
+  bool dataDirWritable = true;
+  if (!prepareDataDir(dataDir, dataDirWritable, error)) {
     std::cerr << "stunt-drive: " << error << "\n";
     return 2;
   }
 
   // The check's own lines are what it reports: its runs log warnings and worse.
   if (options.checkLevels && logLevelOption->count() == 0) options.logLevel = "warn";
-  try {
-    engine::log::init(dataDir, options.logLevel);
-  } catch (const std::exception& e) {
-    std::cerr << "stunt-drive: " << e.what() << "\n";
-    return 2;
-  }
+  engine::log::init(dataDir, options.logLevel);
 
   if (options.checkLevels) return scenes::LevelCheck::runAll(std::cout);
 
@@ -267,20 +296,28 @@ int main(int argc, char** argv) {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
 
     std::unique_ptr<engine::Store> store;
+    // Why this run's progress is not kept, said to the player; empty when it is.
+    std::string unsaved;
+    const std::string folderReadOnly = "the save folder cannot be written to";
     try {
       // A level file is a draft: what its runs win is not the player's.
       if (levelFile) {
         spdlog::info("Playing a level file: this run keeps nothing in the save file");
         store = std::make_unique<engine::MemoryStore>();
       } else {
-        store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
+        auto file = engine::SqliteStore::open(dataDir / "stunt-drive.db", engine::SqliteStore::kDefaultLockWait,
+                                              [&](const fs::path&) { return dataDirWritable; });
+        if (file->readOnly()) unsaved = dataDirWritable ? "the save file cannot be written to" : folderReadOnly;
+        store = std::move(file);
       }
     } catch (const engine::StoreUnavailable& e) {
       // Better a run that keeps nothing than no run: the file stays as it is
       // for the next start.
       spdlog::error("{}. Playing on with a store in memory: nothing this run saves is kept.", e.what());
       store = std::make_unique<engine::MemoryStore>();
+      unsaved = dataDirWritable ? "another program holds the save file" : folderReadOnly;
     }
+    if (!unsaved.empty()) spdlog::warn("Progress will not be saved this run: {} ({}).", unsaved, dataDir.string());
     auto device = std::make_unique<engine::DesktopDevice>();
     // A screenshot needs the renderer: without a display it draws offscreen.
     bool windowed = !options.headless || !options.screenshot.empty();
@@ -309,11 +346,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Clock> clock = simulated ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
                                                      : std::make_unique<engine::SystemClock>();
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
+    if (!unsaved.empty()) engine.service<engine::SaveStatus>().markUnsaved(unsaved);
     engine.service<ads::AdMediationService>().settings().rewardedVideoFill = !options.adsNoFill;
     auto& analyticsService = engine.service<analytics::AnalyticsService>();
     const fs::path saveFile = dataDir / "stunt-drive.db";
     try {
-      if (!levelFile) analyticsService.open(saveFile);
+      if (!levelFile && dataDirWritable) {
+        analyticsService.open(saveFile);
+      } else if (!levelFile) {
+        spdlog::info("Analytics stay in memory this run: the data directory cannot be written to");
+      }
     } catch (const analytics::AnalyticsError& e) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
@@ -340,7 +382,9 @@ int main(int argc, char** argv) {
       autopilot::AutopilotOptions botOptions;
       botOptions.watchVideos = !options.autopilotDecline;
       botOptions.fallOffOnce = options.autopilotFall;
-      botOptions.quitAfterResult = !windowed;
+      // A script playing alongside the bot has more to do on the results
+      // screen: its quit, or the run's length, ends the run then.
+      botOptions.quitAfterResult = !windowed && !script;
       bot.onResult = [](const autopilot::LevelResult& r) { std::cout << r.line() << std::endl; };
       bot.engage(botOptions);
     }
@@ -357,7 +401,14 @@ int main(int argc, char** argv) {
 #endif
     if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
     logPlayerVehicle();
-    if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
+    if (options.printAnalytics) {
+      // A run whose analytics stayed in memory (its save could not take them) lists those.
+      if (analyticsService.file()) {
+        analytics::printAnalytics(*analyticsService.file(), std::cout, analyticsService.run());
+      } else {
+        analytics::printAnalytics(analyticsService.events(), std::cout);
+      }
+    }
     return code;
   } catch (const std::exception& e) {
     std::cerr << "stunt-drive: " << e.what() << "\n";

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/store/SaveStatus.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
@@ -330,11 +332,12 @@ void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
   ui.button(box, "SettingsCloseButton", Place::row(0.73f, 40, {250, 70}), "DONE", [h] { h->settingsDialoug(false); }, kGreen);
 }
 
-void buildExitDialogue(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
+void buildExitDialogue(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c, bool progressSaved) {
   Controller h(c);
   GameObject& box = dialogue(ui, canvas, "ExitDialogue", "LEAVE STUNT DRIVE?", {640, 340});
   c.exitDialogue = parentOf(box);
-  ui.text(box, "ExitDialogueBody", Place::center({580, 60}, {0, 20}), "Your coins and open levels are saved.", 26, kInk);
+  ui.text(box, "ExitDialogueBody", Place::center({580, 60}, {0, 20}),
+          progressSaved ? "Your coins and open levels are saved." : "What you won this time is not saved.", 26, kInk);
   ui.button(box, "StayButton", Place::row(0.28f, 40, {260, 80}), "KEEP PLAYING", [h] { h->closeExitDialogue(); }, kGreen);
   ui.button(box, "QuitButton", Place::row(0.72f, 40, {260, 80}), "QUIT", [h] { h->Quit_Game(); }, kRed);
 }
@@ -362,6 +365,23 @@ void buildWelcomeNotice(UiBuilder& ui, Menus_Script_Handler& c) {
           Align::MiddleLeft);
   c.bonusDialogue = go;
   go.setActive(false);
+}
+
+/// The main menu's word that this run keeps nothing: its store could not
+/// write to the save (`why`). It stands at the right, beside the play
+/// control: clear of the title, the menu's controls and the banner. It lets
+/// every click through.
+void buildUnsavedNotice(UiBuilder& ui, GameObject& mainMenu, const std::string& why) {
+  engine::Image& notice =
+      ui.panel(mainMenu, "UnsavedNotice", Place{{1.0f, 0.5f}, {1.0f, 0.5f}, {-20, -5}, {400, 116}}, kPanel);
+  notice.raycastTarget = false;
+  GameObject& go = notice.gameObject();
+  ui.text(go, "UnsavedNoticeTitle", Place{{0.0f, 1.0f}, {0.0f, 1.0f}, {18, -8}, {370, 40}}, "<b>PROGRESS WILL NOT BE SAVED</b>",
+          22, Color::rgb8(255, 196, 80), Align::MiddleLeft);
+  std::string body = why;
+  if (!body.empty()) body[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(body[0])));
+  body += ":\nwhat you win now is lost when the game closes.";
+  ui.text(go, "UnsavedNoticeBody", Place{{0.0f, 0.0f}, {0.0f, 0.0f}, {18, 10}, {370, 60}}, body, 18, kInk, Align::MiddleLeft);
 }
 
 void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
@@ -406,7 +426,9 @@ void buildMenuScene(engine::Scene& scene) {
 
   GameObject& dialogs = ui.canvas("MenuDialogs", canvas_order::kModalDialogues);
   buildSettings(ui, dialogs, c);
-  buildExitDialogue(ui, dialogs, c);
+  const engine::SaveStatus& save = scene.engine().service<engine::SaveStatus>();
+  if (!save.saved()) buildUnsavedNotice(ui, *c.main_menu_screen, save.why());
+  buildExitDialogue(ui, dialogs, c, save.saved());
   buildLoadingOverlay(ui, c);
   c.levelLoadingScreen = addLevelLoadingScreen(ui);
   buildWelcomeNotice(ui, c);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,19 @@ TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
       {{"--headless", "--at", "1"}, "--at requires --screenshot"},
       // The screenshot makes no folders.
       {{"--screenshot", "/stunt-drive-no-such-folder/shot.png"}, "folder /stunt-drive-no-such-folder does not exist"},
+      // An empty path would mean "none" or "the default" without a word.
+      {{"--headless", "--level-file", ""}, "--level-file: an empty path names nothing"},
+      {{"--headless", "--data-dir", ""}, "--data-dir: an empty path names nothing"},
+      {{"--screenshot", "", "--at", "1"}, "--screenshot: an empty path names nothing"},
+      // A flag is there or not; a value given to it is a typing error.
+      {{"--headless", "--autopilot=2"}, "--autopilot is a flag and takes no value"},
+      {{"--headless", "--stats=0"}, "--stats is a flag and takes no value"},
+      // Something that is there but is no level file.
+      {{"--headless", "--level-file", "/dev/null"}, "--level-file: /dev/null is not a regular file"},
+      {{"--headless", "--level-file", "/tmp"}, "--level-file: /tmp is not a regular file"},
+      // A moment no run reaches.
+      {{"--screenshot", "shot.png", "--at", "1e300"}, "--at: value 1e300 is past the longest run the game makes (86400 s"},
+      {{"--headless", "--seconds", "86401"}, "--seconds: value 86401 is past the longest run the game makes (86400 s"},
   };
   for (const auto& c : cases) {
     auto r = runProgram(STUNT_DRIVE_BINARY, c.args);
@@ -157,13 +171,16 @@ TEST(CommandLine, LevelStartDiagnosticsAreDebugLines) {
 
 namespace {
 
-TEST(CommandLine, LogThatCannotBeOpenedIsExitTwo) {
+TEST(CommandLine, ALogThatCannotBeOpenedGoesToStandardErrorAndTheGamePlays) {
   const fs::path dir = freshDir("log-is-a-folder");
   fs::create_directories(dir / "stunt-drive.log");
   auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--seconds", "1", "--data-dir", dir.string()});
-  EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_NE(r.output.find("cannot open the log"), std::string::npos) << r.output;
-  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string warning = "logging to standard error only";
+  EXPECT_NE(r.output.find(warning), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(warning), r.output.rfind(warning)) << "said once";
+  EXPECT_NE(r.output.find("Scene loaded: 1 (Menu)"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "stunt-drive.db")) << "the save is kept as ever";
   fs::remove_all(dir);
 }
 
@@ -207,6 +224,63 @@ TEST(CommandLine, ASaveFileLockedByAnotherProgramStillPlays) {
   const std::string text = readLog(dir);
   EXPECT_NE(text.find("Playing on with a store in memory"), std::string::npos) << text;
   EXPECT_NE(text.find("Scene loaded: 1 (Menu)"), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs the game with `dir` read-only for it: as root (whom permissions do
+/// not stop) under a read-only bind mount of its own, otherwise with the
+/// folder's write permission taken away. Nothing when neither can be done.
+std::optional<testing_support::ProgramResult> runWithReadOnlyDir(const fs::path& dir, std::vector<std::string> args) {
+  if (::geteuid() != 0) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    auto r = runProgram(STUNT_DRIVE_BINARY, args);
+    fs::permissions(dir, fs::perms::owner_all);
+    return r;
+  }
+  const std::string bind = R"(mount --bind -o ro "$0" "$0" && exec "$@")";
+  if (runProgram("/usr/bin/unshare", {"-m", "sh", "-c", R"(mount --bind -o ro "$0" "$0")", dir.string()}).exitCode != 0) {
+    return std::nullopt;
+  }
+  args.insert(args.begin(), {"-m", "sh", "-c", bind, dir.string(), STUNT_DRIVE_BINARY});
+  return runProgram("/usr/bin/unshare", args);
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A save on a read-only disk is still the player's: the game plays from it,
+// says once that this run is not saved, and leaves the folder as it was.
+TEST(CommandLine, AReadOnlyDataDirectoryPlaysFromItsSaveWithoutSaving) {
+  const fs::path dir = freshDir("read-only");
+  ASSERT_EQ(runProgram(STUNT_DRIVE_BINARY, {"--headless", "--frames", "1", "--data-dir", dir.string()}).exitCode, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "stunt-drive.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO store (key, type, value) VALUES ('totalCoins_Earned', 1, 1234)", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  const std::string save = readFile(dir / "stunt-drive.db");
+
+  const auto r = runWithReadOnlyDir(dir, {"--headless", "--mode", "0", "--level", "1", "--vehicle", "0", "--autopilot",
+                                          "--seconds", "120", "--print-analytics", "--data-dir", dir.string()});
+  if (!r) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_NE(r->output.find("  User_Completed_1_Racing"), std::string::npos) << "the run's events, kept in memory\n" << r->output;
+  EXPECT_EQ(r->exitCode, 0) << r->output;
+  EXPECT_NE(r->output.find("completed"), std::string::npos) << r->output;
+  EXPECT_NE(r->output.find("coins 3234"), std::string::npos) << "counted on from the saved balance\n" << r->output;
+  const std::string notice = "Progress will not be saved this run: the save folder cannot be written to";
+  EXPECT_NE(r->output.find(notice), std::string::npos) << r->output;
+  EXPECT_EQ(r->output.find(notice), r->output.rfind(notice)) << "said once";
+  EXPECT_NE(r->output.find("logging to standard error only"), std::string::npos) << r->output;
+  EXPECT_EQ(readFile(dir / "stunt-drive.db"), save);
+  EXPECT_FALSE(fs::exists(dir / "stunt-drive.db-wal"));
   fs::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/gameplay/LevelArchitechture.h"
@@ -227,6 +228,9 @@ private:
   int delay = 0;
   bool setupFailed_ = false;
   bool resultsShown_ = false;  ///< CompleteHandler ran: its coins are counted once
+  bool rewardPaid_ = false;    ///< the level's coins are stored (once per level run)
+  int rewardFrom_ = 0;         ///< the balance before the level's coins: the results count from it
+  int rewardTo_ = 0;           ///< the balance with them: the results count to it
   bool paused_ = false;
   bool controlsBeforePause_ = false;  ///< the driving controls were up when the pause came
   bool leaving_ = false;
@@ -237,9 +241,13 @@ private:
   engine::GameObject* playerVehicle() const;
   void setVehicleActive(bool active);
   void logEndEvent(const std::string& prefix) const;
-  /// Counts `coins` up by `amount` over `seconds`, through Calculete.
-  void countCoinsUp(int amount, float seconds);
-  /// A count-up cut short by leaving the scene still pays in full.
+  /// Stores the level's coins, with `alongside` in the same change, once
+  /// per level run.
+  void payLevelReward(const std::vector<std::pair<std::string, int>>& alongside);
+  /// Shows `coins` counting up to `to` over `seconds`, through Calculete.
+  /// The coins are stored before it starts: the count only shows them.
+  void countCoinsUp(int to, float seconds);
+  /// Ends a running count-up at its last value.
   void settleCountUp();
   void leaveTo(int buildIndex);
   engine::Sequence endRequestAfter(LevelOutcome outcome, double seconds, bool realTime);

@@ -64,7 +64,10 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   spdlog::info("level complete (level {}, mode {})", selectedLevel_Prefs, GameConstant::selectedMode);
   timeTicker->setActive(false);
   setVehicleActive(false);
-  GameConstant::SetLevelStatus(GameConstant::selectedMode, selectedLevel_Prefs);
+  // The coins are owed from this moment, whatever comes before the results
+  // (the ending scene, the rating prompt): they are stored with the level's
+  // status in one change, so no kill can keep the one and lose the other.
+  payLevelReward({{GameConstant::levelStatusKey(GameConstant::selectedMode, selectedLevel_Prefs), 1}});
   engine().device().vibrate();
   if (SoundManager_Script* sound = soundManager()) {
     sound->gp_Sound_Stop();
@@ -114,16 +117,33 @@ void GamePlayScript_Handler::CompleteHandler() {
   muteSoundManagerListener();
   currentArchitecture->gameObject().setActive(false);
   setVehicleActive(false);
-  if (MyStoreHandler::myStoreInstance) coins = MyStoreHandler::myStoreInstance->getTotalCoins();
-  countCoinsUp(kLevelReward, kCountUpSeconds);
+  // Reached without a completion (a scene event, say), the results still pay once.
+  if (!rewardPaid_) payLevelReward({});
+  coins = rewardFrom_;
+  countCoinsUp(rewardTo_, kCountUpSeconds);
   startSequence(starsCalculate());
 }
 
-void GamePlayScript_Handler::countCoinsUp(int amount, float seconds) {
+void GamePlayScript_Handler::payLevelReward(const std::vector<std::pair<std::string, int>>& alongside) {
+  if (rewardPaid_) return;
+  rewardPaid_ = true;
+  if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
+    rewardFrom_ = wallet->getTotalCoins();
+    rewardTo_ = wallet->addCoinsWith(kLevelReward, alongside);
+    spdlog::info("Level reward stored: balance {} -> {}", rewardFrom_, rewardTo_);
+    return;
+  }
+  spdlog::error("No coin wallet: the level's {} coins are not stored", kLevelReward);
+  if (!alongside.empty()) engine().store().setInts(alongside);
+  rewardFrom_ = coins;
+  rewardTo_ = MyStoreHandler::saturatingSum(coins, kLevelReward);
+}
+
+void GamePlayScript_Handler::countCoinsUp(int to, float seconds) {
   // A count-up started while another runs (the double-coins reward during
-  // the first count) begins where the first one ends, so neither is lost.
+  // the first count) begins where the first one ends.
   settleCountUp();
-  countUpTarget_ = MyStoreHandler::saturatingSum(coins, amount);
+  countUpTarget_ = to;
   Coins->text = std::to_string(coins);  // until the first update, the count's start
   engine::Ref<GamePlayScript_Handler> self(this);
   tween::Tween t = tween::TweenSystem::of(*this).valueInt([self] { return self->coins; },
@@ -132,7 +152,9 @@ void GamePlayScript_Handler::countCoinsUp(int amount, float seconds) {
      if (self) self->Calculete(self->coins);
    })
       .setOnComplete([self] {
-        if (self && self->coinsAnim) self->coinsAnim->setActive(false);
+        if (!self) return;
+        spdlog::info("Coin count-up ended at {}", self->countUpTarget_);
+        if (self->coinsAnim) self->coinsAnim->setActive(false);
       })
       .setTarget(*this);
   countUp_ = t.id();
@@ -154,17 +176,12 @@ void GamePlayScript_Handler::settleCountUp() {
 void GamePlayScript_Handler::Calculete(int c) {
   if (leaving_) return;
   ++delay;
-  // The sound and the wallet are tested so that a missing sound manager can
-  // never stop the balance being written.
   if (delay % kCoinSoundEvery == 0) {
     if (SoundManager_Script* sound = soundManager()) sound->CoinAddupSound();
   }
+  // Only shown: the whole reward was stored when it was earned, so a game
+  // killed halfway through the count has every coin of it.
   Coins->text = std::to_string(c);
-  if (MyStoreHandler::myStoreInstance) {
-    MyStoreHandler::myStoreInstance->setTotalCoins(c);
-  } else {
-    spdlog::error("No coin wallet: the count-up to {} is not stored", c);
-  }
 }
 
 engine::Sequence GamePlayScript_Handler::starsCalculate() {
@@ -220,8 +237,8 @@ void GamePlayScript_Handler::level_fail_dailoug() {
 }
 
 void GamePlayScript_Handler::leaveTo(int buildIndex) {
-  // Whatever the count-up still owes is paid now; after this nothing that
-  // arrives before the scene is gone (a count-up update, a reward) acts.
+  // After this nothing that arrives before the scene is gone (a count-up
+  // update, a reward) acts.
   settleCountUp();
   leaving_ = true;
   engine().loadScene(buildIndex);

@@ -10,6 +10,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/state/GameConstant.h"
+#include "game/state/MyStoreHandler.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
 #include "game/track/CheckPoint_Respawn.h"
@@ -129,7 +130,17 @@ void GamePlayScript_Handler::TimeReward() {
 }
 
 void GamePlayScript_Handler::After_WatchVideo_2x() {
-  countCoinsUp(kDoubleCoins, kDoubleCoinsSeconds);
+  // Stored at once, as the level's coins are; the count shows them arrive.
+  settleCountUp();
+  int to = MyStoreHandler::saturatingSum(coins, kDoubleCoins);
+  if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
+    coins = wallet->getTotalCoins();
+    to = wallet->addCoins(kDoubleCoins);
+    spdlog::info("Double-coins reward stored: balance {} -> {}", coins, to);
+  } else {
+    spdlog::error("No coin wallet: the double-coins reward is not stored");
+  }
+  countCoinsUp(to, kDoubleCoinsSeconds);
   startSequence(starsCalculate());
   startSequence(adjustTimeScele());
 }

@@ -3,6 +3,8 @@
 #include "game/state/MyStoreHandler.h"
 #include "platform/engine/Store.h"
 
+#include <spdlog/spdlog.h>
+
 namespace coin_purchase {
 namespace {
 
@@ -23,6 +25,7 @@ bool payAndOwn(MyStoreHandler& wallet, engine::Store& store, int price, const st
   const int balance = wallet.getTotalCoins();
   if (price < 0 || balance < price) return false;
   store.setInts({{kBalanceKey, balance - price}, {ownershipKey, 1}});
+  spdlog::info("Bought {} for {} coins; balance {}", ownershipKey, price, balance - price);
   return true;
 }
 

@@ -69,8 +69,9 @@ void Menus_Script_Handler::start() {
   engine::Store& store = engine().store();
   if (store.getInt("newDownload", 0) == 0) {
     startSequence(WelcomeBonus());
-    store.setInt("newDownload", 1);
-    store.setInt("totalCoins_Earned", MyStoreHandler::saturatingSum(store.getInt("totalCoins_Earned", 0), kWelcomeCoins));
+    // One change: a game killed between the two would never give the gift.
+    store.setInts({{"newDownload", 1},
+                   {"totalCoins_Earned", MyStoreHandler::saturatingSum(store.getInt("totalCoins_Earned", 0), kWelcomeCoins)}});
     updateAllCoins();
     CustomAnalytics::logDesignEvent("First_Open");
   }

@@ -58,8 +58,12 @@ int GameConstant::savedChoice(const std::string& key, int count, const char* wha
   return chosen;
 }
 
+std::string GameConstant::levelStatusKey(int modeIndex, int levelIndex) {
+  return statusKey(LEVEL_STATUS, modeIndex, levelIndex);
+}
+
 void GameConstant::SetLevelStatus(int modeIndex, int levelIndex) {
-  store().setInt(statusKey(LEVEL_STATUS, modeIndex, levelIndex), 1);
+  store().setInt(levelStatusKey(modeIndex, levelIndex), 1);
 }
 
 bool GameConstant::GetLevelStatus(int modeIndex, int levelIndex) {

@@ -58,6 +58,9 @@ public:
   static int GetSelectedDecle(int carNumber, int decleCount);
   static void SetLevelStatus(int modeIndex, int levelIndex);
   static bool GetLevelStatus(int modeIndex, int levelIndex);
+  /// The key SetLevelStatus writes, for a caller that stores it together
+  /// with other keys in one change.
+  static std::string levelStatusKey(int modeIndex, int levelIndex);
 
   /// The analytics suffix of a play mode: "_Racing" for 0, "_MegaRamp" for 1.
   static std::string modeSuffix(int mode);

@@ -83,13 +83,21 @@ int MyStoreHandler::saturatingSum(std::int64_t balance, std::int64_t amount) {
   return static_cast<int>(std::clamp<std::int64_t>(sum, 0, kMaxBalance));
 }
 
-int MyStoreHandler::addCoins(std::int64_t amount) {
+int MyStoreHandler::addCoins(std::int64_t amount) { return addCoinsWith(amount, {}); }
+
+int MyStoreHandler::addCoinsWith(std::int64_t amount, const std::vector<std::pair<std::string, int>>& alongside) {
   const int before = getTotalCoins();
   const int after = saturatingSum(before, amount);
   const std::int64_t asked = std::clamp(amount, -2 * kMaxBalance, 2 * kMaxBalance);
   if (after != before + asked) {
     spdlog::warn("Wallet: {} {:+} coins leaves the range 0..{}; the balance is held at {}", before, amount, kMaxBalance, after);
   }
-  setTotalCoins(after);
+  if (alongside.empty()) {
+    setTotalCoins(after);
+  } else {
+    std::vector<std::pair<std::string, int>> change{{kBalanceKey, after}};
+    change.insert(change.end(), alongside.begin(), alongside.end());
+    engine().store().setInts(change);
+  }
   return after;
 }

@@ -14,6 +14,8 @@
 // instead of wrapping round to a negative one.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -50,6 +52,9 @@ public:
   /// Adds `amount` (negative to spend) to the stored balance, held within
   /// 0..INT32_MAX, and returns the new balance.
   int addCoins(std::int64_t amount);
+  /// The same, with `alongside` stored in the same change: a game killed
+  /// at any moment has either both the coins and those keys, or neither.
+  int addCoinsWith(std::int64_t amount, const std::vector<std::pair<std::string, int>>& alongside);
   /// `balance + amount`, held within 0..INT32_MAX.
   static int saturatingSum(std::int64_t balance, std::int64_t amount);
 

@@ -29,14 +29,15 @@ std::string isoTime(double seconds) {
 }  // namespace
 
 std::size_t printAnalytics(const std::filesystem::path& dbFile, std::ostream& out, std::optional<std::int64_t> run) {
-  std::size_t written = 0;
-  for (const AnalyticsEvent& e : SqliteAnalyticsLog::readAll(dbFile)) {
-    if (run && e.run != *run) continue;
-    out << fmt::format("{}  {}  {}\n", e.run, isoTime(e.time), e.name);
-    ++written;
-  }
+  std::vector<AnalyticsEvent> events = SqliteAnalyticsLog::readAll(dbFile);
+  if (run) std::erase_if(events, [&](const AnalyticsEvent& e) { return e.run != *run; });
+  return printAnalytics(events, out);
+}
+
+std::size_t printAnalytics(const std::vector<AnalyticsEvent>& events, std::ostream& out) {
+  for (const AnalyticsEvent& e : events) out << fmt::format("{}  {}  {}\n", e.run, isoTime(e.time), e.name);
   out.flush();
-  return written;
+  return events.size();
 }
 
 }  // namespace analytics

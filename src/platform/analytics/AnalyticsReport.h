@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <vector>
+
+#include "platform/analytics/AnalyticsEvent.h"
 
 namespace analytics {
 
@@ -15,5 +18,8 @@ namespace analytics {
 /// writes nothing. Throws AnalyticsError when the file cannot be read.
 std::size_t printAnalytics(const std::filesystem::path& dbFile, std::ostream& out,
                            std::optional<std::int64_t> run = std::nullopt);
+/// The same listing of events already at hand (a run that kept them in
+/// memory).
+std::size_t printAnalytics(const std::vector<AnalyticsEvent>& events, std::ostream& out);
 
 }  // namespace analytics

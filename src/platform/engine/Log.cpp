@@ -72,13 +72,14 @@ void init(const std::filesystem::path& dataDir, std::string_view level) {
   spdlog::level::level_enum l = spdlog::level::info;
   parseLevel(level, l);
   auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+  const std::filesystem::path path = dataDir / "stunt-drive.log";
   try {
-    file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "stunt-drive.log").string(), true);
+    install({console, std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), true)}, l);
   } catch (const spdlog::spdlog_ex& e) {
-    throw std::runtime_error(std::string("cannot open the log: ") + e.what());
+    // A log is no reason to refuse to play: standard error still has it.
+    install({console}, l);
+    spdlog::warn("Cannot open the log file {} ({}); logging to standard error only", path.string(), e.what());
   }
-  install({console, file}, l);
 }
 
 void initConsoleOnly(std::string_view level) {

@@ -12,8 +12,9 @@
 
 namespace engine::log {
 
-/// Console + file logger at the given level ("trace" ... "off"). Throws
-/// std::runtime_error when the log file cannot be opened.
+/// Console + file logger at the given level ("trace" ... "off"). A log file
+/// that cannot be opened (a read-only folder, a folder of that name) leaves
+/// the console only, with one warning saying so.
 void init(const std::filesystem::path& dataDir, std::string_view level);
 /// Console only (and capture); used before the data directory is known, and by tests.
 void initConsoleOnly(std::string_view level = "info");

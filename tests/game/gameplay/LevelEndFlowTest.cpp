@@ -30,8 +30,8 @@ protected:
 
   /// Mode 0 level 2 (no opening), played as level `level`, driven until
   /// the controls show.
-  void drive(int level = 2) {
-    scenes::startInLevel(engine(), 0, 2, 0);
+  void drive(int level = 2, int mode = 0) {
+    scenes::startInLevel(engine(), mode, 2, 0);
     controller().selectedLevel_Prefs = level;
     store().setInt("Selected_level", level);
     run(1.1);
@@ -108,10 +108,10 @@ TEST_F(LevelEndFlow, CountUpFromTheStoredBalanceAndTheDoubleCoinsReward) {
   drive();
   complete();
   run(0.6);
-  const int midway = balance();
+  const int midway = std::stoi(controller().Coins->text);
   EXPECT_GT(midway, 500);
   EXPECT_LT(midway, 2500);
-  EXPECT_EQ(controller().Coins->text, std::to_string(midway)) << "every update is shown and stored";
+  EXPECT_EQ(balance(), 2500) << "the count shows coins already stored";
   EXPECT_TRUE(controller().coinsAnim->activeSelf()) << "the coins burst while they count";
   run(1);
   EXPECT_EQ(balance(), 2500);
@@ -123,18 +123,49 @@ TEST_F(LevelEndFlow, CountUpFromTheStoredBalanceAndTheDoubleCoinsReward) {
   frames(1);
   button("DoubleCoinsButton").click();
   EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
-  run(7);  // the video plays five real seconds, then the second count
+  run(5.5);  // the video plays five real seconds, then the second count
+  EXPECT_EQ(balance(), 4500) << "stored when the video is shown, before its count ends";
+  EXPECT_LT(std::stoi(controller().Coins->text), 4500);
+  run(1.5);
   EXPECT_EQ(balance(), 4500);
+  EXPECT_EQ(controller().Coins->text, "4500");
   EXPECT_TRUE(logged("WatchVideo_2x_Clicked"));
   EXPECT_EQ(starsShown(), 3);
 }
 
-TEST_F(LevelEndFlow, LeavingDuringTheCountUpPaysInFullAndNothingLaterTouchesTheBalance) {
+// A kill keeps exactly what the store holds at that moment: from the frame
+// the level is complete it holds the open level and every coin of the reward,
+// through the ending scene, the rating prompt and the count-up alike.
+TEST_F(LevelEndFlow, TheWholeRewardIsStoredWithTheLevelFromTheMomentItIsComplete) {
+  struct Case {
+    int mode;
+    int level;
+    const char* before;  ///< what stands between the completion and the count
+  };
+  for (const Case c : {Case{0, 2, "the count-up"}, Case{1, 2, "the ending scene"}, Case{0, 4, "the rating prompt"}}) {
+    store().deleteAll();
+    store().setInt("totalCoins_Earned", 500);
+    drive(c.level, c.mode);
+    const std::string levelKey = "LEVEL_STATUS_" + std::to_string(c.mode) + "_" + std::to_string(c.level);
+    ASSERT_FALSE(store().hasKey(levelKey)) << c.before;
+    complete();
+    ASSERT_TRUE(controller().level_complete_or_fail_event) << c.before;
+    ASSERT_FALSE(controller().LevelCompleteCanvas->activeSelf() && c.mode == 1) << "the ending scene comes first";
+    ASSERT_EQ(controller().rate_us_dialoug->activeSelf(), c.level == 4) << c.before;
+    EXPECT_EQ(store().getInt(levelKey), 1) << c.before;
+    for (double moment : {0.0, 0.3, 0.9, 3.0}) {
+      EXPECT_EQ(balance(), 2500) << c.before << " at " << moment << " s";
+      run(moment);
+    }
+  }
+}
+
+TEST_F(LevelEndFlow, LeavingDuringTheCountUpKeepsTheRewardAndNothingLaterTouchesTheBalance) {
   store().setInt("totalCoins_Earned", 100);
   drive();
   complete();
   run(0.4);
-  ASSERT_LT(balance(), 2100);
+  ASSERT_LT(std::stoi(controller().Coins->text), 2100) << "still counting";
   button("NextButton").click();
   EXPECT_EQ(balance(), 2100);
   controller().RewardedVideoComplete1();  // a reward in the same frame, before the scene goes

@@ -27,6 +27,8 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/QualitySettings.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/store/SaveStatus.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -144,6 +146,32 @@ TEST_F(MenuFlow, TheFirstStartGivesFiveHundredCoinsOnceAndSaysSo) {
   EXPECT_EQ(coins(), 540);
   EXPECT_EQ(count("First_Open"), 1);
   EXPECT_FALSE(menu().bonusDialogue->activeSelf());
+}
+
+// A run whose progress cannot be kept says so on the main menu and in the
+// exit dialogue; a run that saves shows neither.
+TEST_F(MenuFlow, TheMainMenuSaysWhenProgressWillNotBeSaved) {
+  // The exit dialogue is closed, so its text is looked up among every object.
+  const auto textOf = [&](const std::string& name) -> std::string {
+    for (const auto& go : engine().activeScene().objects()) {
+      if (go->name() == name) return go->getComponent<engine::Text>()->text;
+    }
+    return "(no " + name + ")";
+  };
+  store().setInt("ConsentAccepted", 1);
+  openMenu();
+  EXPECT_EQ(engine().find("UnsavedNotice"), nullptr);
+  EXPECT_EQ(textOf("ExitDialogueBody"), "Your coins and open levels are saved.");
+
+  engine().service<engine::SaveStatus>().markUnsaved("the save folder cannot be written to");
+  reopenMenu();
+  GameObject* notice = engine().find("UnsavedNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->activeInHierarchy());
+  EXPECT_EQ(textOf("UnsavedNoticeBody").rfind("The save folder cannot be written to:", 0), 0u);
+  EXPECT_EQ(textOf("ExitDialogueBody"), "What you won this time is not saved.");
+  run(0.6);  // past the loading overlay
+  EXPECT_EQ(pressAt("PlayButton"), &button("PlayButton")) << "the notice leaves the play control free";
 }
 
 TEST_F(MenuFlow, TheWelcomeNoticeCountsRealTimeAndTheLoadingOverlayGameTime) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <thread>
@@ -144,6 +146,42 @@ fs::path moveAside(const fs::path& path) {
     return aside;
   }
   throw std::runtime_error(fmt::format("cannot find a free name to move the unusable store {} aside", path.string()));
+}
+
+/// Sets the write-ahead log and its index aside as "<name>-wal.stray-<stamp>"
+/// (and "-shm.stray-..."), keeping them. Returns where the log went, or
+/// nothing when it could not be moved (then nothing was).
+std::optional<fs::path> setLogAside(const fs::path& path) {
+  const std::string stamp = timeStamp();
+  const fs::path wal = withSuffix(path, "-wal");
+  const fs::path shm = withSuffix(path, "-shm");
+  for (int n = 1; n < 1000; ++n) {
+    const std::string suffix = n == 1 ? fmt::format(".stray-{}", stamp) : fmt::format(".stray-{}-{}", stamp, n);
+    const fs::path walAside = withSuffix(wal, suffix);
+    const fs::path shmAside = withSuffix(shm, suffix);
+    if (pathExists(walAside) || pathExists(shmAside)) continue;
+    std::error_code ec;
+    if (!renameNoReplace(wal, walAside, ec)) {
+      if (ec == std::errc::file_exists) continue;
+      return std::nullopt;
+    }
+    // The index describes the log it came with; a new one is built.
+    if (pathExists(shm) && !renameNoReplace(shm, shmAside, ec)) {
+      renameNoReplace(walAside, wal, ec);
+      return std::nullopt;
+    }
+    return walAside;
+  }
+  return std::nullopt;
+}
+
+/// Puts a log set aside by setLogAside back where it was.
+void putLogBack(const fs::path& path, const fs::path& walAside) {
+  std::error_code ec;
+  renameNoReplace(walAside, withSuffix(path, "-wal"), ec);
+  fs::path shmAside = withSuffix(path, "-shm");
+  shmAside += walAside.string().substr(withSuffix(path, "-wal").string().size());
+  if (pathExists(shmAside)) renameNoReplace(shmAside, withSuffix(path, "-shm"), ec);
 }
 
 bool lockedOut(int rc) {
@@ -334,7 +372,9 @@ struct Attempt {
 
 class Opener {
 public:
-  explicit Opener(const fs::path& path) : path_(path) {}
+  /// `folderReadOnly`: nothing can be created beside the file, not even the
+  /// log's index, so the file is opened for reading only.
+  explicit Opener(const fs::path& path, bool folderReadOnly = false) : path_(path), folderReadOnly_(folderReadOnly) {}
 
   Attempt attempt() {
     Attempt result;
@@ -377,7 +417,9 @@ private:
 
   bool openAndCheck(Handles& c) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = folderReadOnly_
+                       ? sqlite3_open_v2(readOnlyUri().c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                       : sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     c.db.reset(raw);
     if (rc != SQLITE_OK) return failSqlite(raw, rc);
     sqlite3* db = c.db.get();
@@ -386,7 +428,11 @@ private:
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, 100);
     // A read-only file still holds the player's progress: read it, write nothing.
-    if (sqlite3_db_readonly(db, "main") == 1) c.readOnlyReason = "the file is read-only";
+    if (folderReadOnly_) {
+      c.readOnlyReason = "its folder is read-only";
+    } else if (sqlite3_db_readonly(db, "main") == 1) {
+      c.readOnlyReason = "the file is read-only";
+    }
     const bool writable = c.readOnlyReason.empty();
 
     std::vector<std::string> check;
@@ -505,7 +551,25 @@ private:
     return true;
   }
 
+  /// The file as a read-only URI. With no log beside it the file is all
+  /// there is and is read as it stands ("immutable": SQLite then needs no
+  /// index file); with a log, SQLite reads through it, using its index.
+  std::string readOnlyUri() const {
+    std::string uri = "file:";
+    for (const unsigned char ch : path_.string()) {
+      if (std::isalnum(ch) || std::string_view("/-_.~").find(static_cast<char>(ch)) != std::string_view::npos) {
+        uri.push_back(static_cast<char>(ch));
+      } else {
+        uri += fmt::format("%{:02X}", ch);
+      }
+    }
+    uri += "?mode=ro";
+    if (!pathExists(withSuffix(path_, "-wal"))) uri += "&immutable=1";
+    return uri;
+  }
+
   const fs::path& path_;
+  bool folderReadOnly_ = false;
   Failure failure_ = Failure::None;
   std::string reason_;
   bool hasTable_ = false;
@@ -515,15 +579,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path, std::chrono::milliseconds lockWait) {
-  // Another program's lock is waited out for a while; each attempt starts
-  // over, as the file may have changed meanwhile.
-  const auto giveUp = std::chrono::steady_clock::now() + lockWait;
-  Attempt first = Opener(path).attempt();
-  while (first.failure == Failure::Environment && pathExists(path) && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    first = Opener(path).attempt();
-  }
+bool SqliteStore::folderWritable(const std::filesystem::path& folder) {
+  const fs::path dir = folder.empty() ? fs::path(".") : folder;
+  if (::access(dir.c_str(), W_OK) == 0) return true;
+  // A folder that is not there, or not a folder, is no read-only save.
+  return errno != EROFS && errno != EACCES && errno != EPERM;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
+                                               FolderProbe folderProbe) {
   const auto make = [&](Attempt& a) {
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, std::make_unique<Connection>(std::move(a.handles), path)));
     if (store->readOnly()) {
@@ -533,6 +597,28 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path
     }
     return store;
   };
+  if (!(folderProbe ? folderProbe : folderWritable)(path.parent_path())) {
+    // Nothing can be made or moved here: the save is read as it is, or the
+    // run keeps its progress in memory.
+    if (!pathExists(path)) {
+      throw StoreUnavailable(fmt::format("cannot create the store {}: its folder is read-only", path.string()));
+    }
+    Attempt readOnly = Opener(path, true).attempt();
+    if (readOnly.failure != Failure::None) {
+      throw StoreUnavailable(
+          fmt::format("cannot read the store {} in its read-only folder ({}); the file is left as it is", path.string(),
+                      readOnly.reason));
+    }
+    return make(readOnly);
+  }
+  // Another program's lock is waited out for a while; each attempt starts
+  // over, as the file may have changed meanwhile.
+  const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+  Attempt first = Opener(path).attempt();
+  while (first.failure == Failure::Environment && pathExists(path) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    first = Opener(path).attempt();
+  }
   if (first.failure == Failure::None) return make(first);
   if (first.failure == Failure::Environment && pathExists(path)) {
     throw StoreUnavailable(fmt::format("cannot use the store {} ({}) after waiting {:.1f} s; the file is left as it is",
@@ -540,6 +626,23 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& path
   }
   if (first.failure == Failure::Environment || !pathExists(path)) {
     throw std::runtime_error(fmt::format("cannot open the store {}: {}", path.string(), first.reason));
+  }
+  // A log beside the file may be what is wrong, not the file: one left by
+  // another database (a backup restored over the file, say) replays that
+  // database's pages into it. The file alone is tried before it is given up,
+  // and the log is kept aside either way.
+  if (pathExists(withSuffix(path, "-wal"))) {
+    if (const std::optional<fs::path> logAside = setLogAside(path)) {
+      Attempt alone = Opener(path).attempt();
+      if (alone.failure == Failure::None) {
+        spdlog::warn("The store {} could not be used with the write-ahead log beside it ({}); the file alone could. "
+                     "Set the log aside as {} and kept playing from the file.",
+                     path.string(), first.reason, logAside->string());
+        return make(alone);
+      }
+      // Neither way: the log goes aside with its file, as it came.
+      putLogBack(path, *logAside);
+    }
   }
   const fs::path aside = moveAside(path);
   spdlog::warn("The store {} could not be used ({}); moved it aside to {} and started a fresh store.", path.string(),

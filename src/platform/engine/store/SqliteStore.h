@@ -7,7 +7,11 @@
 // A file that cannot be used (not a database, damaged, or another program's
 // tables) is never deleted: it is moved aside to "<name>.corrupt-<date>-<time>"
 // together with its -wal/-shm files, a warning names both paths, and a fresh
-// store starts at the original path.
+// store starts at the original path. Before that, a file that cannot be used
+// with the write-ahead log beside it is tried without it: a log of another
+// database would replay that database's pages into the save. When the file
+// alone is usable the log is kept as "<name>-wal.stray-<date>-<time>" (its
+// index likewise) and the file is played from.
 //
 // Everything waiting to be written goes to the file in one transaction, so
 // changes made together by setInts() land together or not at all, even when
@@ -18,6 +22,10 @@
 //   then throws StoreUnavailable, leaving the file as it is;
 // - read-only: its values are read, and this run's changes are kept in
 //   memory only, with a warning;
+// - in a folder that takes no new files (a read-only disk, say): read the
+//   same way, through its log when one is there; nothing is moved or made
+//   there. With no file, or one that cannot be read so, open() throws
+//   StoreUnavailable;
 // - a store table with columns of its own beside the store's: the store's
 //   columns are read and written; if the table takes no writes, as read-only.
 //
@@ -32,6 +40,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,12 +57,22 @@ public:
   static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
 
   /// Opens or creates the store file at `path`; the directory must exist.
-  /// Throws StoreUnavailable when the file is there but locked or not
-  /// readable after `lockWait`, and std::runtime_error (one-line message)
-  /// when no usable store can be made there, e.g. the directory is not
-  /// writable.
+  /// `folderProbe` (default folderWritable) says whether files can be made
+  /// beside it. Throws StoreUnavailable when the file is there but locked or
+  /// not readable after `lockWait`, or when its folder takes no files and
+  /// the file is missing or cannot be read; and std::runtime_error (one-line
+  /// message) when no usable store can be made there otherwise.
+  /// Answers whether new files can be made in a folder.
+  using FolderProbe = std::function<bool(const std::filesystem::path& folder)>;
+
   static std::unique_ptr<SqliteStore> open(const std::filesystem::path& path,
-                                           std::chrono::milliseconds lockWait = kDefaultLockWait);
+                                           std::chrono::milliseconds lockWait = kDefaultLockWait,
+                                           FolderProbe folderProbe = {});
+
+  /// The probe open() uses by default: access(2) for writing. A folder that
+  /// is missing or is no folder counts as writable here: opening then fails
+  /// as it would anywhere.
+  static bool folderWritable(const std::filesystem::path& folder);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

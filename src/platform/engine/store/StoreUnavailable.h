@@ -1,7 +1,8 @@
 #pragma once
-// The save file is there but cannot be used now: another program holds it
-// locked, or this user may not read it. The file is left untouched; the game
-// can play on with a store in memory.
+// The save cannot be used now: another program holds the file locked, this
+// user may not read it, or its folder takes no files and it cannot be read
+// as it is (or is not there). The file is left untouched; the game can play
+// on with a store in memory.
 
 #include <stdexcept>
 #include <string>

@@ -399,6 +399,47 @@ TEST_F(SqliteStoreTest, RepeatedDamageKeepsEveryMovedFileAndItsLog) {
   EXPECT_FALSE(store->hasKey("coins"));
 }
 
+// A backup of the save restored beside the log of another database: the log
+// would replay that database's pages into the file. The file alone is the
+// player's save; the log is kept aside, not lost.
+TEST_F(SqliteStoreTest, AStrayLogIsSetAsideAndTheFileAloneIsKept) {
+  {
+    auto store = SqliteStore::open(file());
+    store->setInt("totalCoins_Earned", 4109);
+    store->setInt("Car3", 1);
+    store->setString("paint", "red");
+  }
+  ASSERT_FALSE(fs::exists(withSuffix(file(), "-wal"))) << "a clean close folds its log away";
+  const fs::path other = dir_.path() / "other.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                         "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string strayLog = readBytes(withSuffix(other, "-wal"));
+  sqlite3_close(db);
+  ASSERT_GT(strayLog.size(), 32u) << "the other database's log holds its pages";
+  writeBytes(withSuffix(file(), "-wal"), strayLog);
+
+  auto store = SqliteStore::open(file());
+  EXPECT_EQ(store->getInt("totalCoins_Earned"), 4109);
+  EXPECT_EQ(store->getInt("Car3"), 1);
+  EXPECT_EQ(store->getString("paint"), "red");
+  EXPECT_TRUE(movedAside(dir_.path()).empty()) << "the save was not given up";
+  std::vector<fs::path> logsAside;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    if (entry.path().filename().string().starts_with("store.db-wal.stray-")) logsAside.push_back(entry.path());
+  }
+  ASSERT_EQ(logsAside.size(), 1u);
+  EXPECT_EQ(readBytes(logsAside[0]), strayLog);
+  EXPECT_TRUE(log::recentlyLogged(logsAside[0].string())) << "the warning says where the log went";
+  store->setInt("totalCoins_Earned", 4110);
+  store.reset();
+  EXPECT_EQ(SqliteStore::open(file())->getInt("totalCoins_Earned"), 4110);
+}
+
 TEST_F(SqliteStoreTest, NoStoreWhereNoFileCanBeCreatedRaises) {
   writeBytes(dir_.path() / "plain-file", "x");
   const fs::path places[] = {dir_.path() / "plain-file" / "store.db", dir_.path() / "missing" / "store.db"};
@@ -414,13 +455,57 @@ TEST_F(SqliteStoreTest, NoStoreWhereNoFileCanBeCreatedRaises) {
   }
 }
 
-TEST_F(SqliteStoreTest, ReadOnlyDirectoryRaises) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes to any directory";
-  const fs::path locked = dir_.path() / "locked";
-  fs::create_directory(locked);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(SqliteStore::open(locked / "store.db"), std::runtime_error);
-  fs::permissions(locked, fs::perms::owner_all);
+// A save folder that takes no new files (a read-only disk; root is refused
+// there too, so the folder's answer is faked here): the save is read as it is,
+// through the log a killed run left, and changes stay in memory. Nothing in
+// the folder changes, and with no save there at all the run plays in memory.
+TEST_F(SqliteStoreTest, AReadOnlyFolderIsReadAndItsFilesStayAsTheyAre) {
+  const auto readOnlyFolder = [](const fs::path&) { return false; };
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "log left by a kill" : "closed cleanly");
+    TempDir dir;
+    const fs::path path = dir.path() / "store.db";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      auto store = SqliteStore::open(path);
+      store->setInt("totalCoins_Earned", 2500);
+      store->setInt("LEVEL_STATUS_0_2", 1);
+      if (killed) kill(getpid(), SIGKILL);
+      store.reset();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WIFSIGNALED(status), killed);
+    ASSERT_EQ(fs::exists(withSuffix(path, "-wal")), killed) << "the case has the log it is about";
+    // The save and its log, by name; the log's index is SQLite's scratch
+    // memory (a reader may write it where it can), so only its presence counts.
+    const auto files = [&] {
+      std::map<std::string, std::size_t> found;
+      for (const auto& entry : fs::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename();
+        found[name] = name.ends_with("-shm") ? 0 : std::hash<std::string>{}(readBytes(entry.path()));
+      }
+      return found;
+    };
+    const auto before = files();
+
+    auto store = SqliteStore::open(path, SqliteStore::kDefaultLockWait, readOnlyFolder);
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_EQ(store->getInt("totalCoins_Earned"), 2500);
+    EXPECT_EQ(store->getInt("LEVEL_STATUS_0_2"), 1);
+    store->setInt("totalCoins_Earned", 4500);
+    EXPECT_EQ(store->getInt("totalCoins_Earned"), 4500) << "kept in memory for the run";
+    store->checkpoint();
+    store.reset();
+
+    EXPECT_TRUE(files() == before) << "the folder's files are as they were";
+  }
+  TempDir empty;
+  EXPECT_THROW(SqliteStore::open(empty.path() / "store.db", SqliteStore::kDefaultLockWait, readOnlyFolder),
+               StoreUnavailable);
+  EXPECT_TRUE(fs::is_empty(empty.path()));
 }
 
 TEST_F(SqliteStoreTest, ValuesThatDoNotFitTheirTypeReadAsTheFallback) {
