@@ -42,7 +42,10 @@ std::string levelNumbers(const std::vector<engine::Ref<engine::GameObject>>& lev
 void GamePlayScript_Handler::awake() {
   gph = this;
   if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
-    sound->playMusic_Sound(sound->gpSound, 0.2f);
+    // The level's music sits under the engine at a fifth of the music volume
+    // the player set: a player who turned the music off hears none here either.
+    const float musicVolume = SoundManager_Script::storedVolume(engine().store(), "savedMusicVolume");
+    sound->playMusic_Sound(sound->gpSound, 0.2f * musicVolume);
     // From here on the scene is heard through the main camera's listener.
     if (auto* listener = sound->gameObject().getComponent<engine::AudioListener>()) listener->setEnabled(false);
     sound->channel(SoundManager_Script::kMusicChannel).loop = true;

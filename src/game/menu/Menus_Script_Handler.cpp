@@ -24,15 +24,6 @@ namespace {
 constexpr double kLoadingOverlaySeconds = 0.5;  // game time
 constexpr double kWelcomeNoticeSeconds = 4.0;   // real time: shown even while the game is frozen
 
-/// A volume read back from the save file: anything but a number in 0..1 is
-/// not one the sliders wrote, and the full volume is used instead.
-float savedVolume(engine::Store& store, const char* key) {
-  const float v = store.getFloat(key, 1.0f);
-  if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return v;
-  spdlog::warn("Saved {} {} is not a volume of 0..1; using 1", key, v);
-  return 1.0f;
-}
-
 void show(const engine::Ref<engine::GameObject>& object, bool on) { object->setActive(on); }
 
 }  // namespace
@@ -92,11 +83,11 @@ void Menus_Script_Handler::startMenuMusic() {
   engine::Store& store = engine().store();
   // The music plays as loud as the player set it, never at a fixed level
   // the slider does not show.
-  musicVolume_ = savedVolume(store, "savedMusicVolume");
+  musicVolume_ = SoundManager_Script::storedVolume(store, "savedMusicVolume");
   sound.playMusic_Sound(sound.mmSound, musicVolume_);
   sound.volumeSilder = volumeSilder_ref;
   sound.musicSilder = musicSilder_ref;
-  sound.set_AudioListinerVolume(savedVolume(store, "savedVolume"));
+  sound.set_AudioListinerVolume(SoundManager_Script::storedVolume(store, "savedVolume"));
   sound.set_AudioListinerMusic(musicVolume_);
 }
 

@@ -1,5 +1,6 @@
 #include "game/state/SoundManager_Script.h"
 
+#include <cmath>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -20,6 +21,13 @@ void SoundManager_Script::awake() {
     gameObject().destroy();
   }
   gameObject().dontDestroyOnLoad();
+}
+
+float SoundManager_Script::storedVolume(engine::Store& store, const char* key) {
+  const float v = store.getFloat(key, 1.0f);
+  if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return v;
+  spdlog::warn("Saved {} {} is not a volume of 0..1; using 1", key, v);
+  return 1.0f;
 }
 
 engine::AudioSource& SoundManager_Script::channel(std::size_t index) const {

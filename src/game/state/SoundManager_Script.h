@@ -27,6 +27,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/Store.h"
 #include "platform/engine/ui/Slider.h"
 
 class SoundManager_Script : public engine::Component {
@@ -40,6 +41,11 @@ public:
   static constexpr std::size_t kMusicChannel = 0;
   static constexpr std::size_t kEffectsChannel = 2;
   static constexpr std::size_t kResultChannel = 3;
+
+  /// A volume the sliders stored ("savedVolume", "savedMusicVolume"), read
+  /// back: anything but a number in 0..1 is not one a slider wrote, and the
+  /// full volume is used instead, with a warning.
+  static float storedVolume(engine::Store& store, const char* key);
 
   // Clips, set by the scene.
   AudioClip mmSound;          ///< menu music

@@ -620,3 +620,20 @@ TEST_F(MenuKeys, ASliderMovesWithLeftAndRight) {
 }
 
 }  // namespace
+
+TEST_F(MenuFlow, TheLevelMusicFollowsTheSavedMusicVolume) {
+  // The level plays its music at a fifth of the player's music volume.
+  for (const float saved : {1.0f, 0.5f, 0.0f}) {
+    SCOPED_TRACE(saved);
+    store().setFloat("savedMusicVolume", saved);
+    openMenu();
+    store().setInt("Selected_level", 1);
+    engine().loadScene(scenes::kGameplay);
+    run(0.5);
+    ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+    SoundManager_Script& sound = *SoundManager_Script::_instance;
+    const engine::AudioSource& music = sound.channel(SoundManager_Script::kMusicChannel);
+    ASSERT_EQ(music.clip, sound.gpSound);
+    EXPECT_FLOAT_EQ(music.volume, 0.2f * saved);
+  }
+}
