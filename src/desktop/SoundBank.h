@@ -3,8 +3,9 @@
 // clips carry a name and a length, and the bank makes samples for them from
 // what the name says (menu or gameplay music, click, countdown beeps or a
 // whole countdown, jingles, crowd, coins, unlock, engine start, the engine
-// hum, boost loop and one-shots, ring tones, voice-line placeholders,
-// crashes, whooshes, skids).
+// hum and the engine's layers by speed and load, boost loop and one-shots,
+// ring tones, voice-line placeholders, crashes, whooshes, skids, wind, the
+// landing thump).
 // The same name and length always give the same samples. Loops (music, hum,
 // crowd, boost, rain) join seamlessly at their length.
 //
@@ -37,7 +38,14 @@ public:
   enum class Sound {
     MenuMusic, GameMusic, Click, Beep, BeepGo, Countdown, Jingle, JingleLose, Crowd, Coins, Unlock, EngineStart,
     EngineHum, BoostLoop, BoostShot, Ring, Voice, Crash, Whoosh, Skid, Rain, Blip,
+    // The engine's layers: four engine speeds, each under load and coasting.
+    EngineLowOn, EngineLowOff, EngineMidOn, EngineMidOff, EngineHighOn, EngineHighOff, EngineTopOn, EngineTopOff,
+    Wind, Landing,
   };
+  /// Every sound, for tables that go through them all.
+  static constexpr int kSoundCount = static_cast<int>(Sound::Landing) + 1;
+  /// Sounds that loop seamlessly at their length.
+  static bool loops(Sound s);
   static constexpr int kSampleRate = engine::AudioClip::kSampleRate;
   /// A countdown clip at least this long (seconds) is the whole "3, 2, 1, go".
   static constexpr float kCountdownRunSeconds = 2.0f;

@@ -155,3 +155,51 @@ TEST(SoundBank, ACountdownBeepsWithEachOfItsFourPictures) {
 }
 
 }  // namespace
+
+// A second of every sound the bank makes: loud enough to hear, never silent,
+// and clear of full scale, so no sound clips before it is even mixed.
+TEST(SoundBank, EverySoundHasAHealthyLevelAndNeverClips) {
+  constexpr float kRate = static_cast<float>(desktop::SoundBank::kSampleRate);
+  const auto window = static_cast<std::size_t>(0.05f * kRate);
+  for (int i = 0; i < desktop::SoundBank::kSoundCount; ++i) {
+    const auto sound = static_cast<Sound>(i);
+    const std::string name(desktop::SoundBank::soundName(sound));
+    const auto x = desktop::SoundBank::synthesise(sound, 1.0f, 11);
+    ASSERT_EQ(x.size(), static_cast<std::size_t>(kRate)) << name;
+    float peak = 0;
+    for (float v : x) peak = std::max(peak, std::abs(v));
+    // The loudest 50 ms: a click is short, and its level is the click's, not the silence after it.
+    double loudest = 0;
+    for (std::size_t start = 0; start + window <= x.size(); start += window / 2) {
+      double sum = 0;
+      for (std::size_t k = start; k < start + window; ++k) sum += static_cast<double>(x[k]) * x[k];
+      loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+    }
+    EXPECT_LE(peak, 0.95f) << name << " reaches full scale";
+    EXPECT_GE(peak, 0.3f) << name << " is too quiet";
+    EXPECT_GE(loudest, 0.03) << name << " is close to silent";
+    EXPECT_LE(loudest, 0.6) << name << " is a wall of sound";
+  }
+}
+
+// The car's loops at the gains the vehicle gives them, all at their loudest
+// together (full throttle at the red line, wind, a skid and the boost, over
+// the gameplay music): the sum stays under full scale by itself, so the
+// mixer's limiter is a safety net, not the mix.
+TEST(SoundBank, TheDrivingMixStaysUnderFullScale) {
+  const struct {
+    Sound sound;
+    float gain;
+  } voices[] = {{Sound::EngineTopOn, 0.6f}, {Sound::EngineHighOn, 0.6f * 0.2f}, {Sound::Wind, 0.45f},
+                {Sound::Skid, 0.7f},        {Sound::BoostLoop, 0.5f},           {Sound::GameMusic, 0.2f}};
+  std::vector<float> sum(desktop::SoundBank::kSampleRate, 0.0f);
+  for (const auto& v : voices) {
+    const auto x = desktop::SoundBank::synthesise(v.sound, 1.0f, 5);
+    ASSERT_EQ(x.size(), sum.size());
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += x[i] * v.gain;
+  }
+  float peak = 0;
+  for (float v : sum) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.3f) << "the premise: a loud moment";
+  EXPECT_LT(peak, desktop::Mixer::kLimitThreshold);
+}
