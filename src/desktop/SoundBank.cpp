@@ -1,5 +1,8 @@
 #include "desktop/SoundBank.h"
 
+#include "desktop/MusicRecordings.h"
+#include "desktop/OggVorbisDecoder.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -773,6 +776,24 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
   return std::move(x);
 }
 
+std::vector<float> SoundBank::recording(Sound sound, float seconds) {
+  if (sound != Sound::MenuMusic && sound != Sound::GameMusic) return {};
+  for (const MusicRecording& r : musicRecordings()) {
+    if (classify(r.clipName, r.seconds) != sound || std::abs(r.seconds - seconds) > 0.05f) continue;
+    std::vector<float> x = decodeOggVorbisMono(r.ogg, kSampleRate);
+    if (x.empty()) return {};
+    // Exactly the clip's length, so the loop point is where the mixer wraps.
+    x.resize(static_cast<std::size_t>(std::max(0.0f, seconds) * kRate + 0.5f), 0.0f);
+    return x;
+  }
+  return {};
+}
+
+std::vector<float> SoundBank::make(Sound sound, float seconds, std::uint32_t seed) {
+  std::vector<float> x = recording(sound, seconds);
+  return x.empty() ? synthesise(sound, seconds, seed) : x;
+}
+
 #ifdef __EMSCRIPTEN__
 SoundBank::SoundBank() = default;
 SoundBank::~SoundBank() = default;
@@ -813,7 +834,7 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
     // Quick enough to make here: a click is ready for the frame that plays
     // it, even when the worker has not reached it yet.
     lock.unlock();
-    auto samples = std::make_shared<const Pcm>(toPcm(synthesise(sound, clip.length, fnv1a(clip.name))));
+    auto samples = std::make_shared<const Pcm>(toPcm(make(sound, clip.length, fnv1a(clip.name))));
     lock.lock();
     if (!entry.samples) entry.samples = std::move(samples);
   } else {
@@ -857,7 +878,7 @@ void SoundBank::work(std::stop_token stop) {
     const Job job = jobs_.front();
     jobs_.pop_front();
     lock.unlock();
-    auto samples = std::make_shared<const Pcm>(toPcm(synthesise(job.sound, job.key.second, job.seed)));
+    auto samples = std::make_shared<const Pcm>(toPcm(make(job.sound, job.key.second, job.seed)));
     lock.lock();
     // A short clip played before the worker reached it was made at once.
     if (auto& made = cache_[job.key].samples; !made) made = std::move(samples);

@@ -1,5 +1,7 @@
 #pragma once
-// The game's sounds, synthesised at start-up instead of loaded: the engine's
+// The game's sounds. The music is recorded (rendered from note data through a
+// soundfont at build time, MusicRecordings.h); everything else is
+// synthesised at start-up instead of loaded: the engine's
 // clips carry a name and a length, and the bank makes samples for them from
 // what the name says (menu or gameplay music, click, countdown beeps or a
 // whole countdown, jingles, crowd, coins, unlock, engine start, the engine
@@ -58,6 +60,12 @@ public:
   static std::string_view soundName(Sound s);
   /// `seconds` of the sound at kSampleRate, -1..1, deterministic for a seed.
   static std::vector<float> synthesise(Sound sound, float seconds, std::uint32_t seed);
+  /// The music recording (MusicRecordings.h) of this sound and length, decoded;
+  /// empty when there is none. Only a clip of the recording's own length
+  /// plays it: cut or stretched, it would no longer loop.
+  static std::vector<float> recording(Sound sound, float seconds);
+  /// What a clip plays: its recording when there is one, else the synthesis.
+  static std::vector<float> make(Sound sound, float seconds, std::uint32_t seed);
 
   /// Clips up to this long (seconds) are made on the spot when they play unprepared.
   static constexpr float kAtOnceSeconds = 1.5f;

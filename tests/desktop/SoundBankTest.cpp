@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/MusicRecordings.h"
 #include "desktop/SoundBank.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
@@ -194,7 +195,12 @@ TEST(SoundBank, TheDrivingMixStaysUnderFullScale) {
                 {Sound::Skid, 0.7f},        {Sound::BoostLoop, 0.5f},           {Sound::GameMusic, 0.2f}};
   std::vector<float> sum(desktop::SoundBank::kSampleRate, 0.0f);
   for (const auto& v : voices) {
-    const auto x = desktop::SoundBank::synthesise(v.sound, 1.0f, 5);
+    // The music as it plays: the recording of the gameplay clip (30 s), its loudest bars near the end.
+    auto x = v.sound == Sound::GameMusic ? desktop::SoundBank::recording(v.sound, 30.0f) : desktop::SoundBank::synthesise(v.sound, 1.0f, 5);
+    if (v.sound == Sound::GameMusic) {
+      ASSERT_FALSE(x.empty());
+      x.erase(x.begin(), x.end() - static_cast<long>(sum.size()));
+    }
     ASSERT_EQ(x.size(), sum.size());
     for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += x[i] * v.gain;
   }
@@ -202,4 +208,39 @@ TEST(SoundBank, TheDrivingMixStaysUnderFullScale) {
   for (float v : sum) peak = std::max(peak, std::abs(v));
   EXPECT_GT(peak, 0.3f) << "the premise: a loud moment";
   EXPECT_LT(peak, desktop::Mixer::kLimitThreshold);
+}
+
+// The music is the recordings rendered at build time: the sound manager's two
+// clips play them, every second of them is heard, nothing clips, and each
+// joins up where it loops.
+TEST_F(SoundManagerClips, TheMusicPlaysItsRecordingsEverySecondHeardAndLooping) {
+  SoundManager_Script::_instance.reset();
+  scenes::registerGameScenes(engine());
+  engine().loadSceneNow(scenes::kSplash);
+  ASSERT_TRUE(SoundManager_Script::_instance);
+  const SoundManager_Script& m = *SoundManager_Script::_instance;
+  ASSERT_EQ(desktop::musicRecordings().size(), 2u);
+  constexpr std::size_t kSecond = desktop::SoundBank::kSampleRate;
+  for (const auto& clip : {m.mmSound, m.gpSound}) {
+    ASSERT_TRUE(clip);
+    const Sound sound = desktop::SoundBank::classify(clip->name, clip->length);
+    const auto x = desktop::SoundBank::recording(sound, clip->length);
+    ASSERT_EQ(x.size(), static_cast<std::size_t>(std::lround(clip->length * kSecond))) << clip->name << " has a recording of its length";
+    EXPECT_EQ(desktop::SoundBank::make(sound, clip->length, 1), x) << "the clip plays the recording, not the synthesis";
+    float peak = 0;
+    for (float v : x) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, 0.95f) << clip->name;
+    for (std::size_t s = 0; s + kSecond <= x.size(); s += kSecond) {
+      double sum = 0;
+      for (std::size_t i = s; i < s + kSecond; ++i) sum += static_cast<double>(x[i]) * x[i];
+      const double rms = std::sqrt(sum / kSecond);
+      EXPECT_GT(rms, 0.04) << clip->name << " is nearly silent in second " << s / kSecond;
+      EXPECT_LT(rms, 0.4) << clip->name << " second " << s / kSecond;
+    }
+    double step = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) step += std::abs(x[i] - x[i - 1]);
+    step /= static_cast<double>(x.size() - 1);
+    EXPECT_LT(std::abs(x.front() - x.back()), 8.0 * step + 1e-3) << clip->name << " clicks where it loops";
+  }
+  EXPECT_TRUE(desktop::SoundBank::recording(Sound::MenuMusic, 7.0f).empty()) << "another length is not the recording cut short";
 }
