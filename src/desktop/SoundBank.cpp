@@ -716,7 +716,8 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
       }
       break;
     }
-    case Sound::Crowd: crowd(b, seconds, r); peak = 0.5f; break;
+    // Full level: the finish plays it quietly over the idling engine (at 0.07 of the music channel).
+    case Sound::Crowd: crowd(b, seconds, r); peak = 0.9f; break;
     case Sound::Coins:
       bell(b, 0.0f, midi(83), 0.3f, 9.0f);
       bell(b, 0.08f, midi(88), 0.35f, 6.0f);
