@@ -244,3 +244,52 @@ TEST_F(SoundManagerClips, TheMusicPlaysItsRecordingsEverySecondHeardAndLooping) 
   }
   EXPECT_TRUE(desktop::SoundBank::recording(Sound::MenuMusic, 7.0f).empty()) << "another length is not the recording cut short";
 }
+
+namespace {
+
+/// Strength of one frequency in a signal (Goertzel), per sample.
+double toneStrength(const std::vector<float>& x, double hz) {
+  const double w = 2.0 * 3.141592653589793 * hz / desktop::SoundBank::kSampleRate;
+  double s1 = 0, s2 = 0;
+  for (float v : x) {
+    const double s = v + 2.0 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  return std::sqrt(s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2) / static_cast<double>(x.size());
+}
+
+/// Mean absolute sample-to-sample change over mean absolute level: higher is brighter.
+double brightness(const std::vector<float>& x) {
+  double change = 0, level = 0;
+  for (std::size_t i = 1; i < x.size(); ++i) {
+    change += std::abs(x[i] - x[i - 1]);
+    level += std::abs(x[i]);
+  }
+  return change / std::max(level, 1e-9);
+}
+
+}  // namespace
+
+// Each engine layer is the engine at its own speed: its firing (two a
+// revolution of a four-cylinder) stands out of the spectrum at rpm / 30 Hz,
+// and pulling sounds brighter than coasting at the same speed.
+TEST(SoundBank, EngineLayersFireAtTheirSpeedAndPullBrighterThanTheyCoast) {
+  const struct {
+    Sound on, off;
+    double rpm;
+  } layers[] = {{Sound::EngineLowOn, Sound::EngineLowOff, 1000},
+                {Sound::EngineMidOn, Sound::EngineMidOff, 2600},
+                {Sound::EngineHighOn, Sound::EngineHighOff, 4400},
+                {Sound::EngineTopOn, Sound::EngineTopOff, 6400}};
+  for (const auto& l : layers) {
+    const auto on = desktop::SoundBank::synthesise(l.on, 2.0f, 3);
+    const auto off = desktop::SoundBank::synthesise(l.off, 2.0f, 3);
+    const double firing = std::round(l.rpm / 30.0 * 2.0) / 2.0;  // the loop rounds it to whole cycles in 2 s
+    for (const auto* x : {&on, &off}) {
+      // Between the cycle's harmonics (multiples of a quarter of the firing) there is little.
+      EXPECT_GT(toneStrength(*x, firing), 3.0 * toneStrength(*x, firing * 1.125)) << l.rpm << " rpm";
+    }
+    EXPECT_GT(brightness(on), brightness(off)) << l.rpm << " rpm";
+  }
+}
