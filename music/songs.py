@@ -141,7 +141,8 @@ def gameplay_song():
 
     roots = ["A2", "F2", "C3", "G2", "A2", "F2", "C3", "G2",
              "F2", "G2", "E2", "A2", "F2", "G2", "A2", "E2"]
-    thirds = {"A2": 3, "F2": 4, "C3": 4, "G2": 4, "E2": 4}  # minor third on A, major elsewhere
+    # Minor third on A, major elsewhere: E is the dominant (harmonic minor).
+    thirds = {"A2": 3, "F2": 4, "C3": 4, "G2": 4, "E2": 4}
     for bar, root in enumerate(roots):
         t = bar * 4
         r = n(root)
@@ -195,8 +196,8 @@ def gameplay_song():
     t = lead.line(t, [("G5", 1.5), ("F5", 0.5), ("E5", 0.5), ("D5", 0.5), ("B4", 1)], 96)
     t = lead.line(t, [("C5", 0.5), ("E5", 0.5), ("A5", 1), ("G5", 0.5), ("E5", 0.5), ("A5", 1)], 100)
     lead.line(t, [("G#5", 1), ("B5", 1), ("E5", 2)], 98)
-    # Strings answer the lead in the chorus's second half.
-    strings.line(10 * 4, [("E5", 2), ("D5", 2), ("B4", 2), ("G#4", 2)], 70)
+    # Strings answer in the chorus's second half: E7 turning back to A minor.
+    strings.line(10 * 4, [("E5", 2), ("D5", 2), ("C5", 2), ("E5", 2)], 70)
     return s
 
 
