@@ -452,6 +452,26 @@ void tyreSkid(Buffer& b, float seconds, Random& r) {
   }
 }
 
+/// A hover motor's turbine at a steady speed: the whine of its blades (two
+/// stages a little apart, so they beat), the hollow roar of its fan and the
+/// rush of air through it, which grows when it pushes.
+void hoverTurbine(Buffer& b, float seconds, Random& r, bool pushing) {
+  auto& x = b.samples();
+  std::vector<float> noise = whiteNoise(x.size(), r);
+  std::fill(x.begin(), x.end(), 0.0f);
+  circularBandpass(noise, x, 1800.0f, 1.0f, pushing ? 0.5f : 0.22f, true);
+  circularBandpass(noise, x, 140.0f, 2.0f, 0.9f, true);
+  const std::array<std::pair<float, float>, 4> tones{{{920.0f, 0.22f}, {947.0f, 0.16f}, {1840.0f, 0.08f}, {2790.0f, 0.04f}}};
+  const float wobble = loopFrequency(3.0f, seconds);
+  for (const auto& [hz, gain] : tones) {
+    const float f = loopFrequency(hz, seconds);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      x[i] += gain * (pushing ? 1.0f : 0.7f) * (0.85f + 0.15f * std::sin(kTwoPi * wobble * t)) * std::sin(kTwoPi * f * t);
+    }
+  }
+}
+
 /// The car coming down on its wheels: a deep thud, the suspension's knock
 /// and a short rattle of the body.
 void landingThump(Buffer& b, Random& r) {
@@ -596,6 +616,7 @@ SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
     return hasAny(w, {"menu", "title", "main", "garage", "shop", "showroom"}) ? Sound::MenuMusic : Sound::GameMusic;
   }
   if (hasAny(w, {"start", "ignition", "starter"}) && hasAny(w, {"engine", "car", "motor"})) return Sound::EngineStart;
+  if (hasAny(w, {"hover", "turbine"})) return hasAny(w, {"off", "idle", "coast", "coasting"}) ? Sound::HoverOff : Sound::HoverOn;
   if (hasAny(w, {"engine", "motor"}) && hasAny(w, {"low", "mid", "high", "top"})) {
     // A layer of the engine: its speed band, under load ("on") or coasting ("off").
     const bool off = hasAny(w, {"off", "coast", "coasting"});
@@ -639,7 +660,8 @@ std::string_view SoundBank::soundName(Sound s) {
       "menu music", "gameplay music", "click", "beep", "go beep", "countdown", "jingle", "losing jingle", "crowd", "coins", "unlock",
       "engine start", "engine hum", "boost loop", "boost", "ring", "voice", "crash", "whoosh", "skid", "rain", "blip",
       "engine low under load", "engine low coasting", "engine mid under load", "engine mid coasting",
-      "engine high under load", "engine high coasting", "engine top under load", "engine top coasting", "wind", "landing"};
+      "engine high under load", "engine high coasting", "engine top under load", "engine top coasting", "wind", "landing",
+      "hover turbine pushing", "hover turbine idling"};
   return kNames[static_cast<std::size_t>(s)];
 }
 
@@ -660,7 +682,9 @@ bool SoundBank::loops(Sound s) {
     case Sound::EngineHighOff:
     case Sound::EngineTopOn:
     case Sound::EngineTopOff:
-    case Sound::Wind: return true;
+    case Sound::Wind:
+    case Sound::HoverOn:
+    case Sound::HoverOff: return true;
     default: return false;
   }
 }
@@ -767,6 +791,8 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
       break;
     case Sound::Wind: windLoop(b, seconds, r); peak = 0.5f; break;
     case Sound::Landing: landingThump(b, r); peak = 0.9f; break;
+    case Sound::HoverOn: hoverTurbine(b, seconds, r, true); peak = 0.6f; break;
+    case Sound::HoverOff: hoverTurbine(b, seconds, r, false); peak = 0.4f; break;
     case Sound::Rain: rain(b, seconds, r); peak = 0.4f; break;
     case Sound::Blip: play(b, {0.0f, 0.08f, 520.0f + static_cast<float>(seed % 400), Wave::Sine, 0.5f, 0.004f, 0.08f, 6.0f}); peak = 0.5f; break;
   }

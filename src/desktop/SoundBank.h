@@ -5,7 +5,7 @@
 // clips carry a name and a length, and the bank makes samples for them from
 // what the name says (menu or gameplay music, click, countdown beeps or a
 // whole countdown, jingles, crowd, coins, unlock, engine start, the engine
-// hum and the engine's layers by speed and load, boost loop and one-shots,
+// hum and the engine's layers by speed and load, a hover turbine, boost loop and one-shots,
 // ring tones, voice-line placeholders, crashes, whooshes, skids, wind, the
 // landing thump).
 // The same name and length always give the same samples. Loops (music, hum,
@@ -43,9 +43,11 @@ public:
     // The engine's layers: four engine speeds, each under load and coasting.
     EngineLowOn, EngineLowOff, EngineMidOn, EngineMidOff, EngineHighOn, EngineHighOff, EngineTopOn, EngineTopOff,
     Wind, Landing,
+    // A hover motor's turbine, pushing and idling: a whine that is pitched with its speed.
+    HoverOn, HoverOff,
   };
   /// Every sound, for tables that go through them all.
-  static constexpr int kSoundCount = static_cast<int>(Sound::Landing) + 1;
+  static constexpr int kSoundCount = static_cast<int>(Sound::HoverOff) + 1;
   /// Sounds that loop seamlessly at their length.
   static bool loops(Sound s);
   static constexpr int kSampleRate = engine::AudioClip::kSampleRate;

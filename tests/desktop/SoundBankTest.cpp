@@ -37,6 +37,11 @@ TEST(SoundBank, NamesAskForTheirSound) {
       {"CheckpointRing", 1, Sound::Ring},           {"voice_intro_1", 3, Sound::Voice},
       {"Crash", 1, Sound::Crash},                   {"Rain", 4, Sound::Rain},
       {"clock_tick", 1, Sound::Click},              {"mystery", 0.2f, Sound::Blip},
+      {"engine_low_on", 2, Sound::EngineLowOn},     {"engine_mid_off", 2, Sound::EngineMidOff},
+      {"engine_top_off", 2, Sound::EngineTopOff},   {"hover_turbine_on", 2, Sound::HoverOn},
+      {"hover_turbine_off", 2, Sound::HoverOff},    {"tyre_skid", 2, Sound::Skid},
+      {"wind_rush", 6, Sound::Wind},                {"transition_whoosh", 0.6f, Sound::Whoosh},
+      {"landing_thump", 0.7f, Sound::Landing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(desktop::SoundBank::classify(c.name, c.length), c.sound)

@@ -150,13 +150,21 @@ engine::AudioSource& loopSource(engine::Scene& s, GameObject& parent, const std:
   return source;
 }
 
-/// The engine's layered loops: four engine speeds, each under load and
-/// coasting, that the front end synthesises from the names.
+/// The engine's layered loops, which the front end synthesises from the
+/// names: a piston engine at four engine speeds, each under load and
+/// coasting; a hover motor's turbine, one speed pitched through its range
+/// (a turbine's whine is one tone that rises and falls).
 void addEngineSound(engine::Scene& s, GameObject& engineObject, bool hover) {
   auto& sound = engineObject.addComponent<vehicle::EngineSound>();
-  // A hover motor whines higher and lighter than a piston engine.
-  sound.idleRpm = hover ? 1400.0f : 900.0f;
-  sound.redlineRpm = hover ? 7200.0f : 6800.0f;
+  if (hover) {
+    sound.idleRpm = 2400.0f;
+    sound.redlineRpm = 7200.0f;
+    for (bool underLoad : {true, false}) {
+      const std::string name = underLoad ? "hover_turbine_on" : "hover_turbine_off";
+      sound.layers.push_back({loopSource(s, engineObject, name, name, 2.0f), 4000.0f, underLoad});
+    }
+    return;
+  }
   const struct {
     const char* band;
     float rpm;

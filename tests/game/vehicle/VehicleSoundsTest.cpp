@@ -29,11 +29,12 @@ using engine::Key;
 
 class VehicleSounds : public testing_support::EngineFixture {
 protected:
-  VehicleSounds() {
+  explicit VehicleSounds(int vehicleNumber = 0) {
     GameConstant::resetStatics();
     scenes::registerGameScenes(engine());
     GameConstant::selectedMode = 1;
     store().setInt("Selected_level", 2);  // no cutscene: the car is there after a second
+    store().setInt("selectedCar", vehicleNumber);
     engine().loadSceneNow(scenes::kSplash);
     engine().loadSceneNow(scenes::kGameplay);
     run(1.5);
@@ -171,6 +172,24 @@ TEST_F(VehicleSounds, ALandingThumpsByHowHardTheCarComesDown) {
       previousVolume = road->lastLandingVolume();
     }
   }
+}
+
+/// The hover racer (vehicle 6): no wheels and no gearbox, a turbine instead of pistons.
+class HoverSounds : public VehicleSounds {
+protected:
+  HoverSounds() : VehicleSounds(6) {}
+};
+
+TEST_F(HoverSounds, TheTurbineRisesWithTheThrottleAndHasNoTyresToSqueal) {
+  ASSERT_NE(sound, nullptr);
+  ASSERT_EQ(sound->layers.size(), 2u) << "one turbine, pushing and idling";
+  EXPECT_EQ(road->skid, nullptr) << "no tyres";
+  const float idlePitch = sound->layers[0].source->pitch;
+  input().pressKey(Key::Up);
+  run(4);
+  EXPECT_GT(vehicle->speed(), 5.0f) << "the premise: it flew off";
+  EXPECT_GT(sound->layers[0].source->pitch, idlePitch * 1.2f) << "the whine rises";
+  EXPECT_GT(sound->layers[0].source->volume, sound->layers[1].source->volume) << "pushing, not idling";
 }
 
 }  // namespace
