@@ -26,6 +26,8 @@
 #include "desktop/UiRenderer.h"
 #include "desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/KeysList.h"
 #include "platform/engine/ProcessStats.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/QualitySettings.h"
@@ -69,7 +71,6 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   UiRenderer ui(imgui.fonts());
   InputMapper input(engine);
   AudioOutput audio;
-  KeysOverlay keys;
   FrameStats stats;
   auto& quality = engine.service<engine::QualitySettings>();
   // A screenshot shows the scene at its quality's resolution, however busy the machine.
@@ -103,7 +104,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
       switch (input.handle(event)) {
         case InputMapper::Command::Quit: quit = true; break;
         case InputMapper::Command::ToggleFullscreen: window.toggleFullscreen(); break;
-        case InputMapper::Command::ToggleKeysOverlay: keys.toggle(); break;
+        case InputMapper::Command::ToggleKeysOverlay: engine.service<engine::KeysList>().toggle(); break;
         case InputMapper::Command::None: break;
       }
     }
@@ -130,7 +131,8 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     const glm::vec2 screen(size);
     ScreenEffectPainter::draw(imgui.background(), engine, screen);
     ui.draw(imgui.background(), engine, screen, {input.hovered(), input.pressed()});
-    keys.draw(imgui.foreground(), ui, screen, engine.time().unscaledTime());
+    KeysOverlay::draw(imgui.foreground(), ui, screen, engine.service<engine::KeysList>().shown(),
+                      engine.service<engine::Input>().lastDevice());
     if (options.stats) drawStats(imgui.foreground(), ui, screen, lastInterval * 1000.0, renderer.stats());
     imgui.end();
 

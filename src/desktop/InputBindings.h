@@ -88,6 +88,9 @@ inline constexpr std::array<PadAxisBinding, 4> kPadAxisBindings{{
     {SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, 0.25f, Control::Brake},
 }};
 
+/// The pad's button that shows and hides the list of controls (F1 on keys).
+inline constexpr SDL_GameControllerButton kPadKeysListButton = SDL_CONTROLLER_BUTTON_BACK;
+
 /// The pad's right stick tilts the device in the tilt scheme.
 inline constexpr SDL_GameControllerAxis kPadTiltAxis = SDL_CONTROLLER_AXIS_RIGHTX;
 

@@ -171,7 +171,10 @@ InputMapper::Command InputMapper::handle(const SDL_Event& e) {
           release(b.control, source);
         }
       }
-      return Command::None;
+      if (e.type != SDL_CONTROLLERBUTTONDOWN) return Command::None;
+      // After the presses: they came in as keys, but the pad was used.
+      input_.noteDevice(engine::InputDevice::Pad);
+      return e.cbutton.button == kPadKeysListButton ? Command::ToggleKeysOverlay : Command::None;
     }
     case SDL_CONTROLLERAXISMOTION:
       padAxis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis),
@@ -188,11 +191,15 @@ void InputMapper::padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, float
     const float push = value * static_cast<float>(b.sign);
     if (push > b.threshold) {
       press(b.control, source);
+      input_.noteDevice(engine::InputDevice::Pad);
     } else if (push < b.threshold * kAxisRelease) {
       release(b.control, source);
     }
   }
-  if (axis == kPadTiltAxis) padTilt_ = std::abs(value) < kStickDeadZone ? 0.0f : value;
+  if (axis == kPadTiltAxis) {
+    padTilt_ = std::abs(value) < kStickDeadZone ? 0.0f : value;
+    if (padTilt_ != 0.0f) input_.noteDevice(engine::InputDevice::Pad);
+  }
 }
 
 int InputMapper::fingerFor(SDL_FingerID id, bool create) {
@@ -205,7 +212,11 @@ int InputMapper::fingerFor(SDL_FingerID id, bool create) {
 }
 
 void InputMapper::pointerDown(int finger, glm::vec2 point) {
+  // The mouse presses the menus' buttons of a keyboard player: only a real
+  // finger brings up the touch controls.
+  const engine::InputDevice before = input_.lastDevice();
   input_.beginTouch(finger, point);
+  if (finger == kMouseFinger) input_.noteDevice(before);
   if (pressed_) return;  // one widget at a time, like the engine's UI
   const engine::UiHitTest::Hit hit = engine::UiHitTest::pick(engine_, screen_, point);
   if (!hit) return;

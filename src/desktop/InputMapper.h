@@ -9,8 +9,11 @@
 //     the game's controls (see InputBindings.h) as named buttons and keys;
 //     Escape and pad B are the back key;
 //   - Q / E or the pad's right stick tilt the device for the tilt scheme.
-// F1, F11 (and Alt+Enter) and closing the window come back as commands for
-// the window itself.
+//   - the device used last goes to the model: keys and touch-screen fingers
+//     by themselves, a pad noted after its presses; a mouse press keeps the
+//     device as it was (a keyboard player clicks menus too).
+// F1 (and the pad's Back button), F11 (and Alt+Enter) and closing the window
+// come back as commands for the window itself.
 
 #include <cstdint>
 #include <map>

@@ -62,7 +62,7 @@ void append(std::string& to, const std::string& what) {
 
 }  // namespace
 
-void KeysOverlay::draw(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen, double realTime) const {
+void KeysOverlay::draw(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen, bool shown, engine::InputDevice device) {
   const float unit = screen.y / 720.0f;
   TextPainter::Style style;
   style.scale = unit;
@@ -71,15 +71,17 @@ void KeysOverlay::draw(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen,
   style.color = {1, 1, 1, 1};
   style.shadow = std::max(1.0f, unit);
 
-  if (!shown_) {
-    if (realTime > kHintSeconds) return;
-    const float fade = static_cast<float>(std::min(1.0, (kHintSeconds - realTime) / 1.0));
+  if (!shown) {
+    if (device == engine::InputDevice::Touch) return;
+    const bool pad = device == engine::InputDevice::Pad;
+    const float width = pad ? 170.0f : 118.0f;
     style.size = 15.0f;
-    style.color.a = fade * 0.9f;
+    style.color.a = 0.9f;
     const glm::vec2 max(screen.x - 12.0f * unit, screen.y - 10.0f * unit);
-    ui.sprites().draw(list, "panel-flat", {max - glm::vec2(118, 30) * unit, max, {0.05f, 0.06f, 0.09f, 0.55f * fade}, unit});
+    const glm::vec2 min = max - glm::vec2(width, 30) * unit;
+    ui.sprites().draw(list, "panel-flat", {min, max, {0.05f, 0.06f, 0.09f, 0.55f}, unit});
     style.alignment = engine::Text::Alignment::MiddleCenter;
-    ui.text().draw(list, "F1: keys", max - glm::vec2(118, 30) * unit, max, style);
+    ui.text().draw(list, pad ? "Back: buttons" : "F1: keys", min, max, style);
     return;
   }
 
@@ -103,7 +105,7 @@ void KeysOverlay::draw(ImDrawList& list, const UiRenderer& ui, glm::vec2 screen,
   }
   rows.push_back({"Press on-screen buttons", "mouse (a finger)", "touch screen"});
   rows.push_back({"Fullscreen", "F11, Alt+Enter", ""});
-  rows.push_back({"This list", "F1", ""});
+  rows.push_back({"This list (the game waits)", "F1", "Back"});
 
   const float rowHeight = 30.0f * unit;
   const glm::vec2 size(780.0f * unit, (86.0f + static_cast<float>(rows.size()) * 30.0f) * unit);

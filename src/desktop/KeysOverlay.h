@@ -1,9 +1,12 @@
 #pragma once
-// The keys overlay (F1): every control with its keys and pad buttons, drawn
-// from the input tables; and, for the first seconds of a run, a hint that
-// F1 shows it.
+// The keys overlay: every control with its keys and pad buttons, drawn from
+// the input tables while the engine's KeysList says it is shown (F1, or the
+// pad's Back button); and, while the player drives with keys or a pad, a
+// small corner hint saying which key opens it. A touch player sees neither.
 
 #include <glm/vec2.hpp>
+
+#include "platform/engine/input/InputDevice.h"
 
 struct ImDrawList;
 
@@ -13,17 +16,8 @@ class UiRenderer;
 
 class KeysOverlay {
 public:
-  /// Seconds of real time the "F1: keys" hint stays on screen.
-  static constexpr double kHintSeconds = 6.0;
-
-  void toggle() { shown_ = !shown_; }
-  bool shown() const { return shown_; }
-
-  /// `realTime` since the start, for the hint.
-  void draw(ImDrawList& list, const UiRenderer& ui, glm::vec2 screenSize, double realTime) const;
-
-private:
-  bool shown_ = false;
+  /// `shown`: the engine's KeysList; `device`: the device the player used last.
+  static void draw(ImDrawList& list, const UiRenderer& ui, glm::vec2 screenSize, bool shown, engine::InputDevice device);
 };
 
 }  // namespace desktop

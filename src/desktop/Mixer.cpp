@@ -102,7 +102,19 @@ void Mixer::mix(std::span<const Voice> voices, std::span<float> out) {
     }
     ++it;
   }
-  for (float& x : out) x = std::clamp(x, -1.0f, 1.0f);
+  limit(out);
+}
+
+void Mixer::limit(std::span<float> out) {
+  // A peak follower that rises at once and falls exponentially; the gain
+  // keeps the follower at the threshold, so no sample can pass it.
+  const float release = static_cast<float>(std::exp(-1.0 / (kLimitReleaseSeconds * outputRate_)));
+  for (float& x : out) {
+    const float level = std::isfinite(x) ? std::abs(x) : 0.0f;
+    if (!std::isfinite(x)) x = 0.0f;
+    envelope_ = std::max(level, envelope_ * release);
+    if (envelope_ > kLimitThreshold) x *= kLimitThreshold / envelope_;
+  }
 }
 
 }  // namespace desktop

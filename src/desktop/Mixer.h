@@ -10,7 +10,10 @@
 //   - a voice that leaves the list (stopped, paused, its scene gone) fades
 //     out over a few milliseconds;
 //   - a voice whose model position jumps (setTime) follows it.
-// The sum is clamped to -1..1.
+// The sum goes through a limiter, so it never clips: a peak over
+// kLimitThreshold turns the whole mix down at once, just enough, and the
+// gain comes back over kLimitReleaseSeconds (no hard edge, no crackle when
+// the crowd, the engine and a jingle land on the same moment).
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +50,10 @@ public:
   static constexpr double kResyncSeconds = 0.3;
   /// How long a voice that left the list takes to fade out.
   static constexpr double kFadeSeconds = 0.005;
+  /// The loudest the mix comes out (about -0.9 dB full scale).
+  static constexpr float kLimitThreshold = 0.9f;
+  /// How fast the limiter lets the gain come back after a peak.
+  static constexpr double kLimitReleaseSeconds = 0.15;
 
   Mixer(int outputRate, int clipRate);
 
@@ -72,8 +79,11 @@ private:
   float sample(const State& s, double at) const;
   void render(State& s, float gainFrom, float gainTo, float fadeStep, std::span<float> out) const;
 
+  void limit(std::span<float> out);
+
   int outputRate_;
   int clipRate_;
+  float envelope_ = 0.0f;  ///< the limiter's peak follower
   std::unordered_map<std::uint64_t, State> states_;
 };
 

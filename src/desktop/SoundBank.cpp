@@ -1,5 +1,8 @@
 #include "desktop/SoundBank.h"
 
+#include "desktop/MusicRecordings.h"
+#include "desktop/OggVorbisDecoder.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -316,6 +319,178 @@ void rain(Buffer& b, float seconds, Random& r) {
   for (int i = 0; i < drops; ++i) noiseHit(b, r, r.uniform() * seconds, 0.02f, 200.0f, 0.6f, 3000.0f);
 }
 
+// --- The engine's layers, wind, tyres, landing ------------------------------
+
+/// A two-pole band-pass resonator (constant peak gain), run twice round a
+/// loop so its ringing joins up at the loop point.
+void circularBandpass(const std::vector<float>& in, std::vector<float>& out, float centre, float q, float gain, bool loop) {
+  const float w = kTwoPi * centre / kRate, alpha = std::sin(w) / (2.0f * q), a0 = 1.0f + alpha;
+  const float b0 = alpha / a0, b2 = -alpha / a0, a1 = -2.0f * std::cos(w) / a0, a2 = (1.0f - alpha) / a0;
+  float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const float y = b0 * in[i] + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = in[i];
+      y2 = y1;
+      y1 = y;
+      if (pass == 1) out[i] += y * gain;
+    }
+  }
+}
+
+struct EngineLayer {
+  float rpm;
+  bool underLoad;
+};
+
+EngineLayer engineLayerOf(SoundBank::Sound s) {
+  using S = SoundBank::Sound;
+  switch (s) {
+    case S::EngineLowOn: return {1000, true};
+    case S::EngineLowOff: return {1000, false};
+    case S::EngineMidOn: return {2600, true};
+    case S::EngineMidOff: return {2600, false};
+    case S::EngineHighOn: return {4400, true};
+    case S::EngineHighOff: return {4400, false};
+    case S::EngineTopOn: return {6400, true};
+    default: return {6400, false};
+  }
+}
+
+/// A four-cylinder engine at a steady speed: a train of firing pulses (two a
+/// revolution), each cylinder a little stronger or weaker than the others
+/// and each firing a little uneven, rung through the fixed resonances of the
+/// exhaust and the intake. As the speed changes, the firing's harmonics move
+/// through the fixed resonances: that is what makes an engine sound like one
+/// rather than a tone. Under load the pulses are strong and the intake roars;
+/// coasting they are soft, darker, and now and then one burbles.
+void engineLayer(Buffer& b, float seconds, Random& r, EngineLayer layer) {
+  auto& x = b.samples();
+  const float firing = loopFrequency(layer.rpm / 60.0f * 2.0f, seconds);
+  const long firings = std::lround(firing * seconds);
+  std::array<float, 4> cylinder{};
+  for (float& c : cylinder) c = 1.0f + 0.14f * r.signedUnit();
+  std::vector<float> pulses(x.size(), 0.0f);
+  const float width = std::min(0.0018f, 0.35f / firing);  // seconds: a short half-sine push
+  const long widthSamples = std::max(2L, at(width));
+  for (long k = 0; k < firings; ++k) {
+    float amp = cylinder[static_cast<std::size_t>(k % 4)] * (1.0f + 0.1f * r.signedUnit());
+    if (!layer.underLoad) {
+      amp *= 0.55f;
+      if (r.uniform() < 0.06f) amp *= 0.3f;  // a weak firing: the coasting burble
+    }
+    const float start = (static_cast<float>(k) + 0.03f * r.signedUnit()) / firing;
+    for (long i = 0; i < widthSamples; ++i) {
+      const float v = std::sin(glm::pi<float>() * static_cast<float>(i) / static_cast<float>(widthSamples)) * amp;
+      long at0 = at(start) + i;
+      at0 %= static_cast<long>(pulses.size());
+      if (at0 < 0) at0 += static_cast<long>(pulses.size());
+      pulses[static_cast<std::size_t>(at0)] += v;
+    }
+  }
+  // Turbulence: noise that swells with each firing.
+  std::vector<float> breath = whiteNoise(x.size(), r);
+  std::vector<float> firingEnvelope = pulses;
+  circularLowpass(firingEnvelope, 60.0f + firing);
+  for (std::size_t i = 0; i < x.size(); ++i) breath[i] *= 0.3f + std::abs(firingEnvelope[i]) * 4.0f;
+
+  std::fill(x.begin(), x.end(), 0.0f);
+  const float load = layer.underLoad ? 1.0f : 0.0f;
+  circularBandpass(pulses, x, 95.0f, 1.6f, 1.0f, true);           // the body of the exhaust
+  circularBandpass(pulses, x, 310.0f, 2.5f, 0.7f, true);          // the pipe
+  circularBandpass(pulses, x, 1150.0f, 1.4f, 0.12f + 0.3f * load, true);  // the intake's roar
+  circularBandpass(breath, x, 650.0f, 0.8f, 0.04f + 0.08f * load, true);
+  circularBandpass(breath, x, 2400.0f, 1.2f, 0.01f + 0.04f * load, true);
+  // The crank's own note, under everything.
+  const float crank = firing * 0.5f;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    x[i] += 0.08f * std::sin(kTwoPi * crank * t) + 0.12f * std::sin(kTwoPi * firing * t + 0.4f);
+  }
+  circularLowpass(x, layer.underLoad ? 5200.0f : 3000.0f);
+}
+
+/// Air rushing past the car: broadband noise with a hollow resonance and
+/// slow gusts, darker than a hiss.
+void windLoop(Buffer& b, float seconds, Random& r) {
+  auto& x = b.samples();
+  std::vector<float> noise = whiteNoise(x.size(), r);
+  std::fill(x.begin(), x.end(), 0.0f);
+  circularBandpass(noise, x, 260.0f, 0.7f, 1.0f, true);
+  circularBandpass(noise, x, 900.0f, 2.5f, 0.35f, true);
+  circularBandpass(noise, x, 2600.0f, 1.5f, 0.08f, true);
+  const float g1 = loopFrequency(0.23f, seconds), g2 = loopFrequency(0.61f, seconds), g3 = loopFrequency(1.7f, seconds);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    x[i] *= 0.7f + 0.18f * std::sin(kTwoPi * g1 * t) + 0.08f * std::sin(kTwoPi * g2 * t + 2.1f) + 0.04f * std::sin(kTwoPi * g3 * t);
+  }
+}
+
+/// Rubber sliding on asphalt: a cluster of squealing partials that waver
+/// against each other, over the hiss of the tread.
+void tyreSkid(Buffer& b, float seconds, Random& r) {
+  auto& x = b.samples();
+  std::vector<float> noise = whiteNoise(x.size(), r);
+  std::fill(x.begin(), x.end(), 0.0f);
+  circularBandpass(noise, x, 3200.0f, 1.2f, 0.35f, true);
+  const std::array<float, 3> partials{1050.0f, 1580.0f, 2230.0f};
+  const std::array<float, 3> gains{0.5f, 0.3f, 0.15f};
+  for (std::size_t p = 0; p < partials.size(); ++p) {
+    const float f0 = loopFrequency(partials[p], seconds);
+    const float m1 = loopFrequency(5.0f + 2.0f * static_cast<float>(p), seconds), m2 = loopFrequency(17.0f + 3.0f * r.uniform(), seconds);
+    const float am = loopFrequency(9.0f + 4.0f * r.uniform(), seconds);
+    const float d1 = 0.02f * f0, d2 = 0.008f * f0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      // Phase of a tone whose frequency wavers by d1, d2 at m1, m2 hertz:
+      // the wavering integrates to whole cycles over the loop.
+      const float phase = f0 * t - d1 / (kTwoPi * m1) * std::cos(kTwoPi * m1 * t) - d2 / (kTwoPi * m2) * std::cos(kTwoPi * m2 * t);
+      const float flutter = 0.75f + 0.25f * std::sin(kTwoPi * am * t + static_cast<float>(p));
+      x[i] += gains[p] * flutter * std::sin(kTwoPi * phase);
+    }
+  }
+}
+
+/// A hover motor's turbine at a steady speed: the whine of its blades (two
+/// stages a little apart, so they beat), the hollow roar of its fan and the
+/// rush of air through it, which grows when it pushes.
+void hoverTurbine(Buffer& b, float seconds, Random& r, bool pushing) {
+  auto& x = b.samples();
+  std::vector<float> noise = whiteNoise(x.size(), r);
+  std::fill(x.begin(), x.end(), 0.0f);
+  circularBandpass(noise, x, 1800.0f, 1.0f, pushing ? 0.5f : 0.22f, true);
+  circularBandpass(noise, x, 140.0f, 2.0f, 0.9f, true);
+  const std::array<std::pair<float, float>, 4> tones{{{920.0f, 0.22f}, {947.0f, 0.16f}, {1840.0f, 0.08f}, {2790.0f, 0.04f}}};
+  const float wobble = loopFrequency(3.0f, seconds);
+  for (const auto& [hz, gain] : tones) {
+    const float f = loopFrequency(hz, seconds);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      x[i] += gain * (pushing ? 1.0f : 0.7f) * (0.85f + 0.15f * std::sin(kTwoPi * wobble * t)) * std::sin(kTwoPi * f * t);
+    }
+  }
+}
+
+/// The car coming down on its wheels: a deep thud, the suspension's knock
+/// and a short rattle of the body.
+void landingThump(Buffer& b, Random& r) {
+  kick(b, 0.0f, 1.0f);
+  const long n = std::min(at(0.5f), b.size());
+  float lp = 0, lp2 = 0;
+  const float a = 1.0f - std::exp(-kTwoPi * 700.0f / kRate);
+  for (long i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    lp += a * (r.signedUnit() - lp);
+    lp2 += a * (lp - lp2);
+    b.add(i, lp2 * std::exp(-t * 14.0f) * 1.6f);
+  }
+  for (auto [f, gain] : {std::pair{210.0f, 0.25f}, {560.0f, 0.12f}}) {
+    play(b, {0.01f, 0.02f, f, Wave::Sine, gain, 0.001f, 0.12f, 30.0f});
+  }
+  noiseHit(b, r, 0.05f, 0.12f, 40.0f, 0.12f, 2500.0f);
+}
+
 // --- One-shots --------------------------------------------------------------
 
 void voice(Buffer& b, float seconds, Random& r) {
@@ -441,6 +616,15 @@ SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
     return hasAny(w, {"menu", "title", "main", "garage", "shop", "showroom"}) ? Sound::MenuMusic : Sound::GameMusic;
   }
   if (hasAny(w, {"start", "ignition", "starter"}) && hasAny(w, {"engine", "car", "motor"})) return Sound::EngineStart;
+  if (hasAny(w, {"hover", "turbine"})) return hasAny(w, {"off", "idle", "coast", "coasting"}) ? Sound::HoverOff : Sound::HoverOn;
+  if (hasAny(w, {"engine", "motor"}) && hasAny(w, {"low", "mid", "high", "top"})) {
+    // A layer of the engine: its speed band, under load ("on") or coasting ("off").
+    const bool off = hasAny(w, {"off", "coast", "coasting"});
+    if (hasAny(w, {"low"})) return off ? Sound::EngineLowOff : Sound::EngineLowOn;
+    if (hasAny(w, {"mid"})) return off ? Sound::EngineMidOff : Sound::EngineMidOn;
+    if (hasAny(w, {"high"})) return off ? Sound::EngineHighOff : Sound::EngineHighOn;
+    return off ? Sound::EngineTopOff : Sound::EngineTopOn;
+  }
   if (hasAny(w, {"engine", "motor", "hum", "idle", "rpm"})) return Sound::EngineHum;
   if (hasAny(w, {"boost", "nitro", "nitrous", "nos", "turbo"})) {
     return hasAny(w, {"loop", "hiss"}) || length >= 1.5f ? Sound::BoostLoop : Sound::BoostShot;
@@ -462,24 +646,52 @@ SoundBank::Sound SoundBank::classify(std::string_view name, float length) {
   }
   if (hasAny(w, {"ring", "checkpoint", "pickup", "time", "bonus", "bell"})) return Sound::Ring;
   if (hasAny(w, {"voice", "line", "announcer", "speech", "say", "vo", "talk", "narrator"})) return Sound::Voice;
+  if (hasAny(w, {"landing", "land", "thump"})) return Sound::Landing;
   if (hasAny(w, {"crash", "hit", "impact", "collision", "bump", "thud"})) return Sound::Crash;
-  if (hasAny(w, {"whoosh", "swoosh", "swipe", "transition", "wind", "air"})) return Sound::Whoosh;
+  if (hasAny(w, {"wind"}) && !hasAny(w, {"whoosh", "swoosh"})) return Sound::Wind;
+  if (hasAny(w, {"whoosh", "swoosh", "swipe", "transition", "air"})) return Sound::Whoosh;
   if (hasAny(w, {"skid", "screech", "tyre", "tire", "drift"})) return Sound::Skid;
   if (hasAny(w, {"rain", "storm", "weather"})) return Sound::Rain;
   return Sound::Blip;
 }
 
 std::string_view SoundBank::soundName(Sound s) {
-  static constexpr std::array<std::string_view, 22> kNames{
+  static constexpr std::array<std::string_view, kSoundCount> kNames{
       "menu music", "gameplay music", "click", "beep", "go beep", "countdown", "jingle", "losing jingle", "crowd", "coins", "unlock",
-      "engine start", "engine hum", "boost loop", "boost", "ring", "voice", "crash", "whoosh", "skid", "rain", "blip"};
+      "engine start", "engine hum", "boost loop", "boost", "ring", "voice", "crash", "whoosh", "skid", "rain", "blip",
+      "engine low under load", "engine low coasting", "engine mid under load", "engine mid coasting",
+      "engine high under load", "engine high coasting", "engine top under load", "engine top coasting", "wind", "landing",
+      "hover turbine pushing", "hover turbine idling"};
   return kNames[static_cast<std::size_t>(s)];
+}
+
+bool SoundBank::loops(Sound s) {
+  switch (s) {
+    case Sound::MenuMusic:
+    case Sound::GameMusic:
+    case Sound::EngineHum:
+    case Sound::BoostLoop:
+    case Sound::Crowd:
+    case Sound::Rain:
+    case Sound::Skid:
+    case Sound::EngineLowOn:
+    case Sound::EngineLowOff:
+    case Sound::EngineMidOn:
+    case Sound::EngineMidOff:
+    case Sound::EngineHighOn:
+    case Sound::EngineHighOff:
+    case Sound::EngineTopOn:
+    case Sound::EngineTopOff:
+    case Sound::Wind:
+    case Sound::HoverOn:
+    case Sound::HoverOff: return true;
+    default: return false;
+  }
 }
 
 std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32_t seed) {
   seconds = std::clamp(std::isnan(seconds) ? 0.0f : seconds, 0.0f, kMaxSeconds);
-  const bool loop = sound == Sound::MenuMusic || sound == Sound::GameMusic || sound == Sound::EngineHum ||
-                    sound == Sound::BoostLoop || sound == Sound::Crowd || sound == Sound::Rain;
+  const bool loop = loops(sound);
   Buffer b(seconds, loop);
   if (b.size() == 0) return {};
   Random r(seed);
@@ -528,7 +740,8 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
       }
       break;
     }
-    case Sound::Crowd: crowd(b, seconds, r); peak = 0.5f; break;
+    // Full level: the finish plays it quietly over the idling engine (at 0.07 of the music channel).
+    case Sound::Crowd: crowd(b, seconds, r); peak = 0.9f; break;
     case Sound::Coins:
       bell(b, 0.0f, midi(83), 0.3f, 9.0f);
       bell(b, 0.08f, midi(88), 0.35f, 6.0f);
@@ -560,12 +773,26 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
       noiseHit(b, r, 0.0f, std::min(seconds, 0.9f), 5.0f, 0.8f, 300.0f);
       break;
     case Sound::Whoosh: sweep(b, r, seconds, 300.0f, 3000.0f, 1.0f); break;
-    case Sound::Skid: {
-      noiseLoop(b, seconds, r, 1500.0f, 3500.0f, 0.0f);
-      auto& x = b.samples();
-      for (std::size_t i = 0; i < x.size(); ++i) x[i] *= 0.7f + 0.3f * std::sin(kTwoPi * 23.0f * static_cast<float>(i) / kRate);
+    case Sound::Skid: tyreSkid(b, seconds, r); peak = 0.6f; break;
+    case Sound::EngineLowOn:
+    case Sound::EngineMidOn:
+    case Sound::EngineHighOn:
+    case Sound::EngineTopOn:
+      engineLayer(b, seconds, r, engineLayerOf(sound));
+      peak = 0.7f;
       break;
-    }
+    case Sound::EngineLowOff:
+    case Sound::EngineMidOff:
+    case Sound::EngineHighOff:
+    case Sound::EngineTopOff:
+      // Coasting is quieter than pulling: the crossfade by load is heard.
+      engineLayer(b, seconds, r, engineLayerOf(sound));
+      peak = 0.45f;
+      break;
+    case Sound::Wind: windLoop(b, seconds, r); peak = 0.5f; break;
+    case Sound::Landing: landingThump(b, r); peak = 0.9f; break;
+    case Sound::HoverOn: hoverTurbine(b, seconds, r, true); peak = 0.6f; break;
+    case Sound::HoverOff: hoverTurbine(b, seconds, r, false); peak = 0.4f; break;
     case Sound::Rain: rain(b, seconds, r); peak = 0.4f; break;
     case Sound::Blip: play(b, {0.0f, 0.08f, 520.0f + static_cast<float>(seed % 400), Wave::Sine, 0.5f, 0.004f, 0.08f, 6.0f}); peak = 0.5f; break;
   }
@@ -574,6 +801,24 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
   // A one-shot starts and ends at rest, so it never clicks.
   if (!b.loop()) fadeEnds(x, 0.004f);
   return std::move(x);
+}
+
+std::vector<float> SoundBank::recording(Sound sound, float seconds) {
+  if (sound != Sound::MenuMusic && sound != Sound::GameMusic) return {};
+  for (const MusicRecording& r : musicRecordings()) {
+    if (classify(r.clipName, r.seconds) != sound || std::abs(r.seconds - seconds) > 0.05f) continue;
+    std::vector<float> x = decodeOggVorbisMono(r.ogg, kSampleRate);
+    if (x.empty()) return {};
+    // Exactly the clip's length, so the loop point is where the mixer wraps.
+    x.resize(static_cast<std::size_t>(std::max(0.0f, seconds) * kRate + 0.5f), 0.0f);
+    return x;
+  }
+  return {};
+}
+
+std::vector<float> SoundBank::make(Sound sound, float seconds, std::uint32_t seed) {
+  std::vector<float> x = recording(sound, seconds);
+  return x.empty() ? synthesise(sound, seconds, seed) : x;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -616,7 +861,7 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
     // Quick enough to make here: a click is ready for the frame that plays
     // it, even when the worker has not reached it yet.
     lock.unlock();
-    auto samples = std::make_shared<const Pcm>(toPcm(synthesise(sound, clip.length, fnv1a(clip.name))));
+    auto samples = std::make_shared<const Pcm>(toPcm(make(sound, clip.length, fnv1a(clip.name))));
     lock.lock();
     if (!entry.samples) entry.samples = std::move(samples);
   } else {
@@ -660,7 +905,7 @@ void SoundBank::work(std::stop_token stop) {
     const Job job = jobs_.front();
     jobs_.pop_front();
     lock.unlock();
-    auto samples = std::make_shared<const Pcm>(toPcm(synthesise(job.sound, job.key.second, job.seed)));
+    auto samples = std::make_shared<const Pcm>(toPcm(make(job.sound, job.key.second, job.seed)));
     lock.lock();
     // A short clip played before the worker reached it was made at once.
     if (auto& made = cache_[job.key].samples; !made) made = std::move(samples);

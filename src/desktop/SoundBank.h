@@ -1,10 +1,13 @@
 #pragma once
-// The game's sounds, synthesised at start-up instead of loaded: the engine's
+// The game's sounds. The music is recorded (rendered from note data through a
+// soundfont at build time, MusicRecordings.h); everything else is
+// synthesised at start-up instead of loaded: the engine's
 // clips carry a name and a length, and the bank makes samples for them from
 // what the name says (menu or gameplay music, click, countdown beeps or a
 // whole countdown, jingles, crowd, coins, unlock, engine start, the engine
-// hum, boost loop and one-shots, ring tones, voice-line placeholders,
-// crashes, whooshes, skids).
+// hum and the engine's layers by speed and load, a hover turbine, boost loop and one-shots,
+// ring tones, voice-line placeholders, crashes, whooshes, skids, wind, the
+// landing thump).
 // The same name and length always give the same samples. Loops (music, hum,
 // crowd, boost, rain) join seamlessly at their length.
 //
@@ -37,7 +40,16 @@ public:
   enum class Sound {
     MenuMusic, GameMusic, Click, Beep, BeepGo, Countdown, Jingle, JingleLose, Crowd, Coins, Unlock, EngineStart,
     EngineHum, BoostLoop, BoostShot, Ring, Voice, Crash, Whoosh, Skid, Rain, Blip,
+    // The engine's layers: four engine speeds, each under load and coasting.
+    EngineLowOn, EngineLowOff, EngineMidOn, EngineMidOff, EngineHighOn, EngineHighOff, EngineTopOn, EngineTopOff,
+    Wind, Landing,
+    // A hover motor's turbine, pushing and idling: a whine that is pitched with its speed.
+    HoverOn, HoverOff,
   };
+  /// Every sound, for tables that go through them all.
+  static constexpr int kSoundCount = static_cast<int>(Sound::HoverOff) + 1;
+  /// Sounds that loop seamlessly at their length.
+  static bool loops(Sound s);
   static constexpr int kSampleRate = engine::AudioClip::kSampleRate;
   /// A countdown clip at least this long (seconds) is the whole "3, 2, 1, go".
   static constexpr float kCountdownRunSeconds = 2.0f;
@@ -50,6 +62,12 @@ public:
   static std::string_view soundName(Sound s);
   /// `seconds` of the sound at kSampleRate, -1..1, deterministic for a seed.
   static std::vector<float> synthesise(Sound sound, float seconds, std::uint32_t seed);
+  /// The music recording (MusicRecordings.h) of this sound and length, decoded;
+  /// empty when there is none. Only a clip of the recording's own length
+  /// plays it: cut or stretched, it would no longer loop.
+  static std::vector<float> recording(Sound sound, float seconds);
+  /// What a clip plays: its recording when there is one, else the synthesis.
+  static std::vector<float> make(Sound sound, float seconds, std::uint32_t seed);
 
   /// Clips up to this long (seconds) are made on the spot when they play unprepared.
   static constexpr float kAtOnceSeconds = 1.5f;

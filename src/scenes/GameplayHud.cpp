@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/gameplay/InputDeviceView.h"
 #include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -130,13 +131,17 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
 
   // The driving controls: arrows and pedals, or pedals alone for tilt.
   h.controls = &ui.group(canvas, "Controls", Place::fill());
-  h.controlButtons = &ui.group(*h.controls, "ControlButtons", Place::fill());
+  // The touch panels show only to a player who touches the screen: on a
+  // keyboard or a pad they would cover a third of the road for nothing.
+  h.touchPads = &ui.group(*h.controls, "TouchPads", Place::fill());
+  h.controls->addComponent<InputDeviceView>().forTouch = *h.touchPads;
+  h.controlButtons = &ui.group(*h.touchPads, "ControlButtons", Place::fill());
   h.steerLeft = &ui.image(*h.controlButtons, "SteerLeft", Place::at({0, 0}, {140, 140}, {110, 110}), sprite("arrow-left"), kPanel).gameObject();
   h.steerRight = &ui.image(*h.controlButtons, "SteerRight", Place::at({0, 0}, {140, 140}, {280, 110}), sprite("arrow-right"), kPanel).gameObject();
   h.gasPedals.push_back(&ui.image(*h.controlButtons, "Gas", Place::at({1, 0}, {130, 170}, {-110, 120}), sprite("pedal-gas"), kGreen).gameObject());
   h.brakePedals.push_back(&ui.image(*h.controlButtons, "Brake", Place::at({1, 0}, {130, 130}, {-270, 100}), sprite("pedal-brake"), kRed).gameObject());
   h.handBrake = &ui.image(*h.controlButtons, "HandBrake", Place::at({1, 0}, {90, 90}, {-270, 230}), sprite("icon-handbrake"), kPanel).gameObject();
-  h.controlTilt = &ui.group(*h.controls, "ControlTilt", Place::fill());
+  h.controlTilt = &ui.group(*h.touchPads, "ControlTilt", Place::fill());
   h.gasPedals.push_back(&ui.image(*h.controlTilt, "TiltGas", Place::at({1, 0}, {130, 170}, {-110, 120}), sprite("pedal-gas"), kGreen).gameObject());
   h.brakePedals.push_back(&ui.image(*h.controlTilt, "TiltBrake", Place::at({0, 0}, {130, 130}, {110, 100}), sprite("pedal-brake"), kRed).gameObject());
   h.controlTilt->setActive(false);
@@ -194,28 +199,59 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.gp_4 = &ui.group(canvas, "gp_4", Place::fill());
   h.skipButton = &ui.button(*h.gp_4, "SkipButton", Place::at({1, 0}, {200, 64}, {-130, 130}), "Skip >>", nullptr, kOrange);
 
-  // Tutorial overlay: each control with what it does, and two ways to close it.
+  // Tutorial overlay: each control with what it does, shown for the device
+  // the player drives with (pedal pictures, key names or pad buttons), and
+  // two ways to close it.
   GameObject& tutorial = dialog(ui, canvas, "TutorialImage", "How to drive", {820, 460});
-  struct Hint {
+  const Color captionColor = Color::rgb8(215, 222, 235);
+  const Color bodyColor = Color::rgb8(160, 170, 190);
+  auto column = [](int i) { return (static_cast<float>(i) - 1.5f) * 180.0f; };
+  GameObject& touchHints = ui.group(tutorial, "TutorialTouch", Place::fill());
+  struct PictureHint {
     const char* name;
     const char* kind;
     Color color;
     const char* caption;
   };
-  const Hint hints[] = {{"Steer", "arrow-right", kPanel, "Steer"},
-                        {"Gas", "pedal-gas", kGreen, "Drive"},
-                        {"Brake", "pedal-brake", kRed, "Brake"},
-                        {"Nitro", "icon-nitro", kBlue, "Nitrous"}};
+  const PictureHint pictures[] = {{"Steer", "arrow-right", kPanel, "Steer"},
+                                  {"Gas", "pedal-gas", kGreen, "Drive"},
+                                  {"Brake", "pedal-brake", kRed, "Brake"},
+                                  {"Nitro", "icon-nitro", kBlue, "Nitrous"}};
   for (int i = 0; i < 4; ++i) {
-    const float x = (static_cast<float>(i) - 1.5f) * 180.0f;
-    ui.image(tutorial, std::string("TutorialHint") + hints[i].name, Place::center({100, 100}, {x, 60}),
-             sprite(hints[i].kind, 100, 100), hints[i].color)
+    ui.image(touchHints, std::string("TutorialHint") + pictures[i].name, Place::center({100, 100}, {column(i), 60}),
+             sprite(pictures[i].kind, 100, 100), pictures[i].color)
         .raycastTarget = false;
-    ui.text(tutorial, std::string("TutorialHintText") + hints[i].name, Place::center({170, 36}, {x, -14}),
-            hints[i].caption, 24, Color::rgb8(215, 222, 235));
+    ui.text(touchHints, std::string("TutorialHintText") + pictures[i].name, Place::center({170, 36}, {column(i), -14}),
+            pictures[i].caption, 24, captionColor);
   }
-  ui.text(tutorial, "TutorialBody", Place::center({760, 36}, {0, -62}), "Hold the pedals; arrows or tilt to steer.", 22,
-          Color::rgb8(160, 170, 190));
+  ui.text(touchHints, "TutorialBody", Place::center({760, 36}, {0, -62}), "Hold the pedals; arrows or tilt to steer.", 22,
+          bodyColor);
+  // Keys and pad buttons as caps with their names on them.
+  struct CapHint {
+    const char* cap;
+    const char* caption;
+  };
+  auto capHints = [&](const std::string& name, const CapHint (&hints)[4], const char* body) {
+    GameObject& group = ui.group(tutorial, name, Place::fill());
+    for (int i = 0; i < 4; ++i) {
+      const std::string index = std::to_string(i);
+      engine::Image& cap = ui.panel(group, name + "Cap" + index, Place::center({160, 84}, {column(i), 68}), kPanel);
+      cap.raycastTarget = false;
+      ui.text(cap.gameObject(), name + "CapText" + index, Place::fill(), std::string("<b>") + hints[i].cap + "</b>", 22, kGold);
+      ui.text(group, name + "Text" + index, Place::center({170, 36}, {column(i), -14}), hints[i].caption, 24, captionColor);
+    }
+    ui.text(group, name + "Body", Place::center({760, 36}, {0, -62}), body, 22, bodyColor);
+    group.setActive(false);
+    return &group;
+  };
+  const CapHint keys[] = {{"Left / Right\nA / D", "Steer"}, {"Up / W", "Drive"}, {"Down / S", "Brake"}, {"Shift", "Nitrous"}};
+  const CapHint pad[] = {{"Left stick\nd-pad", "Steer"}, {"Right trigger", "Drive"}, {"Left trigger", "Brake"}, {"A", "Nitrous"}};
+  GameObject* keyHints = capHints("TutorialKeys", keys, "Space: hand brake.  R: back on the wheels.  F1: every key.");
+  GameObject* padHints = capHints("TutorialPad", pad, "X: hand brake.  Y: back on the wheels.  Back: every button.");
+  auto& tutorialView = tutorial.addComponent<InputDeviceView>();
+  tutorialView.forTouch = touchHints;
+  tutorialView.forKeys = *keyHints;
+  tutorialView.forPad = *padHints;
   h.tutorialOk = &ui.button(tutorial, "TutorialOk", Place::at({0.5f, 0.0f}, {220, 70}, {0, 60}), "Got it!", nullptr, kGreen);
   h.tutorialClose = &ui.button(tutorial, "TutorialClose", Place::at({1, 1}, {60, 60}, {-40, -40}), "", nullptr, kGrey, "icon-close");
   h.tutorialImage = &root(tutorial);

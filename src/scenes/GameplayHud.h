@@ -57,6 +57,7 @@ struct GameplayHud {
 
   // Driving controls.
   engine::GameObject* controls = nullptr;
+  engine::GameObject* touchPads = nullptr;       ///< both panels; shown to touch players only
   engine::GameObject* controlButtons = nullptr;  ///< arrow scheme
   engine::GameObject* controlTilt = nullptr;     ///< tilt scheme
   engine::GameObject* steerLeft = nullptr;

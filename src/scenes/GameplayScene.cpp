@@ -6,6 +6,7 @@
 #include "game/gameplay/starFxController.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/OnScreenControls.h"
+#include "game/gameplay/KeysListPause.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
@@ -184,6 +185,8 @@ void buildGameplayScene(engine::Scene& scene) {
   // The controller.
   GameObject& controllerObject = scene.createObject("GamePlayManager");
   auto& c = controllerObject.addComponent<GamePlayScript_Handler>();
+  // The list of keys (F1) stops the clock while the player reads it.
+  controllerObject.addComponent<KeysListPause>();
   const int playedNumber = scene.engine().store().getInt("Selected_level", 1);
   c.stuntLevels = levelList(scene, levels, 0, GameConstant::selectedMode, playedNumber);
   c.racingLevels = levelList(scene, levels, 1, GameConstant::selectedMode, playedNumber);

@@ -251,3 +251,33 @@ TEST_F(UiPresses, ASliderFollowsThePress) {
 }
 
 }  // namespace
+
+// The device used last, as the game reads it: keys and fingers by
+// themselves, a pad's buttons and sticks as the pad (though they arrive as
+// keys), and a mouse click leaving it as it was. The pad's Back button opens
+// the list of controls, as F1 does.
+TEST_F(InputMapping, TheDeviceUsedLastFollowsKeysPadsAndFingersButNotTheMouse) {
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  const struct {
+    const char* what;
+    SDL_Event event;
+    engine::InputDevice device;
+    Command command;
+  } steps[] = {
+      {"a pad button", pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP), engine::InputDevice::Pad, Command::None},
+      {"a mouse press", mouse(SDL_MOUSEBUTTONDOWN, 5, 5), engine::InputDevice::Pad, Command::None},
+      {"a key", down(SDL_SCANCODE_W), engine::InputDevice::Keys, Command::None},
+      {"a stick pushed", axis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f), engine::InputDevice::Pad, Command::None},
+      {"a finger", finger, engine::InputDevice::Touch, Command::None},
+      {"F1", down(SDL_SCANCODE_F1), engine::InputDevice::Keys, Command::ToggleKeysOverlay},
+      {"the pad's Back", pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK), engine::InputDevice::Pad, Command::ToggleKeysOverlay},
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(mapper.handle(s.event), s.command) << s.what;
+    EXPECT_EQ(input().lastDevice(), s.device) << s.what;
+  }
+}

@@ -56,31 +56,32 @@ TEST(Mixer, ALoopWrapsAtItsClipLength) {
 
 TEST(Mixer, PitchPlaysFasterAndGainGlidesAcrossABlock) {
   desktop::Mixer mixer(kRate, kRate);
-  const auto tone = constant(100, 1.0f);
+  // Levels under the limiter's ceiling throughout, so only pitch and gain act.
+  const auto tone = constant(100, 0.8f);
   auto v = voice(1, tone, 1.0f);
   v.pitch = 2.0f;
   std::vector<float> out(80);
   mixer.mix(std::vector{v}, out);
-  EXPECT_FLOAT_EQ(out[49], 1.0f);
+  EXPECT_FLOAT_EQ(out[49], 0.8f);
   EXPECT_FLOAT_EQ(out[50], 0.0f);  // 100 clip samples in 50 output samples
 
   desktop::Mixer gliding(kRate, kRate);
-  const auto hum = constant(1000, 1.0f);
+  const auto hum = constant(1000, 0.8f);
   std::vector<float> block(10);
   gliding.mix(std::vector{voice(7, hum, 0.0f, true)}, block);
   gliding.mix(std::vector{voice(7, hum, 1.0f, true)}, block);
   EXPECT_FLOAT_EQ(block[0], 0.0f);
-  EXPECT_NEAR(block[5], 0.5f, 1e-6f);
-  EXPECT_LT(block[9], 1.0f);
+  EXPECT_NEAR(block[5], 0.4f, 1e-6f);
+  EXPECT_LT(block[9], 0.8f);
 }
 
 TEST(Mixer, AVoiceThatLeavesTheListFadesOut) {
   desktop::Mixer mixer(kRate * 10, kRate * 10);  // 10 kHz: the 5 ms fade is 50 samples
-  const auto hum = constant(100000, 1.0f);
+  const auto hum = constant(100000, 0.8f);
   std::vector<float> out(100);
   mixer.mix(std::vector{voice(1, hum, 1.0f, true)}, out);
   mixer.mix({}, out);
-  EXPECT_GT(out[0], 0.9f);
+  EXPECT_GT(out[0], 0.72f);
   EXPECT_LT(out[30], out[10]);
   EXPECT_FLOAT_EQ(out[60], 0.0f);
   EXPECT_EQ(mixer.sounding(), 0u);
@@ -99,7 +100,23 @@ TEST(Mixer, FollowsASeekAndClampsTheSum) {
 
   const auto loud = constant(100, 0.9f);
   mixer.mix(std::vector{voice(2, loud, 1.0f), voice(3, loud, 1.0f)}, out);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);
+  EXPECT_FLOAT_EQ(out[0], desktop::Mixer::kLimitThreshold) << "1.8 is held at the limiter's ceiling, not clipped";
+}
+
+// Loud voices landing together never clip, and the mix comes back to its
+// own level once the peak has passed instead of staying ducked.
+TEST(Mixer, TheLimiterHoldsPeaksUnderFullScaleAndLetsGo) {
+  desktop::Mixer mixer(kRate, kRate);
+  const auto quiet = constant(10000, 0.3f);
+  const auto bang = constant(50, 1.0f);
+  std::vector<float> out(50);
+  mixer.mix(std::vector{voice(1, quiet, 1.0f, true), voice(2, bang, 1.0f), voice(3, bang, 1.0f)}, out);
+  for (float x : out) ASSERT_LE(std::abs(x), desktop::Mixer::kLimitThreshold + 1e-6f);
+  EXPECT_GT(out[10], 0.85f) << "limited, not silenced";
+  std::vector<float> after(2000);
+  mixer.mix(std::vector{voice(1, quiet, 1.0f, true), voice(2, bang, 1.0f), voice(3, bang, 1.0f)}, after);
+  EXPECT_LT(after[100], 0.3f) << "just after the peak the gain is still coming back";
+  EXPECT_NEAR(after.back(), 0.3f, 0.01f) << "a second later the music is as loud as before";
 }
 
 TEST(Mixer, AVoiceWithANonFiniteGainOrPitchIsSilentAndSpoilsNoOther) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/MusicRecordings.h"
 #include "desktop/SoundBank.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +37,11 @@ TEST(SoundBank, NamesAskForTheirSound) {
       {"CheckpointRing", 1, Sound::Ring},           {"voice_intro_1", 3, Sound::Voice},
       {"Crash", 1, Sound::Crash},                   {"Rain", 4, Sound::Rain},
       {"clock_tick", 1, Sound::Click},              {"mystery", 0.2f, Sound::Blip},
+      {"engine_low_on", 2, Sound::EngineLowOn},     {"engine_mid_off", 2, Sound::EngineMidOff},
+      {"engine_top_off", 2, Sound::EngineTopOff},   {"hover_turbine_on", 2, Sound::HoverOn},
+      {"hover_turbine_off", 2, Sound::HoverOff},    {"tyre_skid", 2, Sound::Skid},
+      {"wind_rush", 6, Sound::Wind},                {"transition_whoosh", 0.6f, Sound::Whoosh},
+      {"landing_thump", 0.7f, Sound::Landing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(desktop::SoundBank::classify(c.name, c.length), c.sound)
@@ -155,3 +161,140 @@ TEST(SoundBank, ACountdownBeepsWithEachOfItsFourPictures) {
 }
 
 }  // namespace
+
+// A second of every sound the bank makes: loud enough to hear, never silent,
+// and clear of full scale, so no sound clips before it is even mixed.
+TEST(SoundBank, EverySoundHasAHealthyLevelAndNeverClips) {
+  constexpr float kRate = static_cast<float>(desktop::SoundBank::kSampleRate);
+  const auto window = static_cast<std::size_t>(0.05f * kRate);
+  for (int i = 0; i < desktop::SoundBank::kSoundCount; ++i) {
+    const auto sound = static_cast<Sound>(i);
+    const std::string name(desktop::SoundBank::soundName(sound));
+    const auto x = desktop::SoundBank::synthesise(sound, 1.0f, 11);
+    ASSERT_EQ(x.size(), static_cast<std::size_t>(kRate)) << name;
+    float peak = 0;
+    for (float v : x) peak = std::max(peak, std::abs(v));
+    // The loudest 50 ms: a click is short, and its level is the click's, not the silence after it.
+    double loudest = 0;
+    for (std::size_t start = 0; start + window <= x.size(); start += window / 2) {
+      double sum = 0;
+      for (std::size_t k = start; k < start + window; ++k) sum += static_cast<double>(x[k]) * x[k];
+      loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+    }
+    EXPECT_LE(peak, 0.95f) << name << " reaches full scale";
+    EXPECT_GE(peak, 0.3f) << name << " is too quiet";
+    EXPECT_GE(loudest, 0.03) << name << " is close to silent";
+    EXPECT_LE(loudest, 0.6) << name << " is a wall of sound";
+  }
+}
+
+// The car's loops at the gains the vehicle gives them, all at their loudest
+// together (full throttle at the red line, wind, a skid and the boost, over
+// the gameplay music): the sum stays under full scale by itself, so the
+// mixer's limiter is a safety net, not the mix.
+TEST(SoundBank, TheDrivingMixStaysUnderFullScale) {
+  const struct {
+    Sound sound;
+    float gain;
+  } voices[] = {{Sound::EngineTopOn, 0.6f}, {Sound::EngineHighOn, 0.6f * 0.2f}, {Sound::Wind, 0.45f},
+                {Sound::Skid, 0.7f},        {Sound::BoostLoop, 0.5f},           {Sound::GameMusic, 0.2f}};
+  std::vector<float> sum(desktop::SoundBank::kSampleRate, 0.0f);
+  for (const auto& v : voices) {
+    // The music as it plays: the recording of the gameplay clip (30 s), its loudest bars near the end.
+    auto x = v.sound == Sound::GameMusic ? desktop::SoundBank::recording(v.sound, 30.0f) : desktop::SoundBank::synthesise(v.sound, 1.0f, 5);
+    if (v.sound == Sound::GameMusic) {
+      ASSERT_FALSE(x.empty());
+      x.erase(x.begin(), x.end() - static_cast<long>(sum.size()));
+    }
+    ASSERT_EQ(x.size(), sum.size());
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += x[i] * v.gain;
+  }
+  float peak = 0;
+  for (float v : sum) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.3f) << "the premise: a loud moment";
+  EXPECT_LT(peak, desktop::Mixer::kLimitThreshold);
+}
+
+// The music is the recordings rendered at build time: the sound manager's two
+// clips play them, every second of them is heard, nothing clips, and each
+// joins up where it loops.
+TEST_F(SoundManagerClips, TheMusicPlaysItsRecordingsEverySecondHeardAndLooping) {
+  SoundManager_Script::_instance.reset();
+  scenes::registerGameScenes(engine());
+  engine().loadSceneNow(scenes::kSplash);
+  ASSERT_TRUE(SoundManager_Script::_instance);
+  const SoundManager_Script& m = *SoundManager_Script::_instance;
+  ASSERT_EQ(desktop::musicRecordings().size(), 2u);
+  constexpr std::size_t kSecond = desktop::SoundBank::kSampleRate;
+  for (const auto& clip : {m.mmSound, m.gpSound}) {
+    ASSERT_TRUE(clip);
+    const Sound sound = desktop::SoundBank::classify(clip->name, clip->length);
+    const auto x = desktop::SoundBank::recording(sound, clip->length);
+    ASSERT_EQ(x.size(), static_cast<std::size_t>(std::lround(clip->length * kSecond))) << clip->name << " has a recording of its length";
+    EXPECT_EQ(desktop::SoundBank::make(sound, clip->length, 1), x) << "the clip plays the recording, not the synthesis";
+    float peak = 0;
+    for (float v : x) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, 0.95f) << clip->name;
+    for (std::size_t s = 0; s + kSecond <= x.size(); s += kSecond) {
+      double sum = 0;
+      for (std::size_t i = s; i < s + kSecond; ++i) sum += static_cast<double>(x[i]) * x[i];
+      const double rms = std::sqrt(sum / kSecond);
+      EXPECT_GT(rms, 0.04) << clip->name << " is nearly silent in second " << s / kSecond;
+      EXPECT_LT(rms, 0.4) << clip->name << " second " << s / kSecond;
+    }
+    double step = 0;
+    for (std::size_t i = 1; i < x.size(); ++i) step += std::abs(x[i] - x[i - 1]);
+    step /= static_cast<double>(x.size() - 1);
+    EXPECT_LT(std::abs(x.front() - x.back()), 8.0 * step + 1e-3) << clip->name << " clicks where it loops";
+  }
+  EXPECT_TRUE(desktop::SoundBank::recording(Sound::MenuMusic, 7.0f).empty()) << "another length is not the recording cut short";
+}
+
+namespace {
+
+/// Strength of one frequency in a signal (Goertzel), per sample.
+double toneStrength(const std::vector<float>& x, double hz) {
+  const double w = 2.0 * 3.141592653589793 * hz / desktop::SoundBank::kSampleRate;
+  double s1 = 0, s2 = 0;
+  for (float v : x) {
+    const double s = v + 2.0 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  return std::sqrt(s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2) / static_cast<double>(x.size());
+}
+
+/// Mean absolute sample-to-sample change over mean absolute level: higher is brighter.
+double brightness(const std::vector<float>& x) {
+  double change = 0, level = 0;
+  for (std::size_t i = 1; i < x.size(); ++i) {
+    change += std::abs(x[i] - x[i - 1]);
+    level += std::abs(x[i]);
+  }
+  return change / std::max(level, 1e-9);
+}
+
+}  // namespace
+
+// Each engine layer is the engine at its own speed: its firing (two a
+// revolution of a four-cylinder) stands out of the spectrum at rpm / 30 Hz,
+// and pulling sounds brighter than coasting at the same speed.
+TEST(SoundBank, EngineLayersFireAtTheirSpeedAndPullBrighterThanTheyCoast) {
+  const struct {
+    Sound on, off;
+    double rpm;
+  } layers[] = {{Sound::EngineLowOn, Sound::EngineLowOff, 1000},
+                {Sound::EngineMidOn, Sound::EngineMidOff, 2600},
+                {Sound::EngineHighOn, Sound::EngineHighOff, 4400},
+                {Sound::EngineTopOn, Sound::EngineTopOff, 6400}};
+  for (const auto& l : layers) {
+    const auto on = desktop::SoundBank::synthesise(l.on, 2.0f, 3);
+    const auto off = desktop::SoundBank::synthesise(l.off, 2.0f, 3);
+    const double firing = std::round(l.rpm / 30.0 * 2.0) / 2.0;  // the loop rounds it to whole cycles in 2 s
+    for (const auto* x : {&on, &off}) {
+      // Between the cycle's harmonics (multiples of a quarter of the firing) there is little.
+      EXPECT_GT(toneStrength(*x, firing), 3.0 * toneStrength(*x, firing * 1.125)) << l.rpm << " rpm";
+    }
+    EXPECT_GT(brightness(on), brightness(off)) << l.rpm << " rpm";
+  }
+}

@@ -9,6 +9,9 @@ void Time::setFixedDeltaTime(double seconds) {
   fixedDelta_ = std::max(seconds, 1e-6);
 }
 
-void Time::setTimeScale(double scale) { timeScale_ = std::max(0.0, scale); }
+void Time::setTimeScale(double scale) {
+  timeScale_ = std::max(0.0, scale);
+  ++timeScaleSets_;
+}
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
   float timeScale() const { return static_cast<float>(timeScale_); }
   /// Negative values are clamped to 0.
   void setTimeScale(double scale);
+  /// Counts every setTimeScale call, so a component that changed the scale
+  /// can tell whether anyone has set it since (and leave theirs alone).
+  std::uint64_t timeScaleSets() const { return timeScaleSets_; }
   std::uint64_t frameCount() const { return frameCount_; }
   std::uint64_t physicsStepCount() const { return stepCount_; }
   bool inFixedStep() const { return inFixedStep_; }
@@ -35,6 +38,7 @@ private:
   double gameTime_ = 0, realTime_ = 0;
   double gameDelta_ = 0, realDelta_ = 0;
   double timeScale_ = 1;
+  std::uint64_t timeScaleSets_ = 0;
   double fixedDelta_ = 0.02;
   double accumulator_ = 0;
   std::uint64_t frameCount_ = 0;

@@ -25,7 +25,9 @@
 #include "platform/vehicle_kit/VehicleRoot.h"
 #include "platform/vehicle_kit/Wheel.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
+#include "platform/vehicle_kit/motors/EngineSound.h"
 #include "platform/vehicle_kit/motors/HoverMotor.h"
+#include "platform/vehicle_kit/RoadSounds.h"
 #include "scenes/levels/SurfaceMaterial.h"
 #include "scenes/vehicles/VehicleBodyKit.h"
 #include "scenes/vehicles/VehicleLooks.h"
@@ -135,6 +137,61 @@ std::vector<glm::vec3> hullPoints(glm::vec3 body, const HullTop& top) {
   return points;
 }
 
+std::shared_ptr<const engine::AudioClip> soundClip(std::string name, float seconds) {
+  return std::make_shared<const engine::AudioClip>(engine::AudioClip{std::move(name), seconds, {}});
+}
+
+engine::AudioSource& loopSource(engine::Scene& s, GameObject& parent, const std::string& name, const std::string& clip,
+                                float seconds) {
+  auto& source = s.createObject(name, parent).addComponent<engine::AudioSource>();
+  source.clip = soundClip(clip, seconds);
+  source.loop = true;
+  source.playOnAwake = false;  // the sound components start them when they are heard
+  source.volume = 0.0f;
+  return source;
+}
+
+/// The engine's layered loops, which the front end synthesises from the
+/// names: a piston engine at four engine speeds, each under load and
+/// coasting; a hover motor's turbine, one speed pitched through its range
+/// (a turbine's whine is one tone that rises and falls).
+void addEngineSound(engine::Scene& s, GameObject& engineObject, bool hover) {
+  auto& sound = engineObject.addComponent<vehicle::EngineSound>();
+  if (hover) {
+    sound.idleRpm = 2400.0f;
+    sound.redlineRpm = 7200.0f;
+    for (bool underLoad : {true, false}) {
+      const std::string name = underLoad ? "hover_turbine_on" : "hover_turbine_off";
+      sound.layers.push_back({loopSource(s, engineObject, name, name, 2.0f), 4000.0f, underLoad});
+    }
+    return;
+  }
+  const struct {
+    const char* band;
+    float rpm;
+  } bands[] = {{"low", 1000}, {"mid", 2600}, {"high", 4400}, {"top", 6400}};
+  for (const auto& b : bands) {
+    for (bool underLoad : {true, false}) {
+      const std::string name = std::string("engine_") + b.band + (underLoad ? "_on" : "_off");
+      sound.layers.push_back({loopSource(s, engineObject, name, name, 2.0f), b.rpm, underLoad});
+    }
+  }
+}
+
+/// Tyres, wind and the landing thump.
+void addRoadSounds(engine::Scene& s, GameObject& root, bool wheels) {
+  auto& road = root.addComponent<vehicle::RoadSounds>();
+  GameObject& holder = s.createObject("RoadSounds", root);
+  if (wheels) road.skid = loopSource(s, holder, "Skid", "tyre_skid", 2.0f);
+  // Long enough that its gusts do not repeat like a pattern.
+  road.wind = loopSource(s, holder, "Wind", "wind_rush", 6.0f);
+  auto& thump = s.createObject("Landing", holder).addComponent<engine::AudioSource>();
+  thump.clip = soundClip("landing_thump", 0.7f);
+  thump.playOnAwake = false;
+  road.landing = thump;
+}
+
+
 GameObject& buildVehicle(engine::Scene& s, int number, std::shared_ptr<engine::Material> body,
                          std::shared_ptr<engine::Material> decalMaterial, bool player) {
   const Design& d = designs()[static_cast<std::size_t>(number)];
@@ -165,11 +222,6 @@ GameObject& buildVehicle(engine::Scene& s, int number, std::shared_ptr<engine::M
   }
 
   GameObject& engineObject = s.createObject("Engine", root);
-  auto& engineSound = engineObject.addComponent<engine::AudioSource>();
-  // The front end synthesises the hum from the clip's name; its pitch follows the motor.
-  engineSound.clip = std::make_shared<const engine::AudioClip>(engine::AudioClip{"engine_hum", 1.0f, {}});
-  engineSound.loop = true;
-  engineSound.volume = 0.6f;
   Motor* motor = nullptr;
   if (d.drive == Drive::Hover) {
     auto& hover = engineObject.addComponent<vehicle::HoverMotor>();
@@ -178,6 +230,8 @@ GameObject& buildVehicle(engine::Scene& s, int number, std::shared_ptr<engine::M
   } else {
     motor = &engineObject.addComponent<vehicle::GasMotor>();
   }
+  addEngineSound(s, engineObject, d.drive == Drive::Hover);
+  addRoadSounds(s, root, d.drive != Drive::Hover);
   motor->ignition = true;
   motor->minPitch = 0.8f;
   motor->maxPitch = 2.2f;

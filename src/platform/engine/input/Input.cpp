@@ -26,7 +26,10 @@ const Input::Switch& Input::at(const std::array<Switch, kKeyCount>& keys, Key ke
 }
 
 void Input::pressKey(Key key) {
-  if (const auto i = static_cast<std::size_t>(key); i < kKeyCount) keys_[i].press();
+  if (const auto i = static_cast<std::size_t>(key); i < kKeyCount) {
+    keys_[i].press();
+    lastDevice_ = InputDevice::Keys;
+  }
 }
 
 void Input::releaseKey(Key key) {
@@ -88,6 +91,7 @@ void Input::beginTouch(int fingerId, glm::vec2 position) {
   std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == fingerId; });
   std::erase_if(pendingEnds_, [&](const auto& p) { return p.first == fingerId; });
   touches_.push_back(Touch{fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
+  lastDevice_ = InputDevice::Touch;
 }
 
 bool Input::moveTouch(int fingerId, glm::vec2 position) {

@@ -8,6 +8,11 @@
 // Moved become Stationary, an Ended touch is gone the frame after). A touch
 // that begins and ends before one frame shows Began in that frame and Ended
 // in the next, so no tap goes unseen.
+//
+// It also keeps the device the player used last: a key press makes it the
+// keys, a touch the screen; a front end that feeds a pad through keys and
+// buttons says so with noteDevice(Pad) after feeding. It starts as the keys
+// and lasts until another device is used.
 
 #include <array>
 #include <map>
@@ -19,6 +24,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/input/InputDevice.h"
 #include "platform/engine/input/Key.h"
 #include "platform/engine/input/Touch.h"
 
@@ -51,6 +57,9 @@ public:
   bool getKeyDown(Key key) const { return at(keys_, key).down; }
   bool getKeyUp(Key key) const { return at(keys_, key).up; }
 
+  /// The device of the last key press, touch or pad input.
+  InputDevice lastDevice() const { return lastDevice_; }
+
   // --- Feeding -------------------------------------------------------------
   /// Pressing a held key or button again is not a new press.
   void pressKey(Key key);
@@ -67,6 +76,9 @@ public:
   /// False when the finger is not down.
   bool endTouch(int fingerId);
   bool cancelTouch(int fingerId);
+  /// The player used this device now (a pad, whose presses arrive as keys
+  /// and buttons).
+  void noteDevice(InputDevice device) { lastDevice_ = device; }
   /// Lets go of every key, button and finger, e.g. when the window loses focus.
   void releaseAll();
 
@@ -89,6 +101,7 @@ private:
   std::vector<std::pair<int, TouchPhase>> pendingEnds_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool back_ = false;
+  InputDevice lastDevice_ = InputDevice::Keys;
 };
 
 }  // namespace engine

@@ -71,3 +71,29 @@ TEST_F(InputModel, TouchPhasesAndATapWithinOneFrame) {
 }
 
 }  // namespace
+
+// The device used last is what the game shows controls and hints for: the
+// one of the latest key press, touch or noted pad, and it outlasts the press.
+TEST_F(InputModel, TheDeviceUsedLastIsTheLatestKeyTouchOrPad) {
+  Input& in = input();
+  EXPECT_EQ(in.lastDevice(), InputDevice::Keys) << "a game starts as the keyboard's";
+  struct Step {
+    const char* what;
+    void (*act)(Input&);
+    InputDevice expected;
+  };
+  const Step steps[] = {
+      {"a finger down", [](Input& i) { i.beginTouch(1, {10, 10}); }, InputDevice::Touch},
+      {"the finger up", [](Input& i) { i.endTouch(1); }, InputDevice::Touch},
+      {"a key", [](Input& i) { i.pressKey(Key::Up); }, InputDevice::Keys},
+      {"the key up", [](Input& i) { i.releaseKey(Key::Up); }, InputDevice::Keys},
+      {"a pad noted", [](Input& i) { i.noteDevice(InputDevice::Pad); }, InputDevice::Pad},
+      {"a named button (either device)", [](Input& i) { i.pressButton("Reset Rotation"); }, InputDevice::Pad},
+      {"a finger again", [](Input& i) { i.beginTouch(2, {5, 5}); }, InputDevice::Touch},
+  };
+  for (const Step& s : steps) {
+    s.act(in);
+    frames(1);
+    EXPECT_EQ(in.lastDevice(), s.expected) << s.what;
+  }
+}
