@@ -1,5 +1,6 @@
 #include "game/state/GameConstant.h"
 
+#include "game/services/AdsUtility.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -44,4 +45,5 @@ void GameConstant::resetStatics() {
   selectedMode = 0;
   Color_No = 0;
   Decle_No = 0;
+  AdsUtility::ad_Counter = 0;
 }

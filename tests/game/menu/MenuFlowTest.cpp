@@ -42,7 +42,6 @@ class MenuFlow : public testing_support::EngineFixture {
 protected:
   MenuFlow() {
     GameConstant::resetStatics();
-    AdsUtility::ad_Counter = 0;
     scenes::registerGameScenes(engine());
   }
 
