@@ -51,10 +51,13 @@ constexpr float kScreenAspect = 16.0f / 9.0f;
 /// How far inside the picture's edges a figure must stand (1 is the edge).
 constexpr float kInsideFrame = 0.95f;
 
+/// Metres over the road a bouncing car may be and still count as on it.
+constexpr float kBounceHeight = 3;
+
 /// How the car stood on the last frame before the level end took it away.
 struct CarAtEnd {
   glm::vec3 position{0.0f};
-  bool onWheels = false;
+  bool onRoad = false;  ///< a wheel down, or solid ground just under it (a bounce)
   bool caught = false;  ///< a fall volume froze it
   std::string decidedBy;
 };
@@ -66,7 +69,7 @@ std::string describeEnd(const CarAtEnd& car) {
   // on its wheels, not in the air or held by a fall volume.
   if (car.decidedBy == "Levelcomplete") return "";
   if (car.caught) return "ended caught by a fall volume at " + at;
-  if (!car.onWheels) return "ended in the air at " + at;
+  if (!car.onRoad) return "ended in the air at " + at;
   return "";
 }
 
@@ -190,7 +193,10 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
         checkpointsEntered.insert(fallVolume->Respawn_Pos->gameObject().name());
       }
       if (car.gameObject().activeInHierarchy() && !c->level_complete_or_fail_event) {
-        carAtEnd = {car.transform().position(), !car.airborne(), car.body().isKinematic(),
+        const bool groundBelow = engine::PhysicsWorld::of(engine.activeScene())
+                                     .raycast(car.transform().position(), {0, -1, 0}, kBounceHeight, &car.body())
+                                     .has_value();
+        carAtEnd = {car.transform().position(), !car.airborne() || groundBelow, car.body().isKinematic(),
                     handler ? handler->decidedBy() : std::string()};
       }
     }
