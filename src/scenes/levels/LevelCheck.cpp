@@ -129,6 +129,7 @@ std::string LevelCheckResult::line() const {
   else if (result == "unfinished") faults.push_back("never reached the finish");
   else if (result != "completed") faults.push_back("the run failed");
   else if (stars != 3) faults.push_back("fewer than three stars");
+  else if (timeLeft <= 0) faults.push_back("no time left");
   if (!checkpointsMissed.empty()) faults.push_back(fmt::format("missed {}", fmt::join(checkpointsMissed, ", ")));
   if (!endFault.empty()) faults.push_back(endFault);
   if (!endingFault.empty()) faults.push_back(endingFault);
