@@ -132,7 +132,7 @@ void EndingStage::onEnable() {
   focus->setPosition(middle);
   const glm::vec3 sighted[] = {at + kUp * 0.8f, at + kUp * 1.3f, spot + kUp * 0.9f, spot + kUp * 1.6f};
   const auto clearArc = [&](glm::vec3 offset) {
-    for (float degrees = 0; degrees <= kOrbitDegrees; degrees += 10) {
+    for (float degrees = 0; degrees <= kOrbitDegrees; degrees += 4) {
       const glm::vec3 eye = middle + glm::angleAxis(glm::radians(degrees), kUp) * offset;
       for (const glm::vec3 target : sighted) {
         const glm::vec3 ray = target - eye;
@@ -142,15 +142,18 @@ void EndingStage::onEnable() {
     }
     return true;
   };
-  const glm::vec3 across = right * kCameraOffset.x + ahead * kCameraOffset.z;
-  glm::vec3 offset = across + kUp * kCameraOffset.y;
+  // Back on the left first; then the right, seen across the pair.
+  const glm::vec3 left = right * kCameraOffset.x + ahead * kCameraOffset.z;
+  const glm::vec3 sides[] = {left, right * -kCameraOffset.x + ahead * kCameraOffset.z};
+  glm::vec3 offset = left + kUp * kCameraOffset.y;
   bool found = false;
   for (float share = 1.0f; share >= kNearestShare && !found; share -= 0.125f) {
-    for (const float height : {kCameraOffset.y, kCameraOffset.y + 2.5f, kCameraOffset.y + 5.0f}) {
-      if (clearArc(across * share + kUp * height)) {
-        offset = across * share + kUp * height;
-        found = true;
-        break;
+    for (const float height : {kCameraOffset.y, kCameraOffset.y + 2.5f, kCameraOffset.y + 5.0f, kCameraOffset.y + 8.0f}) {
+      for (const glm::vec3 across : sides) {
+        if (!found && clearArc(across * share + kUp * height)) {
+          offset = across * share + kUp * height;
+          found = true;
+        }
       }
     }
   }

@@ -64,11 +64,12 @@ struct CarAtEnd {
 
 std::string describeEnd(const CarAtEnd& car) {
   const std::string at = fmt::format("({:.0f}, {:.0f}, {:.0f})", car.position.x, car.position.y, car.position.z);
-  // Through the level-complete volume the end is reached where the level
-  // meant it; any other end (leaving a low-gravity zone) must find the car
-  // on its wheels, not in the air or held by a fall volume.
-  if (car.decidedBy == "Levelcomplete") return "";
+  // A car a fall volume holds hangs frozen in the air through the finish
+  // shot, however the run was decided. Through the level-complete volume the
+  // end is reached where the level meant it; any other end (leaving a
+  // low-gravity zone) must find the car on the road.
   if (car.caught) return "ended caught by a fall volume at " + at;
+  if (car.decidedBy == "Levelcomplete") return "";
   if (!car.onRoad) return "ended in the air at " + at;
   return "";
 }

@@ -5,9 +5,10 @@
 // clock, stars, air time and falls. The bot declines every video, so a level
 // passes only when it is finished on the first attempt (three stars) within
 // its own clock, through every one of its checkpoints, and ends on the road:
-// through its level-complete volume or with the car on its wheels (a car a
-// fall volume caught after the finish hangs in the air), with the ending
-// scene's passenger and taxi standing on solid ground in the camera's view.
+// through its level-complete volume or with the car on its wheels, and never
+// with the car held by a fall volume (it would hang frozen in the air through
+// the finish shot), with the ending scene's passenger and taxi standing on
+// solid ground in the camera's view.
 // Mode 1's first level is also driven with each of the seven vehicles.
 
 #include <iosfwd>
