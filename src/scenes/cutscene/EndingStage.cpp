@@ -126,8 +126,9 @@ void EndingStage::onEnable() {
   kerb->setRotation(facing(flat(at - spot)));
 
   // The camera looks at the pair's middle and circles it. It stands back on
-  // the left, or closer in or higher up where a wall, a post or the hillside
-  // would hide the taxi or the passenger anywhere on the arc it sweeps.
+  // the left, or on the right, closer in or higher up where a wall, a post or
+  // the hillside would hide the taxi or the passenger anywhere on the arc it
+  // sweeps.
   const glm::vec3 middle = (at + spot) * 0.5f + kUp;
   focus->setPosition(middle);
   const glm::vec3 sighted[] = {at + kUp * 0.8f, at + kUp * 1.3f, spot + kUp * 0.9f, spot + kUp * 1.6f};
@@ -142,7 +143,6 @@ void EndingStage::onEnable() {
     }
     return true;
   };
-  // Back on the left first; then the right, seen across the pair.
   const glm::vec3 left = right * kCameraOffset.x + ahead * kCameraOffset.z;
   const glm::vec3 sides[] = {left, right * -kCameraOffset.x + ahead * kCameraOffset.z};
   glm::vec3 offset = left + kUp * kCameraOffset.y;

@@ -10,7 +10,8 @@
 // the road at the nearest point of the driving line; the passenger at the
 // first spot beside or ahead of the taxi that has ground at the taxi's
 // level (narrow ridges have no kerb on the left); the camera back from the
-// pair with nothing solid between, and it circles the pair, not the hidden
+// pair (on the left, else on the right, closer in or higher up) with nothing
+// solid between anywhere on its circle round the pair, not round the hidden
 // car.
 
 #include <vector>
