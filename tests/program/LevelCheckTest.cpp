@@ -1,6 +1,7 @@
 // --check-levels end to end: every shipped level of both modes can be
-// finished by the bot with three stars within its clock, and mode 1's first
-// level with each of the seven vehicles. A level that cannot fails here.
+// finished by the bot with three stars within its clock, through every
+// checkpoint and ending on the road, and mode 1's first level with each of
+// the seven vehicles. A level that cannot fails here.
 
 #include <filesystem>
 #include <fstream>
@@ -62,8 +63,50 @@ TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("mode 0  level  1"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("FAILS: out of time"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Level check: 1 of 1 runs not finished with three stars in the clock"), std::string::npos)
-      << r.output;
+  EXPECT_NE(r.output.find("Level check: 1 of 1 runs failed"), std::string::npos) << r.output;
 }
+
+struct BrokenLevel {
+  const char* name;
+  const char* file;
+  const char* from;      ///< text of the shipped file ...
+  const char* to;        ///< ... changed to this
+  const char* verdict;   ///< what the check says of it
+};
+
+class LevelCheckFails : public ::testing::TestWithParam<BrokenLevel> {};
+
+// A shipped level changed the way a level author might get it wrong.
+TEST_P(LevelCheckFails, ALevelThatGoesWrongThisWay) {
+  const BrokenLevel& c = GetParam();
+  const fs::path dir = fs::temp_directory_path() / (std::string("stunt-drive-level-check-") + c.name + "-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "levels");
+  std::ifstream in(scenes::LevelLoader::defaultFolder() / c.file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const auto at = text.find(c.from);
+  ASSERT_NE(at, std::string::npos) << c.file << " no longer holds " << c.from;
+  text.replace(at, std::string(c.from).size(), c.to);
+  std::ofstream(dir / "levels" / c.file) << text;
+
+  auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--check-levels", "--data-dir", dir.string()},
+                                       {"STUNT_DRIVE_ASSETS=" + dir.string()});
+  fs::remove_all(dir);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("completed"), std::string::npos) << "the run itself is finished: " << r.output;
+  EXPECT_NE(r.output.find(c.verdict), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelCheckFails,
+    ::testing::Values(
+        // A checkpoint hung where no car drives is never entered.
+        BrokenLevel{"checkpoint", "mode0_level1.json", R"({"position": [0, 1.5, 240], "size": [12, 14, 2]})",
+                    R"({"position": [0, 30, 240], "size": [12, 4, 2]})", "FAILS: missed CheckPoint0"},
+        // The low-gravity zone over the void, the landing deck starting far
+        // beyond it: the cars float out and fall, and the level ends with them
+        // held in the air by the fall volume.
+        BrokenLevel{"zone", "mode1_level1.json", R"("position": [0, -0.25, 353.0], "size": [48, 0.5, 454.0])",
+                    R"("position": [0, -0.25, 440.0], "size": [48, 0.5, 280.0])", "FAILS: ended caught by a fall volume"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

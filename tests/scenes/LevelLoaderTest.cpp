@@ -19,7 +19,7 @@ const char* kGood = R"({
   "cutscene": {"contains": true, "delay": 4.5},
   "totalTime": 45,
   "pieces": [{"shape": "ramp", "position": [0, 0, 40], "size": [8, 3, 12], "color": [0.9, 0.3, 0.1]}],
-  "volumes": [{"tag": "TimePick", "position": [0, 1, 20], "seconds": 15},
+  "volumes": [{"tag": "TimePick", "position": [0, 1, 20]},
               {"tag": "Levelcomplete", "position": [0, 1, 200], "size": [20, 6, 2]}],
   "checkpoints": [{"position": [0, 1, 100]}],
   "fallVolumes": [{"position": [0, -20, 100], "size": [400, 4, 400]}],
@@ -38,7 +38,6 @@ TEST(LevelLoader, GoodFileLoadsWhole) {
   EXPECT_FALSE(l.cutscene.isFirstLevel);
   EXPECT_FLOAT_EQ(l.lighting.sky.a, 1.0f);
   ASSERT_EQ(l.volumes.size(), 2u);
-  EXPECT_FLOAT_EQ(l.volumes[0].seconds, 15.0f);
   EXPECT_EQ(l.checkpoints.size(), 1u);
   EXPECT_EQ(l.drivingLine.size(), 2u);
   EXPECT_FLOAT_EQ(l.totalTime, 45.0f);
@@ -74,8 +73,11 @@ TEST(LevelLoader, BadFilesNameTheField) {
       {withChange(R"("shape": "ramp")", R"("shape": "loop")"), "bad.json: pieces[0].shape: unknown shape"},
       {withChange(R"("sky": [0.5, 0.6, 0.9])", R"("sky": [0.5, 0.6, 1.9])"), "bad.json: lighting.sky[2]"},
       {withChange(R"("delay": 4.5)", R"("dealy": 4.5)"), "bad.json: cutscene.dealy: unknown field"},
-      {withChange(R"("seconds": 15)", R"("seconds": 15}, {"tag": "Stunt", "position": [0, 0, 0], "seconds": 2)"),
-       "bad.json: volumes[1].seconds: only a \"TimePick\" volume adds seconds"},
+      // The game adds ten seconds for every time pickup: a level cannot set its own.
+      {withChange(R"("position": [0, 1, 20])", R"("position": [0, 1, 20], "seconds": 15)"),
+       "bad.json: volumes[0].seconds: not used: every time pickup adds 10 seconds"},
+      {withChange(R"("position": [0, 1, 20]})", R"("position": [0, 1, 20]}, {"tag": "Stunt", "position": [0, 0, 0], "seconds": 2})"),
+       "bad.json: volumes[1].seconds: unknown field"},
       {withChange(R"("format": 1)", R"("format": 2)"), "bad.json: format: this game reads format 1"},
       {withChange(R"("position": [0, 0, 40], "size": [8, 3, 12])", R"("position": [0, 0, 297], "size": [8, 3, 12])"),
        "bad.json: pieces[0]: reaches past the fall volumes"},
@@ -84,7 +86,7 @@ TEST(LevelLoader, BadFilesNameTheField) {
       {withChange(R"("drivingLine": [[0, 0, 0], [0, 0, 200]])", R"("drivingLine": [[0, 0, 0]])"),
        "bad.json: drivingLine: needs at least two points"},
       {withChange(R"("tag": "Levelcomplete")", R"("tag": "door")"), "bad.json: volumes[1].door: missing"},
-      {withChange(R"("seconds": 15)", R"("door": {"position": [0, 3, 30]})"),
+      {withChange(R"("position": [0, 1, 20])", R"("position": [0, 1, 20], "door": {"position": [0, 3, 30]})"),
        "bad.json: volumes[0].door: only a \"door\" volume opens a door"},
       {withChange(R"("tag": "Levelcomplete", "position": [0, 1, 200])",
                   R"("tag": "door", "position": [0, 1, 200], "door": {"position": [0, 3, 210], "seconds": 0})"),

@@ -164,6 +164,8 @@ TEST(TrackPieces, BadPiecesAreReportedByTheirField) {
       {R"([{"piece": "straight"}])", "bad.json: tracks[0].pieces[0].length: missing"},
       {R"([{"piece": "gap", "length": 5, "items": [{"tag": "TimePick"}]}])", "bad.json: tracks[0].pieces[0].items: a gap"},
       {R"([{"piece": "straight", "length": 5, "items": [{"tag": "Coin"}]}])", "bad.json: tracks[0].pieces[0].items[0].tag: unknown tag"},
+      {R"([{"piece": "straight", "length": 5, "items": [{"tag": "TimePick", "seconds": 15}]}])",
+       "bad.json: tracks[0].pieces[0].items[0].seconds: not used: every time pickup adds 10 seconds"},
       {R"([])", "bad.json: tracks[0].pieces: a track needs at least one piece"},
       {R"([{"piece": "straight", "length": 1200}])", "bad.json: tracks[0].pieces[0]: reaches past the fall volumes"},
       {R"([{"piece": "straight", "length": 5000}, {"piece": "straight", "length": 5000}, {"piece": "straight", "length": 5000},
@@ -190,7 +192,7 @@ TEST(TrackPieces, ItemsBecomeVolumesOnTheRoadAndTheDrivingLineFollowsIt) {
     "spawnPoint": {"position": [0, 1, 0]},
     "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
     "tracks": [{"start": [0, 0, 0], "pieces": [
-      {"piece": "straight", "length": 40, "items": [{"tag": "TimePick", "at": 0.5, "offset": 2, "seconds": 15},
+      {"piece": "straight", "length": 40, "items": [{"tag": "TimePick", "at": 0.5, "offset": 2},
                                                     {"tag": "checkpoint", "at": 1}]},
       {"piece": "curve", "radius": 20, "angle": 90}
     ]}],
@@ -200,7 +202,6 @@ TEST(TrackPieces, ItemsBecomeVolumesOnTheRoadAndTheDrivingLineFollowsIt) {
   const auto& level = *parsed.level;
   ASSERT_EQ(level.volumes.size(), 1u);
   EXPECT_EQ(level.volumes[0].tag, "TimePick");
-  EXPECT_FLOAT_EQ(level.volumes[0].seconds, 15.0f);
   EXPECT_NEAR(level.volumes[0].place.position.x, 2.0f, 1e-3f);
   EXPECT_NEAR(level.volumes[0].place.position.z, 20.0f, 1e-3f);
   ASSERT_EQ(level.checkpoints.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/services/AdsUtility.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -80,4 +81,5 @@ void GameConstant::resetStatics() {
   selectedMode = 0;
   Color_No = 0;
   Decle_No = 0;
+  AdsUtility::ad_Counter = 0;
 }

@@ -65,7 +65,10 @@ public:
   /// The analytics suffix of a play mode: "_Racing" for 0, "_MegaRamp" for 1.
   static std::string modeSuffix(int mode);
 
-  /// Back to the values of a fresh process (tests start each case from here).
+  /// Back to the values of a fresh process: these fields and the
+  /// interstitial counter (AdsUtility::ad_Counter), the rest of the game's
+  /// process-wide state. Each run of the level check and each test case
+  /// starts from here, so none inherits what an earlier one left.
   static void resetStatics();
 
 private:

@@ -82,6 +82,7 @@ void FinishLineHandler::onTriggerEnter(engine::Collider& other) {
       return;
     }
     runDecided_ = true;
+    decidedBy_ = tag;
     if (tag == "Levelcomplete") {
       c.startSequence(LevelCompleteHandler());
     } else {
@@ -132,6 +133,7 @@ void FinishLineHandler::onTriggerExit(engine::Collider& other) {
   // The engine stays off: the float ends the run, unless it was decided already.
   if (runDecided_ || controller().level_complete_or_fail_event) return;
   runDecided_ = true;
+  decidedBy_ = volume.tag();
   startSequence(GravityHandler());
 }
 

@@ -20,6 +20,8 @@
 // skid and the boost button's pulse, and the resume puts the time scale
 // back to 1.
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -48,6 +50,9 @@ public:
   /// level-fail volume, or left a low-gravity zone. A fall after that
   /// offers no revive.
   bool runDecided() const { return runDecided_; }
+  /// What decided it: "Levelcomplete", "LevelFail" or "Gravity" (leaving a
+  /// low-gravity zone); empty while the run is open.
+  const std::string& decidedBy() const { return decidedBy_; }
 
   engine::Sequence LevelCompleteHandler();
   engine::Sequence LevelFailHandler();
@@ -64,4 +69,5 @@ private:
   static engine::GameObject& airRain();
 
   bool runDecided_ = false;
+  std::string decidedBy_;
 };

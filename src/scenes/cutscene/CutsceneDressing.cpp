@@ -15,7 +15,6 @@
 #include "game/gameplay/LevelArchitechture.h"
 #include "game/track/ActivateCoins.h"
 #include "game/track/CameraRotation.h"
-#include "game/track/LookCamera.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Animation.h"
@@ -306,19 +305,23 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
   // A camera at the kerb keeps the car in view while it circles slowly.
   GameObject& camera = scene.createObject("EndingCamera", ending);
   camera.transform().setPosition(rest + glm::vec3(-10, 3.2f, -4));
-  camera.transform().setEulerAngles(lookAngles(camera.transform().position(), rest));
+  camera.transform().setEulerAngles(lookAngles(camera.transform().position(), rest + glm::vec3(-2.25f, 1, 3)));
   auto& view = camera.addComponent<engine::Camera>();
   view.depth = 12;  // over the finish shot
   view.fieldOfView = 60;
   view.farClipPlane = 900;
+  // It circles the middle of the pick-up and looks at it, so the taxi and
+  // the passenger stay in the picture (the player's car is hidden by now).
+  GameObject& focus = scene.createObject("EndingFocus", ending);
+  focus.transform().setPosition(rest + glm::vec3(-2.25f, 1, 3));
   auto& orbit = camera.addComponent<CameraRotation>();
   orbit.cameraRotateSpeed = 12;
-  orbit.vehicleRoot = kerb.transform();
-  camera.addComponent<LookCamera>();
+  orbit.vehicleRoot = focus.transform();
   auto& stage = ending.addComponent<EndingStage>();
   stage.kerb = kerb.transform();
   stage.camera = camera.transform();
-  stage.ground = rest.y;
+  stage.focus = focus.transform();
+  stage.road = level.drivingLine;
   GameObject& taxi = buildParkedCar(scene, &ending, "EndingTaxi", Color::rgb8(230, 190, 30));
   taxi.transform().setPosition(rest);
   stage.taxi = taxi.transform();

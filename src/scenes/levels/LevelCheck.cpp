@@ -1,18 +1,33 @@
 #include "scenes/levels/LevelCheck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <set>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "game/autopilot/Autopilot.h"
+#include "game/cutscene/EndingCutscene.h"
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/state/GameConstant.h"
+#include "game/track/CheckPoint_Respawn.h"
+#include "game/track/FinishLineHandler.h"
+#include "game/track/GetCheckPoint.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/device/DesktopDevice.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/store/MemoryStore.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle_kit/VehicleRoot.h"
 #include "scenes/GameScenes.h"
@@ -30,19 +45,96 @@ bool flying(const vehicle::VehicleRoot& car) {
   return glm::length(car.body().velocity()) > 1.5f || glm::length(car.body().angularVelocity()) > 0.5f;
 }
 
+/// The shape of the screen the ending is judged on: a landscape phone or
+/// window (the field of view is vertical, so a wider screen only shows more).
+constexpr float kScreenAspect = 16.0f / 9.0f;
+/// How far inside the picture's edges a figure must stand (1 is the edge).
+constexpr float kInsideFrame = 0.95f;
+
+/// Metres over the road a bouncing car may be and still count as on it.
+constexpr float kBounceHeight = 3;
+
+/// How the car stood on the last frame before the level end took it away.
+struct CarAtEnd {
+  glm::vec3 position{0.0f};
+  bool onRoad = false;  ///< a wheel down, or solid ground just under it (a bounce)
+  bool caught = false;  ///< a fall volume froze it
+  std::string decidedBy;
+};
+
+std::string describeEnd(const CarAtEnd& car) {
+  const std::string at = fmt::format("({:.0f}, {:.0f}, {:.0f})", car.position.x, car.position.y, car.position.z);
+  // A car a fall volume holds hangs frozen in the air through the finish
+  // shot, however the run was decided. Through the level-complete volume the
+  // end is reached where the level meant it; any other end (leaving a
+  // low-gravity zone) must find the car on the road.
+  if (car.caught) return "ended caught by a fall volume at " + at;
+  if (car.decidedBy == "Levelcomplete") return "";
+  if (!car.onRoad) return "ended in the air at " + at;
+  return "";
+}
+
+/// What is wrong with one figure of the ending as the camera sees it now.
+std::string figureFault(engine::PhysicsWorld& world, const engine::Camera& camera, const engine::Transform& figure,
+                        float height) {
+  const std::string& name = figure.gameObject().name();
+  const glm::vec3 feet = figure.position();
+  if (!world.raycast(feet + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 1.5f)) return name + " stands on nothing";
+  const glm::mat4 viewProjection = camera.projectionMatrix(kScreenAspect) * camera.viewMatrix();
+  const glm::vec3 eye = camera.transform().position();
+  // The body and the head: feet behind a kerb-high wall are fine.
+  for (const glm::vec3 point : {feet + glm::vec3(0, 0.9f, 0), feet + glm::vec3(0, height, 0)}) {
+    const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+    if (clip.w <= 0 || std::abs(clip.x / clip.w) > kInsideFrame || std::abs(clip.y / clip.w) > kInsideFrame ||
+        clip.z / clip.w > 1) {
+      return name + " out of view";
+    }
+    const glm::vec3 toPoint = point - eye;
+    const float distance = glm::length(toPoint);
+    if (const auto hit = world.raycast(eye, toPoint / distance, distance - 0.3f)) {
+      return name + " hidden behind " + hit->collider->gameObject().name();
+    }
+  }
+  return "";
+}
+
+/// What is wrong with the ending scene as it is drawn now: the passenger
+/// shown and the taxi must stand on solid ground in the view of the camera
+/// that draws the frame, with nothing solid in front of them.
+std::string endingFault(engine::Engine& engine, engine::GameObject& ending) {
+  const engine::Camera* camera = engine::Camera::active(engine);
+  if (!camera || !camera->transform().isChildOf(ending.transform())) return "the ending's camera is not the one drawn";
+  auto& world = engine::PhysicsWorld::of(engine.activeScene());
+  const EndingCutscene* story = ending.getComponent<EndingCutscene>();
+  for (const engine::Ref<engine::GameObject>& passenger : {story->Female, story->Male}) {
+    if (!passenger || !passenger->activeInHierarchy()) continue;
+    if (std::string fault = figureFault(world, *camera, passenger->transform(), 1.6f); !fault.empty()) return fault;
+  }
+  if (const engine::Transform* taxi = ending.transform().find("EndingTaxi")) {
+    if (std::string fault = figureFault(world, *camera, *taxi, 1.3f); !fault.empty()) return fault;
+  }
+  return "";
+}
+
 }  // namespace
 
-bool LevelCheckResult::passed() const { return result == "completed" && stars == 3 && timeLeft > 0 && !ranOutOfTime; }
+bool LevelCheckResult::passed() const {
+  return result == "completed" && stars == 3 && timeLeft > 0 && !ranOutOfTime && checkpointsMissed.empty() &&
+         endFault.empty() && endingFault.empty();
+}
 
 std::string LevelCheckResult::line() const {
-  std::string verdict = passed() ? "ok" : "FAILS";
-  if (!passed()) {
-    if (ranOutOfTime) verdict += ": out of time";
-    else if (falls > 0) verdict += ": fell off";
-    else if (result == "unfinished") verdict += ": never reached the finish";
-    else if (result == "completed") verdict += ": fewer than three stars";
-    else verdict += ": the run failed";
-  }
+  std::vector<std::string> faults;
+  if (ranOutOfTime) faults.push_back("out of time");
+  else if (falls > 0) faults.push_back("fell off");
+  else if (result == "unfinished") faults.push_back("never reached the finish");
+  else if (result != "completed") faults.push_back("the run failed");
+  else if (stars != 3) faults.push_back("fewer than three stars");
+  else if (timeLeft <= 0) faults.push_back("no time left");
+  if (!checkpointsMissed.empty()) faults.push_back(fmt::format("missed {}", fmt::join(checkpointsMissed, ", ")));
+  if (!endFault.empty()) faults.push_back(endFault);
+  if (!endingFault.empty()) faults.push_back(endingFault);
+  const std::string verdict = passed() ? "ok" : fmt::format("FAILS: {}", fmt::join(faults, "; "));
   return fmt::format(
       "mode {}  level {:>2}  {:<18} {:<10}  time left {:>5.1f} s  stars {}  air {:>4.1f} s  falls {}  {:<14} {}", run.mode,
       run.number, run.name, result, timeLeft, stars, airTime, falls, vehicleName, verdict);
@@ -75,14 +167,43 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
   bot.engage(options);
 
   bool fallShown = false;
+  std::optional<std::vector<std::string>> checkpoints;  // the level's, once it is up
+  std::set<std::string> checkpointsEntered;
+  CarAtEnd carAtEnd;
   const double limit = run.totalTime + marginSeconds;
   while (!engine.quitRequested() && engine.time().unscaledTime() < limit) {
     engine.frame();
     GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
     if (!c) continue;
     if (const VehicleMenu* vm = VehicleMenu::VM.get(); vm && vm->vp) {
-      if (c->IsGameStarted && flying(*vm->vp)) out.airTime += engine.time().deltaTime();
+      const vehicle::VehicleRoot& car = *vm->vp;
+      if (c->IsGameStarted && flying(car)) out.airTime += engine.time().deltaTime();
       if (out.vehicleName.empty() && vm->spawnedVehicle()) out.vehicleName = vm->spawnedVehicle()->name();
+      if (!checkpoints) {
+        checkpoints.emplace();
+        for (const GetCheckPoint* checkpoint : engine.findObjectsOfType<GetCheckPoint>()) {
+          checkpoints->push_back(checkpoint->gameObject().name());
+        }
+      }
+      const FinishLineHandler* handler = car.gameObject().getComponent<FinishLineHandler>();
+      const bool decided = c->level_complete_or_fail_event || (handler && handler->runDecided());
+      // A checkpoint counts while it can still save the run; every entry
+      // makes it the respawn point.
+      const CheckPoint_Respawn* fallVolume = CheckPoint_Respawn::gcp.get();
+      if (!decided && fallVolume && fallVolume->Respawn_Pos &&
+          fallVolume->Respawn_Pos->gameObject().getComponent<GetCheckPoint>()) {
+        checkpointsEntered.insert(fallVolume->Respawn_Pos->gameObject().name());
+      }
+      if (car.gameObject().activeInHierarchy() && !c->level_complete_or_fail_event) {
+        const bool groundBelow = engine::PhysicsWorld::of(engine.activeScene())
+                                     .raycast(car.transform().position(), {0, -1, 0}, kBounceHeight, &car.body())
+                                     .has_value();
+        carAtEnd = {car.transform().position(), !car.airborne() || groundBelow, car.body().isKinematic(),
+                    handler ? handler->decidedBy() : std::string()};
+      }
+    }
+    if (c->Endscene && c->Endscene->activeInHierarchy() && out.endingFault.empty()) {
+      out.endingFault = endingFault(engine, *c->Endscene);
     }
     const bool fall = shown(c->WatchVideoDialogue_Revive);
     if (fall && !fallShown) ++out.falls;
@@ -95,6 +216,10 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
     out.timeLeft = r->timeLeft;
     out.stars = r->stars;
   }
+  for (const std::string& name : checkpoints.value_or(std::vector<std::string>{})) {
+    if (!checkpointsEntered.count(name)) out.checkpointsMissed.push_back(name);
+  }
+  if (out.result == "completed") out.endFault = describeEnd(carAtEnd);
   if (out.vehicleName.empty()) out.vehicleName = "vehicle " + std::to_string(run.vehicle);
   return out;
 }
@@ -109,10 +234,10 @@ int LevelCheck::runAll(std::ostream& out) {
     out << r.line() << std::endl;
     if (!r.passed()) ++failed;
   }
-  out << (failed == 0 ? fmt::format("Level check: {} levels, {} runs, each finished with three stars in its clock",
+  out << (failed == 0 ? fmt::format("Level check: {} levels, {} runs, each finished with three stars in its clock, "
+                                    "through every checkpoint, ending on the road",
                                     levels.levels.size(), runs.size())
-                      : fmt::format("Level check: {} of {} runs not finished with three stars in the clock", failed,
-                                    runs.size() + levels.errors.size()))
+                      : fmt::format("Level check: {} of {} runs failed", failed, runs.size() + levels.errors.size()))
       << std::endl;
   return failed == 0 ? 0 : 1;
 }

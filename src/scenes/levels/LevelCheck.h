@@ -4,8 +4,12 @@
 // each run gives one line: mode, number, name, result, time left on the
 // clock, stars, air time and falls. The bot declines every video, so a level
 // passes only when it is finished on the first attempt (three stars) within
-// its own clock. Mode 1's first level is also driven with each of the seven
-// vehicles.
+// its own clock, through every one of its checkpoints, and ends on the road:
+// through its level-complete volume or with the car on its wheels, and never
+// with the car held by a fall volume (it would hang frozen in the air through
+// the finish shot), with the ending scene's passenger and taxi standing on
+// solid ground in the camera's view.
+// Mode 1's first level is also driven with each of the seven vehicles.
 
 #include <iosfwd>
 #include <string>
@@ -33,8 +37,14 @@ struct LevelCheckResult {
   float airTime = 0;  ///< seconds of racing in the air: no wheel down, and moving
   int falls = 0;      ///< times a fall volume caught the car
   bool ranOutOfTime = false;
+  /// Checkpoints of the level the car did not enter before the run was decided.
+  std::vector<std::string> checkpointsMissed;
+  /// How the run ended off the road ("ended in the air at ..."); empty when it did not.
+  std::string endFault;
+  /// What the ending scene got wrong ("Female out of view"); empty when nothing.
+  std::string endingFault;
 
-  /// Finished with three stars and time left.
+  /// Finished with three stars and time left, through every checkpoint, on the road.
   bool passed() const;
   /// "mode 1  level  3  Sky Drop   completed  time left 41.2 s  stars 3  air 6.1 s  falls 0  Rally Hatch  ok"
   std::string line() const;

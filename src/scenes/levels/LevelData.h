@@ -41,7 +41,6 @@ struct TaggedVolume {
   std::string tag;  ///< one of LevelLoader::triggerTags()
   Placement place;
   glm::vec3 size{4.0f, 3.0f, 1.0f};  ///< metres
-  float seconds = 0;                 ///< "TimePick": seconds added to the clock
   std::optional<DoorPanel> door;     ///< "door": the gate it opens (required there)
 };
 

@@ -209,6 +209,13 @@ constexpr std::pair<const char*, SceneryKind> kSceneryKinds[] = {
     {"billboard", SceneryKind::Billboard}, {"building", SceneryKind::Building},
     {"water", SceneryKind::Water},         {"cloud", SceneryKind::Cloud}};
 
+/// Every time pickup adds the same ten seconds to the clock, so a level
+/// cannot set its own: a "seconds" field would promise what the game does not
+/// do, and is refused by name rather than ignored.
+void refuseTimePickSeconds(const Fields& f, const std::string& tag) {
+  if (tag == "TimePick" && f.has("seconds")) throw FieldError(f.path("seconds"), "not used: every time pickup adds 10 seconds to the clock");
+}
+
 SegmentItem segmentItem(const json& j, const std::string& path) {
   Fields f(j, path);
   SegmentItem item;
@@ -222,10 +229,7 @@ SegmentItem segmentItem(const json& j, const std::string& path) {
   if (const json* x = f.optional("height")) item.height = number(*x, f.path("height"), -50.0f, 100.0f);
   if (const json* x = f.optional("ahead")) item.ahead = number(*x, f.path("ahead"), 0.0f, 500.0f);
   if (const json* x = f.optional("size")) item.size = size(*x, f.path("size"));
-  if (const json* x = f.optional("seconds")) {
-    if (item.tag != "TimePick") throw FieldError(f.path("seconds"), "only a \"TimePick\" volume adds seconds");
-    item.seconds = number(*x, f.path("seconds"), 0.0f, 600.0f);
-  }
+  refuseTimePickSeconds(f, item.tag);
   f.rejectUnknown();
   return item;
 }
@@ -480,10 +484,7 @@ LevelData parseLevel(const json& root, const std::string& path) {
     }
     v.place = placement(vf);
     if (const json* s = vf.optional("size")) v.size = size(*s, vf.path("size"));
-    if (const json* s = vf.optional("seconds")) {
-      if (v.tag != "TimePick") throw FieldError(vf.path("seconds"), "only a \"TimePick\" volume adds seconds");
-      v.seconds = number(*s, vf.path("seconds"), 0.0f, 600.0f);
-    }
+    refuseTimePickSeconds(vf, v.tag);
     if (const json* d = vf.optional("door")) {
       if (v.tag != "door") throw FieldError(vf.path("door"), "only a \"door\" volume opens a door");
       v.door = doorPanel(*d, vf.path("door"));

@@ -35,7 +35,6 @@ struct SegmentItem {
   float ahead = 0;     ///< metres on along the heading, level (out over a gap)
   float height = 1.5f; ///< metres above the road
   glm::vec3 size{0};   ///< 0: the usual size for the tag
-  float seconds = 0;   ///< "TimePick"
 };
 
 struct TrackSegment {

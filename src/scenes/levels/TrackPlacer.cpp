@@ -28,7 +28,6 @@ void placeItems(LevelData& level, const SegmentPath& path) {
       v.tag = item.tag;
       v.place = p;
       v.size = size;
-      v.seconds = item.seconds;
       level.volumes.push_back(v);
     }
   }

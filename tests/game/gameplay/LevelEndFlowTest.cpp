@@ -7,10 +7,12 @@
 #include "game/gameplay/starFxController.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
+#include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdCallLog.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ui/Button.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
@@ -28,15 +30,36 @@ protected:
 
   GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
 
-  /// Mode 0 level 2 (no opening), played as level `level`, driven until
-  /// the controls show.
+  // Every case plays a real run: a car that never came would leave the end
+  // operations nothing to act on, and they would pass on the flags alone.
+  void TearDown() override {
+    EXPECT_FALSE(engine::log::recentlyLogged("missing reference")) << "a case ran without a piece it needs";
+  }
+
+  engine::GameObject* car() { return VehicleMenu::VM ? VehicleMenu::VM->spawnedVehicle() : nullptr; }
+
+  /// Level 2 of `mode`, played as level `level`: an opening is skipped with
+  /// the skip control (mode 0's level 2 has one; mode 1's has none, and its
+  /// car comes after the level's one-second wait) and the nitrous declined,
+  /// as a player does, then driven until the controls show.
   void drive(int level = 2, int mode = 0) {
     scenes::startInLevel(engine(), mode, 2, 0);
     controller().selectedLevel_Prefs = level;
     store().setInt("Selected_level", level);
-    run(1.1);
-    controller().SkipButton_NosDuialgue();
+    frames(1);
+    const auto& opening = controller().currentArchitecture->cutscene;
+    if (mode == 0) {
+      ASSERT_TRUE(opening && opening->activeSelf()) << "the level opens with its cutscene";
+      ASSERT_TRUE(button("SkipButton").click());
+    } else {
+      ASSERT_FALSE(opening && opening->activeSelf()) << "the level has no opening";
+      run(1.1);
+    }
+    ASSERT_NE(car(), nullptr) << "the car spawned";
+    ASSERT_TRUE(button("WatchVideoDialogue_NosSkip").click());
     run(5);
+    ASSERT_TRUE(controller().controls->activeSelf()) << "the countdown is over";
+    ASSERT_TRUE(car()->activeInHierarchy());
   }
 
   void complete() {
@@ -71,7 +94,7 @@ TEST_F(LevelEndFlow, StarsAndAttemptsFollowTheRevives) {
   };
   for (const Case c : {Case{1, 3, "1st Attempt!!", true}, Case{2, 2, "2nd Attempts!!", false},
                        Case{3, 1, "Too Many Attempts!!", false}, Case{7, 1, "Too Many Attempts!!", false}}) {
-    drive();
+    ASSERT_NO_FATAL_FAILURE(drive());
     GameConstant::respawnCount = c.respawnCount;
     complete();
     EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
@@ -85,8 +108,10 @@ TEST_F(LevelEndFlow, StarsAndAttemptsFollowTheRevives) {
 }
 
 TEST_F(LevelEndFlow, CompletionStoresTheLevelLogsItAndFreezesBehindTheInterstitial) {
-  drive(3);
+  ASSERT_NO_FATAL_FAILURE(drive(3));
+  engine::Ref<engine::GameObject> driven(car());
   complete();
+  EXPECT_FALSE(driven->activeSelf()) << "the level end takes the car away";
   EXPECT_EQ(store().getInt("LEVEL_STATUS_0_3", 0), 1);
   EXPECT_TRUE(logged("User_Completed_3_Racing"));
   EXPECT_FALSE(controller().IsGameStarted);
@@ -105,7 +130,7 @@ TEST_F(LevelEndFlow, CompletionStoresTheLevelLogsItAndFreezesBehindTheInterstiti
 
 TEST_F(LevelEndFlow, CountUpFromTheStoredBalanceAndTheDoubleCoinsReward) {
   store().setInt("totalCoins_Earned", 500);
-  drive();
+  ASSERT_NO_FATAL_FAILURE(drive());
   complete();
   run(0.6);
   const int midway = std::stoi(controller().Coins->text);
@@ -143,9 +168,12 @@ TEST_F(LevelEndFlow, TheWholeRewardIsStoredWithTheLevelFromTheMomentItIsComplete
     const char* before;  ///< what stands between the completion and the count
   };
   for (const Case c : {Case{0, 2, "the count-up"}, Case{1, 2, "the ending scene"}, Case{0, 4, "the rating prompt"}}) {
+    SCOPED_TRACE(c.before);
+    // The last case's end left its interstitial up, over every control.
+    engine().service<ads::AdMediationService>().closeInterstitial();
     store().deleteAll();
     store().setInt("totalCoins_Earned", 500);
-    drive(c.level, c.mode);
+    ASSERT_NO_FATAL_FAILURE(drive(c.level, c.mode));
     const std::string levelKey = "LEVEL_STATUS_" + std::to_string(c.mode) + "_" + std::to_string(c.level);
     ASSERT_FALSE(store().hasKey(levelKey)) << c.before;
     complete();
@@ -162,7 +190,7 @@ TEST_F(LevelEndFlow, TheWholeRewardIsStoredWithTheLevelFromTheMomentItIsComplete
 
 TEST_F(LevelEndFlow, LeavingDuringTheCountUpKeepsTheRewardAndNothingLaterTouchesTheBalance) {
   store().setInt("totalCoins_Earned", 100);
-  drive();
+  ASSERT_NO_FATAL_FAILURE(drive());
   complete();
   run(0.4);
   ASSERT_LT(std::stoi(controller().Coins->text), 2100) << "still counting";
@@ -176,7 +204,7 @@ TEST_F(LevelEndFlow, LeavingDuringTheCountUpKeepsTheRewardAndNothingLaterTouches
 }
 
 TEST_F(LevelEndFlow, TheRatingPromptComesAtTheFirstCompletionOfLevelFourOnly) {
-  drive(4);
+  ASSERT_NO_FATAL_FAILURE(drive(4));
   complete();
   EXPECT_TRUE(controller().rate_us_dialoug->activeSelf());
   EXPECT_FALSE(controller().LevelCompleteCanvas->activeSelf()) << "the results wait for the answer";
@@ -187,14 +215,14 @@ TEST_F(LevelEndFlow, TheRatingPromptComesAtTheFirstCompletionOfLevelFourOnly) {
   run(1.5);
   EXPECT_EQ(balance(), 2000);
 
-  drive(4);
+  ASSERT_NO_FATAL_FAILURE(drive(4));
   complete();
   EXPECT_FALSE(controller().rate_us_dialoug->activeSelf());
   EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
 }
 
 TEST_F(LevelEndFlow, FailureAfterCompletionOnlyHidesTheBanner) {
-  drive();
+  ASSERT_NO_FATAL_FAILURE(drive());
   complete();
   auto& calls = engine().service<ads::AdCallLog>();
   calls.clear();
@@ -206,7 +234,7 @@ TEST_F(LevelEndFlow, FailureAfterCompletionOnlyHidesTheBanner) {
 }
 
 TEST_F(LevelEndFlow, SkippingTheExtraTimeFailsWithThePanelAndStoresNothing) {
-  drive();
+  ASSERT_NO_FATAL_FAILURE(drive());
   controller().WatchVideoDialogue_Time->setActive(true);  // as the clock's time-out shows it
   button("WatchVideoDialogue_TimeSkip").click();
   frames(1);
@@ -221,7 +249,7 @@ TEST_F(LevelEndFlow, SkippingTheExtraTimeFailsWithThePanelAndStoresNothing) {
 }
 
 TEST_F(LevelEndFlow, RestartReloadsTheSameLevelAndHomeOpensTheMainMenu) {
-  drive();
+  ASSERT_NO_FATAL_FAILURE(drive());
   complete();
   run(4);
   EXPECT_FALSE(button("CompleteRestartButton").click()) << "the level-end interstitial covers it";

@@ -46,7 +46,6 @@ class MenuFlow : public testing_support::EngineFixture {
 protected:
   MenuFlow() {
     GameConstant::resetStatics();
-    AdsUtility::ad_Counter = 0;
     scenes::registerGameScenes(engine());
   }
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/Menus_Script_Handler.h"
-#include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
@@ -69,7 +68,6 @@ protected:
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(), std::move(store),
                                                std::make_unique<engine::RecordingDevice>());
     GameConstant::resetStatics();
-    AdsUtility::ad_Counter = 0;
     scenes::registerGameScenes(*engine_);
   }
 

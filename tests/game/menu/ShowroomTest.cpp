@@ -17,7 +17,6 @@
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/VehicleSelection_Handler.h"
 #include "game/menu/runAnimation.h"
-#include "game/services/AdsUtility.h"
 #include "game/state/GameConstant.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -42,7 +41,6 @@ class Showroom : public testing_support::EngineFixture {
 protected:
   Showroom() {
     GameConstant::resetStatics();
-    AdsUtility::ad_Counter = 0;
     scenes::registerGameScenes(engine());
     store().setInt("ConsentAccepted", 1);
     store().setInt("newDownload", 1);  // no welcome gift: each case sets its own balance

@@ -33,7 +33,7 @@ struct RespawnCase {
 class RespawnPoint : public Respawn, public ::testing::WithParamInterface<RespawnCase> {};
 
 TEST_P(RespawnPoint, IsTheStartOrTheCheckpointEnteredLast) {
-  drive(0, 2);  // checkpoints CheckPoint0 (A) and CheckPoint1 (B)
+  drive(0, 10);  // checkpoints CheckPoint0 (A) and CheckPoint1 (B)
   for (const auto& c : GetParam().checkpoints) pass(c);
   car()->transform().setPosition({30, -3, 150});
   fall();
@@ -84,7 +84,7 @@ TEST_F(Respawn, ACarHeldInAFallVolumeCountsNoAirAndTheFallScoresNothing) {
 }
 
 TEST_F(Respawn, ACheckpointSaysThePositionIsSavedForTwoSeconds) {
-  drive(0, 2);
+  drive(0, 10);
   pass("CheckPoint1");
   EXPECT_TRUE(controller().positionSavedText->activeSelf());
   run(1.9);
