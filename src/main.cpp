@@ -34,6 +34,7 @@
 #include "scenes/levels/LevelCheck.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/ShippedLevels.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSession.h"
@@ -96,7 +97,7 @@ CLI::Validator finiteSeconds(double lo, bool inclusive) {
 /// The levels `mode` has, as the level files say; empty when it has none.
 std::vector<int> levelsOfMode(int mode) {
   std::vector<int> numbers;
-  for (const scenes::LevelData& level : scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder()).levels) {
+  for (const scenes::LevelData& level : scenes::ShippedLevels::get().levels) {
     if (level.mode == mode) numbers.push_back(level.number);
   }
   return numbers;
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
     scenes::registerGameScenes(engine);
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
-      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed);
+      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed, std::move(*levelFile));
       if (!opened.level && !windowed) {
         std::cerr << "stunt-drive: " << opened.error << "\n";
         return 2;

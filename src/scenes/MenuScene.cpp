@@ -18,6 +18,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/ShippedLevels.h"
 #include "scenes/menu/MenuBackdrop.h"
 #include "scenes/ui/LevelLoadingScreen.h"
 #include "scenes/ui/UiBuilder.h"
@@ -369,8 +370,7 @@ void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
 }  // namespace
 
 void buildMenuScene(engine::Scene& scene) {
-  const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
-  for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  const LevelSet& levels = ShippedLevels::get();
   if (!levels.levels.empty()) {
     buildMenuBackdrop(scene, levels.levels.front());
   } else {
