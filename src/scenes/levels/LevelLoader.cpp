@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -399,10 +400,24 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
       }
     }
   }
+  // Each volume can split what is left of a plan into more pieces: fall
+  // volumes laid as a lattice of strips under a big piece would take the
+  // square of their number in pieces (and memory). No real level comes near
+  // these bounds; a file that does is refused rather than left to run.
+  constexpr std::size_t kMaxOpenPieces = 100000;
+  constexpr std::uint64_t kMaxSteps = 20000000;
+  std::uint64_t steps = 0;
   for (const auto& [field, plan] : plans) {
     std::vector<Plan> open{plan};
     for (const Plan& c : cover) {
       if (open.empty()) break;  // covered already: the other volumes change nothing
+      steps += open.size();
+      if (open.size() > kMaxOpenPieces || steps > kMaxSteps) {
+        throw FieldError("fallVolumes", "too many, or too broken up, to check against the track (over " +
+                                            std::to_string(open.size() > kMaxOpenPieces ? kMaxOpenPieces : kMaxSteps) +
+                                            (open.size() > kMaxOpenPieces ? " uncovered pieces" : " steps") +
+                                            "): use fewer, larger fall volumes");
+      }
       std::vector<Plan> next;
       for (const Plan& r : open) subtract(r, c, next);
       open = std::move(next);
