@@ -10,6 +10,14 @@ if(NOT STUNT_WEB_DEPS OR NOT EXISTS "${STUNT_WEB_DEPS}/lib/libsqlite3.a")
 endif()
 set(deps "${STUNT_WEB_DEPS}")
 
+# C++ exceptions are caught in the page as on the desktop: a bad option, a
+# locked store or an analytics error is answered the same way, and the
+# engine's guards keep a throwing callback from stopping the game. Without
+# this, emscripten turns every throw into an abort. (Cost, measured on this
+# build: see README.md, "In a web browser".)
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 # Every source sees web/compat first: <coroutine> and float from_chars for the
 # sysroot's older libc++, renameat2 for musl.
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/web_compat.h")
@@ -79,6 +87,13 @@ function(stunt_web_page target)
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=65536
     -sASYNCIFY_IGNORE_INDIRECT=1
+    # The frame loop waits for the browser's next frame (BrowserFrame.h) down
+    # one chain of calls, which with exceptions on goes through emscripten's
+    # invoke_* trampolines; only that chain is instrumented, so that it can
+    # unwind through them (instrumenting every caller of an invoke_* would be
+    # most of the game).
+    "SHELL:-sASYNCIFY_IMPORTS=['invoke_*']"
+    "SHELL:-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/web/asyncify-only.json"
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
@@ -87,5 +102,5 @@ function(stunt_web_page target)
     "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-runtime-functions.json"
     -sENVIRONMENT=web)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${PROJECT_SOURCE_DIR}/web/shell.html" ${fonts})
+    "${PROJECT_SOURCE_DIR}/web/shell.html" "${PROJECT_SOURCE_DIR}/web/asyncify-only.json" ${fonts})
 endfunction()

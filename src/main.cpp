@@ -35,6 +35,7 @@
 #include "scenes/levels/LevelCheck.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/ShippedLevels.h"
 #ifdef STUNT_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSession.h"
@@ -110,7 +111,7 @@ const CLI::Validator kNonEmptyPath(
 /// The levels `mode` has, as the level files say; empty when it has none.
 std::vector<int> levelsOfMode(int mode) {
   std::vector<int> numbers;
-  for (const scenes::LevelData& level : scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder()).levels) {
+  for (const scenes::LevelData& level : scenes::ShippedLevels::get().levels) {
     if (level.mode == mode) numbers.push_back(level.number);
   }
   return numbers;
@@ -362,7 +363,7 @@ int main(int argc, char** argv) {
     scenes::registerGameScenes(engine);
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
-      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed);
+      const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed, std::move(*levelFile));
       if (!opened.level && !windowed) {
         std::cerr << "stunt-drive: " << opened.error << "\n";
         return 2;

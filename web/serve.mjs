@@ -1,42 +1,51 @@
-// Serves the web build (build/web) on 127.0.0.1 only, for playing it and for
-// the browser test. Usage: node web/serve.mjs [folder] [port]; port 0 picks a
+// Serves the web build's page on 127.0.0.1 only, for playing it and for the
+// browser test. Usage: node web/serve.mjs [folder] [port]; port 0 picks a
 // free one. Prints "Stunt Drive: http://127.0.0.1:PORT/stunt-drive.html".
+//
+// Only the page's own files are served, and only when they really are in the
+// folder: the build folder also holds the build's own files (CMakeCache.txt,
+// build.ninja, compile_commands.json, with this machine's paths and flags),
+// and a link in it may point anywhere.
 import { createReadStream } from "node:fs";
-import { stat } from "node:fs/promises";
+import { realpath, stat } from "node:fs/promises";
 import { createServer } from "node:http";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { join, resolve, sep } from "node:path";
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".mjs": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".png": "image/png",
-  ".ico": "image/x-icon",
-};
+/** The page's files and what they are; nothing else is ever answered. */
+const pageFiles = new Map([
+  ["stunt-drive.html", "text/html; charset=utf-8"],
+  ["stunt-drive.js", "text/javascript; charset=utf-8"],
+  ["stunt-drive.wasm", "application/wasm"],
+  ["stunt-drive.data", "application/octet-stream"],
+]);
+
+const notFound = () => Object.assign(new Error("not found"), { code: "ENOENT" });
 
 /** Starts serving `folder`; resolves to { server, url } once it listens. */
-export function serve(folder, port = 0) {
-  const root = resolve(folder);
+export async function serve(folder, port = 0) {
+  const root = await realpath(resolve(folder));
   const server = createServer(async (request, response) => {
     try {
-      const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-      const file = normalize(join(root, path === "/" ? "/stunt-drive.html" : path));
-      // Nothing outside the folder, whatever the address says.
-      if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error("outside"), { code: "ENOENT" });
+      if (request.method !== "GET" && request.method !== "HEAD") {
+        response.writeHead(405, { "Content-Type": "text/plain", Allow: "GET, HEAD" });
+        return response.end("method not allowed\n");
+      }
+      const path = new URL(request.url, "http://127.0.0.1").pathname;
+      const name = path === "/" ? "stunt-drive.html" : path.slice(1);
+      const type = pageFiles.get(name);
+      if (!type) throw notFound();
+      // A link is followed, but only to a file inside the folder.
+      const file = await realpath(join(root, name));
+      if (!file.startsWith(root + sep)) throw notFound();
       const info = await stat(file);
-      if (!info.isFile()) throw Object.assign(new Error("not a file"), { code: "ENOENT" });
-      response.writeHead(200, {
-        "Content-Type": types[extname(file)] || "application/octet-stream",
-        "Content-Length": info.size,
-        "Cache-Control": "no-cache",
-      });
+      if (!info.isFile()) throw notFound();
+      response.writeHead(200, { "Content-Type": type, "Content-Length": info.size, "Cache-Control": "no-cache" });
       if (request.method === "HEAD") return response.end();
       createReadStream(file).pipe(response);
     } catch (error) {
-      response.writeHead(error.code === "ENOENT" ? 404 : 500, { "Content-Type": "text/plain" });
-      response.end(error.code === "ENOENT" ? "not found\n" : "error\n");
+      const missing = error.code === "ENOENT" || error.code === "ENOTDIR" || error.code === "ELOOP";
+      response.writeHead(missing ? 404 : 500, { "Content-Type": "text/plain" });
+      response.end(missing ? "not found\n" : "error\n");
     }
   });
   return new Promise((ok, fail) => {
@@ -47,15 +56,32 @@ export function serve(folder, port = 0) {
   });
 }
 
+/** A port as typed: a whole number 0..65535, else null. */
+export function parsePort(text) {
+  if (!/^\d{1,5}$/.test(text)) return null;
+  const port = Number(text);
+  return port <= 65535 ? port : null;
+}
+
 if (import.meta.url === `file://${process.argv[1]}`) {
+  const stop = (text) => {
+    console.error(`serve.mjs: ${text}`);
+    process.exit(2);
+  };
   const folder = process.argv[2] || "build/web";
-  const port = Number(process.argv[3] || 8080);
+  const typed = process.argv[3] ?? "8080";
+  const port = parsePort(typed);
+  if (port === null) stop(`port "${typed}" is not a whole number from 0 to 65535`);
   // A port in use gives way to a free one.
-  const { url } = await serve(folder, port).catch((error) => {
-    if (error.code !== "EADDRINUSE") throw error;
-    console.log(`Port ${port} is in use; picking a free one.`);
-    return serve(folder, 0);
-  });
+  const { url } = await serve(folder, port)
+    .catch((error) => {
+      if (error.code !== "EADDRINUSE") throw error;
+      console.log(`Port ${port} is in use; picking a free one.`);
+      return serve(folder, 0);
+    })
+    .catch((error) =>
+      stop(error.code === "ENOENT" ? `no folder ${folder} to serve (run scripts/build-web first)`
+                                   : `cannot serve on port ${port}: ${error.message}`));
   console.log(`Stunt Drive: ${url}`);
   console.log("(serving on this machine only; Ctrl-C stops)");
 }

@@ -12,6 +12,7 @@
 
 #include "desktop/FontSet.h"
 #include "desktop/GlProgram.h"
+#include "desktop/UiStep.h"
 #include "desktop/Window.h"
 
 namespace desktop {
@@ -84,6 +85,9 @@ void ImGuiLayer::createFontTexture() {
 void ImGuiLayer::begin() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The back end measures the step on SDL's clock, which may not have moved.
+  ImGuiIO& io = ImGui::GetIO();
+  io.DeltaTime = positiveUiStep(io.DeltaTime);
   ImGui::NewFrame();
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/ShippedLevels.h"
 #include "scenes/ui/AdInputShield.h"
 #include "scenes/ui/DialogNavigator.h"
 #include "scenes/ui/UiBuilder.h"
@@ -84,9 +85,7 @@ LevelSet levelsToBuild(engine::Engine& engine) {
   if (file && file->mode == GameConstant::selectedMode && file->number == engine.store().getInt("Selected_level", 1)) {
     return LevelSet{{*file}, {}};
   }
-  LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
-  for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
-  return levels;
+  return ShippedLevels::get();
 }
 
 /// The boost button's pulse, played while a nitrous bottle was just taken.

@@ -20,6 +20,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/ShippedLevels.h"
 #include "scenes/menu/MenuBackdrop.h"
 #include "scenes/ui/CanvasOrder.h"
 #include "scenes/ui/LevelLoadingScreen.h"
@@ -397,8 +398,7 @@ void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
 }  // namespace
 
 void buildMenuScene(engine::Scene& scene) {
-  const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
-  for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  const LevelSet& levels = ShippedLevels::get();
   // One set of vehicle materials for the backdrop's car and the showroom's:
   // each car wears the paint chosen for it, and a new choice shows on both.
   const VehicleMaterials materials = VehicleCatalog::materials();

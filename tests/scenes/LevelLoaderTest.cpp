@@ -120,6 +120,31 @@ TEST(LevelLoader, TheFallVolumesTogetherMayCoverTheTrack) {
   EXPECT_TRUE(r.level) << r.error;
 }
 
+TEST(LevelLoader, FallVolumesTooBrokenUpToCheckAreRefused) {
+  // A lattice of thin strips under a big piece leaves it in 401 x 401 bits
+  // to check one by one, before the last volume covers them all.
+  const auto level = [](const std::string& fallVolumes) {
+    std::string s = withChange(R"("size": [8, 3, 12])", R"("size": [1000, 1, 1000])");
+    s.replace(s.find(R"("position": [0, 0, 40])"), std::string(R"("position": [0, 0, 40])").size(), R"("position": [0, 0, 0])");
+    const std::string from = R"({"position": [0, -20, 100], "size": [400, 4, 400]})";
+    return s.replace(s.find(from), from.size(), fallVolumes);
+  };
+  const std::string whole = R"({"position": [0, -20, 0], "size": [1200, 4, 1200]})";
+  auto r = LevelLoader::parse(level(whole), "lattice.json");
+  ASSERT_TRUE(r.level) << "the premise: one big volume covers the piece: " << r.error;
+
+  std::string lattice;
+  for (int i = 0; i < 400; ++i) {
+    const std::string at = std::to_string(-495 + i * 2.5);
+    lattice += R"({"position": [)" + at + R"(, -20, 0], "size": [1, 4, 1000]}, )";
+    lattice += R"({"position": [0, -20, )" + at + R"(], "size": [1000, 4, 1]}, )";
+  }
+  r = LevelLoader::parse(level(lattice + whole), "lattice.json");
+  EXPECT_FALSE(r.level);
+  EXPECT_EQ(r.error.rfind("lattice.json: fallVolumes: too many, or too broken up, to check against the track", 0), 0u)
+      << r.error;
+}
+
 TEST(LevelLoader, EveryShippedLevelLoads) {
   const auto set = LevelLoader::loadFolder(LevelLoader::defaultFolder());
   EXPECT_TRUE(set.errors.empty()) << (set.errors.empty() ? "" : set.errors.front());

@@ -85,12 +85,17 @@ async function screenshot(page, name) {
   log(`screenshot ${file}`);
 }
 
-/** Frames a second over `ms` of real time. */
+/** Frames a second over `ms` of real time, and the game's own mean time in a frame. */
 async function measureFps(page, ms) {
   const before = await page.evaluate(() => [Module.stuntPage.frames, performance.now()]);
-  await sleep(ms);
+  const work = [];
+  for (const end = Date.now() + ms; Date.now() < end;) {
+    await sleep(100);
+    work.push(await page.evaluate(() => Module.stuntPage.workMs));
+  }
   const after = await page.evaluate(() => [Module.stuntPage.frames, performance.now()]);
-  return ((after[0] - before[0]) * 1000) / (after[1] - before[1]);
+  return { fps: ((after[0] - before[0]) * 1000) / (after[1] - before[1]),
+           workMs: work.reduce((a, b) => a + b, 0) / work.length };
 }
 
 function watch(page, label) {
@@ -118,6 +123,27 @@ async function newPage(browser, label) {
     window.pageReady = () => typeof Module !== "undefined" && !!Module.stuntPage && Module.stuntPage.frames > 0;
   });
   return page;
+}
+
+/**
+ * A start the game refuses (here a page parameter whose value is another
+ * option) shows the game's own one-line reason on the page, as the desktop
+ * prints it, instead of a page stuck on its loading bar.
+ */
+async function refusedStart(browser, url) {
+  const page = await browser.newPage();
+  currentPage = page;
+  const uncaught = [];
+  page.on("pageerror", (e) => uncaught.push(e.message));
+  await page.goto(`${url}?mode=--data-dir=/tmp&level=1`);
+  const text = await waitFor(page, "the message that the game could not start",
+                             () => /could not start: /.test(document.getElementById("message").textContent) &&
+                                   document.getElementById("message").textContent, null, 30000);
+  await screenshot(page, "refused-start");
+  if (uncaught.length) fail(`a refused start left uncaught errors: ${uncaught.join("; ")}`);
+  if (!/--mode/.test(text)) fail(`the message does not name the option: "${text}"`);
+  log(`a bad page parameter: "${text}"`);
+  await page.close();
 }
 
 /** A browser without WebGL 2 gets a message and downloads nothing. */
@@ -160,6 +186,7 @@ async function main() {
            ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
   });
   try {
+    await refusedStart(browser, url);
     await play(browser, url);
     await withoutWebGl2(url);
   } catch (error) {
@@ -252,8 +279,10 @@ async function play(browser, url) {
 
   // --- 4. The bot drives it; the frame rate is measured while it does ------------
   await waitFor(page, "the bot to get the car moving", () => /([2-9]\d|\d{3}) MPH/.test(Module.stuntPage.text("SpeedText")), null, 60000);
-  results.drivingFps = Math.round(await measureFps(page, 5000));
-  log(`the bot drives at ${await mph(page)} MPH; ${results.drivingFps} frames a second`);
+  const driving = await measureFps(page, 5000);
+  results.drivingFps = Math.round(driving.fps);
+  results.drivingWorkMs = Number(driving.workMs.toFixed(2));
+  log(`the bot drives at ${await mph(page)} MPH; ${results.drivingFps} frames a second, ${results.drivingWorkMs} ms of the game's own work a frame`);
   await screenshot(page, "driving-bot");
 
   // --- 5. The results screen --------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "platform/vehicle_kit/VehicleRoot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/levels/ShippedLevels.h"
 
 namespace scenes {
 namespace {
@@ -225,7 +226,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
 }
 
 int LevelCheck::runAll(std::ostream& out) {
-  const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
+  const LevelSet& levels = ShippedLevels::get();
   for (const std::string& error : levels.errors) out << "not loaded: " << error << "\n";
   int failed = static_cast<int>(levels.errors.size());
   const std::vector<LevelCheckRun> runs = plan(levels);

@@ -1,5 +1,8 @@
 #include "scenes/levels/LevelFileWatcher.h"
 
+#include <chrono>
+#include <system_error>
+
 #include <spdlog/spdlog.h>
 
 #include "game/state/GameConstant.h"
@@ -11,30 +14,45 @@ namespace scenes {
 
 LevelFileWatcher::LevelFileWatcher(engine::Engine& engine) : engine_(engine) {}
 
-LevelFileWatcher::Stamp LevelFileWatcher::stampNow() const {
+LevelFileWatcher::~LevelFileWatcher() {
+  if (pending_.valid()) pending_.wait();
+}
+
+LevelFileWatcher::Stamp LevelFileWatcher::stampOf(const std::filesystem::path& file) {
   Stamp s;
   std::error_code ec;
-  s.written = std::filesystem::last_write_time(file_, ec);
+  s.written = std::filesystem::last_write_time(file, ec);
   if (ec) return s;  // gone (an editor between removing and writing it), or unreadable
-  s.size = std::filesystem::file_size(file_, ec);
+  s.size = std::filesystem::file_size(file, ec);
   s.exists = !ec;
   return s;
 }
 
 const LevelLoadResult& LevelFileWatcher::open(const std::filesystem::path& file, bool watch) {
+  // Stamped before it is read: a save during the read is seen at the next look.
+  const Stamp before = stampOf(file);
+  LevelLoadResult loaded = LevelLoader::loadFile(file);
+  open(file, watch, std::move(loaded));
+  stamp_ = before;
+  return last_;
+}
+
+const LevelLoadResult& LevelFileWatcher::open(const std::filesystem::path& file, bool watch, LevelLoadResult loaded) {
+  if (pending_.valid()) pending_.wait();  // a load of the file watched before
+  pending_ = {};
   file_ = file;
   watching_ = watch;
   level_.reset();
   reloads_ = 0;
-  stamp_ = stampNow();
+  stamp_ = stampOf(file_);
   nextPoll_ = engine_.time().unscaledTime() + kPollSeconds;
-  load();
+  take(std::move(loaded));
   if (watching_) spdlog::info("Watching level file {}: saving it reloads the level", file_.string());
   return last_;
 }
 
-void LevelFileWatcher::load() {
-  last_ = LevelLoader::loadFile(file_);
+void LevelFileWatcher::take(LevelLoadResult loaded) {
+  last_ = std::move(loaded);
   if (last_.level) {
     level_ = last_.level;
     error_.clear();
@@ -64,18 +82,34 @@ void LevelFileWatcher::startPlaying(int vehicle) {
 
 void LevelFileWatcher::endFrame() {
   if (!watching_) return;
+  if (pending_.valid()) {
+    // (A load that could get no thread of its own runs here, deferred.)
+    if (pending_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+    take(pending_.get());
+    if (!last_.level) return;
+    ++reloads_;
+    spdlog::info("Level file {} changed: rebuilding \"{}\" (mode {}, level {})", file_.string(), level_->name,
+                 level_->mode, level_->number);
+    play();
+    return;
+  }
   const double now = engine_.time().unscaledTime();
   if (now < nextPoll_) return;
   nextPoll_ = now + kPollSeconds;
-  const Stamp stamp = stampNow();
+  // Only the file's metadata is looked at here; that never waits on a pipe
+  // or a device.
+  const Stamp stamp = stampOf(file_);
   if (stamp == stamp_) return;
   stamp_ = stamp;
-  load();
-  if (!last_.level) return;
-  ++reloads_;
-  spdlog::info("Level file {} changed: rebuilding \"{}\" (mode {}, level {})", file_.string(), level_->name,
-               level_->mode, level_->number);
-  play();
+  // The worker gets its own copy of the path and hands back a whole result;
+  // it shares nothing else with the game.
+  auto load = [file = file_] { return LevelLoader::loadFile(file); };
+  try {
+    pending_ = std::async(std::launch::async, load);
+  } catch (const std::system_error& e) {
+    spdlog::warn("No thread to read the level file on ({}): reading it in the frame", e.what());
+    pending_ = std::async(std::launch::deferred, load);
+  }
 }
 
 void LevelFileWatcher::showPanel() {

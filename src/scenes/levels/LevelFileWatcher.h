@@ -6,10 +6,15 @@
 // (the gameplay scene loads again, from wherever the player is); a save it
 // refuses keeps what is playing and shows the loader's message on a panel
 // over the game until a later save mends it.
+// A changed file is read and parsed on a worker thread, never in a frame: the
+// old level plays on meanwhile, and the finished result (a level or a
+// message, which the worker does not touch again) is taken up at the end of
+// the first frame after it is ready. Only that one load is ever in flight.
 // One per engine: engine.service<scenes::LevelFileWatcher>().
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -28,10 +33,16 @@ public:
   static constexpr int kPanelSortOrder = 31000;
 
   explicit LevelFileWatcher(engine::Engine& engine);
+  /// Waits for a load in flight: it reads a regular file under the loader's
+  /// cap, so it ends.
+  ~LevelFileWatcher() override;
 
   /// Reads `file` now and remembers it; with `watch`, keeps looking at it.
   /// A refused file shows its panel; the caller decides what a bad start means.
   const LevelLoadResult& open(const std::filesystem::path& file, bool watch);
+  /// The same with the file as the caller has just loaded it, so that a
+  /// start reads it once.
+  const LevelLoadResult& open(const std::filesystem::path& file, bool watch, LevelLoadResult loaded);
 
   /// The file's last version the loader accepted; empty before one was.
   const std::optional<LevelData>& level() const { return level_; }
@@ -39,6 +50,8 @@ public:
   const std::string& error() const { return error_; }
   /// Times a changed file was accepted and the level rebuilt.
   int reloads() const { return reloads_; }
+  /// A changed file is being read on the worker; the old level plays on.
+  bool loading() const { return pending_.valid(); }
 
   /// Selects the file's level (mode and number) and loads the gameplay scene
   /// at the end of this frame.
@@ -58,8 +71,8 @@ private:
     bool exists = false;
     bool operator==(const Stamp&) const = default;
   };
-  Stamp stampNow() const;
-  void load();
+  static Stamp stampOf(const std::filesystem::path& file);
+  void take(LevelLoadResult loaded);
   void showPanel();
   void hidePanel();
 
@@ -69,6 +82,7 @@ private:
   Stamp stamp_;
   double nextPoll_ = 0;
   LevelLoadResult last_;
+  std::future<LevelLoadResult> pending_;
   std::optional<LevelData> level_;
   std::string error_;
   int reloads_ = 0;

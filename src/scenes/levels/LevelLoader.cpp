@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +16,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/file/BoundedFile.h"
 
 #include "scenes/levels/RoadCentreline.h"
 #include "scenes/levels/TrackPlacer.h"
@@ -401,9 +404,24 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
       }
     }
   }
+  // Each volume can split what is left of a plan into more pieces: fall
+  // volumes laid as a lattice of strips under a big piece would take the
+  // square of their number in pieces (and memory). No real level comes near
+  // these bounds; a file that does is refused rather than left to run.
+  constexpr std::size_t kMaxOpenPieces = 100000;
+  constexpr std::uint64_t kMaxSteps = 20000000;
+  std::uint64_t steps = 0;
   for (const auto& [field, plan] : plans) {
     std::vector<Plan> open{plan};
     for (const Plan& c : cover) {
+      if (open.empty()) break;  // covered already: the other volumes change nothing
+      steps += open.size();
+      if (open.size() > kMaxOpenPieces || steps > kMaxSteps) {
+        throw FieldError("fallVolumes", "too many, or too broken up, to check against the track (over " +
+                                            std::to_string(open.size() > kMaxOpenPieces ? kMaxOpenPieces : kMaxSteps) +
+                                            (open.size() > kMaxOpenPieces ? " uncovered pieces" : " steps") +
+                                            "): use fewer, larger fall volumes");
+      }
       std::vector<Plan> next;
       for (const Plan& r : open) subtract(r, c, next);
       open = std::move(next);
@@ -633,30 +651,42 @@ LevelProps props(Fields& f, const LevelData& level) {
   return p;
 }
 
-/// Follows the parser through the document, so that a value the parser
-/// itself rejects can be named by its field ("lighting.sunIntensity").
-class JsonPathTracker {
+/// Follows a document through the parser's events to name the field being
+/// read where the parser stopped ("lighting.sunIntensity"). It builds
+/// nothing, so a second pass over a file that failed costs one more linear
+/// read, never a rescan.
+class JsonPathTracker final : public nlohmann::json_sax<json> {
 public:
-  json::parser_callback_t callback() {
-    return [this](int, json::parse_event_t event, json& parsed) {
-      switch (event) {
-        case json::parse_event_t::object_start: frames_.push_back({false, {}, 0}); break;
-        case json::parse_event_t::array_start: frames_.push_back({true, {}, 0}); break;
-        case json::parse_event_t::key:
-          if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
-          break;
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-          if (!frames_.empty()) frames_.pop_back();
-          elementDone();
-          break;
-        case json::parse_event_t::value: elementDone(); break;
-      }
-      return true;
-    };
+  /// The field being read where `text` stops parsing; "(file)" at the top.
+  static std::string fieldAtError(std::string_view text) {
+    JsonPathTracker where;
+    json::sax_parse(text, &where);
+    return where.path();
   }
 
-  /// The field being read when the parser stopped; "(file)" at the top.
+  bool null() override { return elementDone(); }
+  bool boolean(bool) override { return elementDone(); }
+  bool number_integer(number_integer_t) override { return elementDone(); }
+  bool number_unsigned(number_unsigned_t) override { return elementDone(); }
+  bool number_float(number_float_t, const string_t&) override { return elementDone(); }
+  bool string(string_t&) override { return elementDone(); }
+  bool binary(binary_t&) override { return elementDone(); }
+  bool start_object(std::size_t) override { return push(false); }
+  bool key(string_t& key) override {
+    frames_.back().key = key;
+    return true;
+  }
+  bool end_object() override { return pop(); }
+  bool start_array(std::size_t) override { return push(true); }
+  bool end_array() override { return pop(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+  struct Frame {
+    bool array;
+    std::string key;       ///< objects: the key whose value is being read
+    std::size_t next = 0;  ///< arrays: the index of the element being read
+  };
   std::string path() const {
     std::string out;
     for (const Frame& f : frames_) {
@@ -668,15 +698,17 @@ public:
     }
     return out.empty() ? "(file)" : out;
   }
-
-private:
-  struct Frame {
-    bool array;
-    std::string key;   ///< objects: the key whose value is being read
-    std::size_t next;  ///< arrays: the index of the element being read
-  };
-  void elementDone() {
+  bool push(bool array) {
+    frames_.push_back({array, {}, 0});
+    return true;
+  }
+  bool pop() {
+    frames_.pop_back();
+    return elementDone();
+  }
+  bool elementDone() {
     if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+    return true;
   }
   std::vector<Frame> frames_;
 };
@@ -699,16 +731,15 @@ const std::vector<std::string>& LevelLoader::triggerTags() {
 LevelLoadResult LevelLoader::parse(std::string_view textIn, const std::string& path) {
   LevelLoadResult result;
   json root;
-  JsonPathTracker where;
   try {
-    root = json::parse(textIn, where.callback());
+    root = json::parse(textIn);
   } catch (const json::parse_error& e) {
     result.error = path + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
     return result;
   } catch (const json::exception& e) {
     // The text is JSON but a value cannot be held (a number beyond any
     // double, such as 1e400): name the field being read.
-    result.error = path + ": " + where.path() + ": " + jsonReason(e);
+    result.error = path + ": " + JsonPathTracker::fieldAtError(textIn) + ": " + jsonReason(e);
     return result;
   }
   try {
@@ -724,11 +755,10 @@ LevelLoadResult LevelLoader::parse(std::string_view textIn, const std::string& p
 }
 
 LevelLoadResult LevelLoader::loadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return parse(s.str(), file.string());
+  engine::BoundedFile read = engine::BoundedFile::read(file, kMaxFileBytes);
+  if (!read.bytes) return {std::nullopt, file.string() + ": " + read.error};
+  spdlog::debug("Level file read: {} ({} bytes)", file.string(), read.bytes->size());
+  return parse(*read.bytes, file.string());
 }
 
 LevelSet LevelLoader::loadFolder(const std::filesystem::path& folder) {

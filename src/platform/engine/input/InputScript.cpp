@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/file/BoundedFile.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Toggle.h"
@@ -188,16 +188,14 @@ InputScript::Parsed InputScript::parse(std::string_view text, std::string source
 }
 
 InputScript::Parsed InputScript::parseFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  BoundedFile read = BoundedFile::read(path, kMaxFileBytes);
+  if (!read.bytes) {
     Parsed failed;
     failed.source = path.string();
-    failed.error = fmt::format("{}: cannot read the input script", path.string());
+    failed.error = fmt::format("{}: cannot read the input script: {}", path.string(), read.error);
     return failed;
   }
-  return parse(text.str(), path.string());
+  return parse(*read.bytes, path.string());
 }
 
 void InputScript::play(Parsed script) {

@@ -22,6 +22,7 @@
 // warning naming the script line, and the script goes on.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,10 +43,16 @@ public:
     bool ok() const { return error.empty(); }
   };
 
+  /// A script file bigger than this is refused unread; a long one is a few
+  /// kilobytes.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
   explicit InputScript(Engine& engine) : engine_(engine) {}
 
   /// A script is all or nothing: the first bad line rejects it.
   [[nodiscard]] static Parsed parse(std::string_view text, std::string source);
+  /// Reads a regular file of at most kMaxFileBytes, without waiting on
+  /// anything else (a pipe, a device), then parses it.
   [[nodiscard]] static Parsed parseFile(const std::filesystem::path& path);
 
   /// Plays a parsed script from now, replacing any script playing. Throws
