@@ -1,6 +1,7 @@
 // The chase cameras never look from inside a wall or a roof: with something
 // solid behind or above the car, the follow camera and the car camera's chase
-// view pull in along their arm and keep a clear view of the car.
+// view pull in along their arm (or swing it up over the car when the wall is
+// right at the car's tail) and keep a clear view of the car.
 
 #include <functional>
 #include <string>
@@ -40,6 +41,12 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.rig.name << " with a " << c.obstacle.name; }
 
 const Obstacle kWallBehind{"WallBehind", {0, 5, -4}, {30, 10, 1}, [](glm::vec3 p) { return p.z > -3.5f; }};
+// The car's tail (at z = -2) a few centimetres from a tall wall, as after
+// reversing into it: the camera stays on the car's side of the wall and far
+// enough from the car to show all of it, rather than over its boot.
+const Obstacle kWallAtTail{"WallAtTail", {0, 5, -2.6f}, {30, 10, 1}, [](glm::vec3 p) {
+                             return p.z > -2.1f && glm::distance(p, glm::vec3(0, 0.7f, 0)) > 3.5f;
+                           }};
 const Obstacle kLowRoof{"LowRoof", {0, 3, 0}, {30, 1, 60}, [](glm::vec3 p) { return p.y < 2.5f; }};
 
 const Rig kFollow{"FollowCamera", [](GameObject& camera, engine::Transform& car) -> engine::Component& {
@@ -86,8 +93,8 @@ TEST_P(CameraArm, PullsInToKeepAClearViewOfTheCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraArm,
-                         ::testing::Values(Case{kWallBehind, kFollow}, Case{kWallBehind, kChase}, Case{kLowRoof, kFollow},
-                                           Case{kLowRoof, kChase}),
+                         ::testing::Values(Case{kWallBehind, kFollow}, Case{kWallBehind, kChase}, Case{kWallAtTail, kFollow},
+                                           Case{kWallAtTail, kChase}, Case{kLowRoof, kFollow}, Case{kLowRoof, kChase}),
                          [](const auto& info) { return std::string(info.param.rig.name) + info.param.obstacle.name; });
 
 }  // namespace
