@@ -166,8 +166,9 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.stuntText->bold = true;
   h.controls->setActive(false);  // shown when the countdown ends
 
-  // Messages.
-  h.positionSavedText = &ui.text(canvas, "PositionSaved", Place::at({0.5f, 0.7f}, {600, 60}, {0, 0}),
+  // Messages. A checkpoint in a stunt zone shows both its notice and the
+  // stunt's message: the notice stands just under the message, so both read.
+  h.positionSavedText = &ui.text(canvas, "PositionSaved", Place::at({0.5f, 0.72f}, {600, 60}, {0, -95}),
                                  "<b>Position Saved!</b>", 40, kGreen).gameObject();
   h.positionSavedText->setActive(false);
   h.warningText = &ui.text(canvas, "WarningText", Place::at({0.5f, 0.62f}, {700, 50}, {0, 0}),

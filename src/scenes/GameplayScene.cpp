@@ -1,6 +1,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/menu/CanvasFit.h"
 #include "game/menu/RateSystem.h"
 #include "game/track/BasicCameraInput.h"
 #include "game/gameplay/starFxController.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/render/Animation.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/vehicle_kit/FollowCamera.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
 #include "platform/vehicle_kit/TimeKeeper.h"
@@ -353,6 +355,13 @@ void buildGameplayScene(engine::Scene& scene) {
   hud.gp_1->setActive(false);
   hud.gp_2->setActive(false);
   hud.gp_3->setActive(false);
+
+  // The driving display and every dialogue stay whole on a screen narrower
+  // than 16:9 (4:3, a phone held upright), as the menu's do.
+  auto& fit = hud.canvas->addComponent<CanvasFit>();
+  for (GameObject* root : scene.rootObjects()) {
+    if (auto* rootCanvas = root->getComponent<engine::Canvas>()) fit.canvases.emplace_back(*rootCanvas);
+  }
 }
 
 }  // namespace scenes

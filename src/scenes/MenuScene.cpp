@@ -273,7 +273,9 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
   GameObject& footer = ui.group(canvas, "LevelListOffers", Place::fill());
   engine::Button& unlock = ui.button(footer, "UnlockLevelsButton", Place{}, "UNLOCK NEXT LEVEL", [h] { h->showRewardedAd(); },
                                      kGreen);
-  spanX(unlock.gameObject(), kFlowLeft + 0.03f, 0.33f, 0.0f, 84, 90);
+  // Their bottom edge clears the small banner's 60 units at the bottom centre,
+  // which is up in the level lists when the menu is reopened from a level.
+  spanX(unlock.gameObject(), kFlowLeft + 0.03f, 0.33f, 0.0f, 84, 116);
   unlock.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
   ui.image(unlock.gameObject(), "UnlockVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-14, 0}), sprite("icon-video", 50, 50),
            kOrange)
@@ -282,7 +284,7 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
   const int reward = MyStoreHandler::myStoreInstance ? MyStoreHandler::myStoreInstance->videoReward : 0;
   engine::Button& coins = ui.button(footer, "CoinsVideoButton", Place{}, "FREE " + std::to_string(reward) + " COINS",
                                     [h] { h->showRewardedAd_Coins(); }, kOrange);
-  spanX(coins.gameObject(), 0.35f, kFlowRight, 0.0f, 84, 90);
+  spanX(coins.gameObject(), 0.35f, kFlowRight, 0.0f, 84, 116);
   coins.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
   ui.image(coins.gameObject(), "CoinsVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-14, 0}), sprite("icon-video", 50, 50),
            kGreen)

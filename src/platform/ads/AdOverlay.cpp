@@ -40,8 +40,8 @@ engine::GameObject& AdOverlay::root() {
   auto& canvas = go.addComponent<engine::Canvas>();
   canvas.scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
   canvas.referenceResolution = {1280.0f, 720.0f};
-  canvas.matchWidthOrHeight = 1.0f;
   canvas.sortOrder = kSortOrder;
+  fit(canvas);
   go.dontDestroyOnLoad();
   root_ = go;
   for (std::size_t i = 0; i < std::size(layers_); ++i) {
@@ -63,6 +63,19 @@ engine::GameObject& AdOverlay::layer(Layer which) {
 }
 
 engine::Canvas& AdOverlay::canvas() { return *root().getComponent<engine::Canvas>(); }
+
+void AdOverlay::beginFrame() {
+  if (engine::GameObject* go = alive(root_)) {
+    if (auto* c = go->getComponent<engine::Canvas>()) fit(*c);
+  }
+}
+
+void AdOverlay::fit(engine::Canvas& canvas) const {
+  const glm::vec2 screen = screenSize();
+  const glm::vec2 reference = canvas.referenceResolution;
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return;
+  canvas.matchWidthOrHeight = screen.x / screen.y < reference.x / reference.y ? 0.0f : 1.0f;
+}
 
 glm::vec2 AdOverlay::screenSize() const {
   const engine::Device& d = engine_.device();

@@ -2,7 +2,9 @@
 // The canvas the local ad services draw their house ads on: a root object
 // "AdOverlay" that survives scene loads, with a Canvas above the game's own
 // (sort order kSortOrder), laid out for a 1280x720 reference screen matched
-// by height. A scene load or a game that destroys it gets a new one the next
+// by height, or by width on a screen narrower than that (4:3, a phone held
+// upright), so a banner or an ad card never runs off the sides or over
+// half the screen; it follows a resized screen from the next frame. A scene load or a game that destroys it gets a new one the next
 // time a service asks. One per engine: engine.service<ads::AdOverlay>().
 //
 // Layers, bottom to top: Banners (small and large banners, native ads),
@@ -42,6 +44,9 @@ public:
   engine::GameObject& root();
   engine::GameObject& layer(Layer which);
   engine::Canvas& canvas();
+
+  /// Fits the canvas to the screen as it is now.
+  void beginFrame() override;
 
   /// The screen in pixels, as the device reports it.
   glm::vec2 screenSize() const;
@@ -90,6 +95,8 @@ public:
   static void remove(engine::Ref<engine::GameObject>& view);
 
 private:
+  void fit(engine::Canvas& canvas) const;
+
   engine::Engine& engine_;
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::GameObject> layers_[4];
