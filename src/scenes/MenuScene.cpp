@@ -101,6 +101,7 @@ engine::Button& iconButton(UiBuilder& ui, GameObject& parent, const std::string&
         ui.text(b.gameObject(), name + "Caption", Place::at({0.5f, 0.0f}, {place.size.x + 60, 30}, {0, -30}), caption, 20,
                 Color::white());
     t.bold = true;
+    t.outline = true;
   }
   return b;
 }
@@ -115,6 +116,7 @@ void titleBar(UiBuilder& ui, GameObject& screen, const std::string& name, const 
   engine::Text& t = ui.text(screen, name + "Title", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {180, -104}, {560, 70}},
                             "<b>" + title + "</b>", 46, Color::white(), Align::MiddleLeft);
   t.bold = true;
+  t.outline = true;  // the bar's shade fades out under it
   if (onBack) {
     iconButton(ui, screen, name + "BackButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "back", "", kPanel,
                std::move(onBack));
@@ -253,8 +255,15 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
         .raycastTarget = false;
     ui.text(go, id + "_Number", Place::center({tile, 90 * big}, {0, 40 * big}), "<b>" + std::to_string(number) + "</b>",
             static_cast<int>(80 * big), Color::white());
-    ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}), levels[static_cast<std::size_t>(i)]->name,
-            static_cast<int>(std::max(14.0f, 21 * big)), Color::rgb8(255, 248, 235));
+    // The tile is narrower than tall where many levels share a row: the name
+    // wraps inside the tile's own width, not past its edges.
+    engine::Text& levelName = ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}),
+                                      levels[static_cast<std::size_t>(i)]->name, static_cast<int>(std::max(14.0f, 21 * big)),
+                                      Color::rgb8(255, 248, 235));
+    auto* nameRect = levelName.gameObject().getComponent<engine::RectTransform>();
+    nameRect->anchorMin.x = 0.0f;
+    nameRect->anchorMax.x = 1.0f;
+    nameRect->sizeDelta.x = -12.0f;
     buttons.emplace_back(go);
   }
   screen.setActive(false);

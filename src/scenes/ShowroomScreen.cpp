@@ -321,11 +321,14 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.backButton = iconButton(ui, canvas, "ShowroomBackButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "back", kPanel,
                             [s] { s->backVehicleSelection(); })
                      .gameObject();
+  // Both stand straight over the showroom's stage: outlined, so they read on its lights.
   ui.text(canvas, "ShowroomKicker", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {172, -78}, {560, 30}}, "SHOWROOM", 20, kOrange,
-          Align::MiddleLeft);
+          Align::MiddleLeft)
+      .outline = true;
   engine::Text& name = ui.text(canvas, "DriveVehicleName", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {170, -118}, {600, 60}}, "", 46,
                                Color::white(), Align::MiddleLeft);
   name.bold = true;
+  name.outline = true;
   h.vehicleName = name;
 
   // Left: the stats of each vehicle, one panel shown at a time.

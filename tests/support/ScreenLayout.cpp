@@ -101,6 +101,7 @@ glm::vec2 shared(const Rect& a, const Rect& b) {
 struct Drawn {
   enum class Kind { Text, Control, Cover, Banner } kind;
   LaidOutElement element;
+  bool outlined = true;  ///< a text drawn with an outline, or a picture of words (drawn with its own)
 };
 
 struct Walk {
@@ -144,7 +145,7 @@ struct Walk {
         text && text->enabled() && text->color.a > 0.05f && !plain(*text).empty()) {
       const Rect local = engine::RectTransform::computeRect(go, canvasSize);
       const Rect letters = toScreen(ink(*text, local));
-      if (letters.width > 0 && letters.height > 0) out.push_back({Drawn::Kind::Text, {path, letters}});
+      if (letters.width > 0 && letters.height > 0) out.push_back({Drawn::Kind::Text, {path, letters}, text->outline});
     }
     for (const engine::Transform* child : go.transform().children()) visit(child->gameObject(), path, go.name());
   }
@@ -175,6 +176,12 @@ ScreenLayout layOut(const engine::Engine& engine, glm::vec2 screen) {
     });
     if (hidden) continue;
     (d.kind == Drawn::Kind::Text ? layout.texts : layout.controls).push_back(d.element);
+    if (isText && !d.outlined) {
+      const bool backed = std::any_of(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(i), [&](const Drawn& earlier) {
+        return earlier.kind == Drawn::Kind::Cover && contains(earlier.element.rect, d.element.rect);
+      });
+      if (!backed) layout.bare.push_back(d.element);
+    }
     if (d.kind == Drawn::Kind::Control) {
       // A control is under a banner only when the banner is drawn after it.
       for (std::size_t j = i + 1; j < drawn.size(); ++j) {
@@ -206,6 +213,7 @@ std::vector<std::string> ScreenLayout::faults() const {
       if (s.x > 1.0f && s.y > 1.0f) out.push_back(fmt::format("controls overlap: {} and {} ({:.0f} x {:.0f} px)", a, b, s.x, s.y));
     }
   }
+  for (const LaidOutElement& t : bare) out.push_back(fmt::format("text over the scene with no panel and no outline: {}", t.path));
   for (const auto& [control, banner] : covered) out.push_back(fmt::format("control under a banner: {} under {}", control, banner));
   return out;
 }

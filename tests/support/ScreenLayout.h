@@ -1,7 +1,8 @@
 #pragma once
 // What a player would see wrong on the screen as the UI model stands now,
 // worked out from the widgets' rects with no window: texts drawn over each
-// other, controls over each other, and controls under an ad banner.
+// other, controls over each other, controls under an ad banner, and texts
+// straight over the 3D scene with neither a panel behind them nor an outline.
 //
 // Elements are taken in drawing order (Canvas::drawOrder, then depth first).
 // A text counts where its letters are: its rect narrowed to an estimate of
@@ -37,10 +38,13 @@ struct ScreenLayout {
   std::vector<LaidOutElement> texts;     ///< in sight, with their ink rects
   std::vector<LaidOutElement> controls;  ///< buttons, toggles and sliders in sight
   std::vector<LaidOutElement> banners;
+  /// Texts in sight with no solid panel behind them and no outline: over the
+  /// 3D scene they do not read on a pale sky.
+  std::vector<LaidOutElement> bare;
   /// (control, banner) for each control that a banner drawn after it overlaps.
   std::vector<std::pair<std::string, std::string>> covered;
 
-  /// One line per fault: two texts or two controls overlapping, a control under a banner.
+  /// One line per fault: two texts or two controls overlapping, a control under a banner, a bare text.
   std::vector<std::string> faults() const;
   const LaidOutElement* findText(const std::string& name) const;
 };
