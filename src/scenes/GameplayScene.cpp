@@ -19,6 +19,7 @@
 #include "platform/vehicle_kit/OnScreenInput.h"
 #include "platform/vehicle_kit/TimeKeeper.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/HouseAds.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/LevelBuilder.h"
@@ -107,6 +108,7 @@ void addBoostPulse(GameObject& button) {
 
 void buildGameplayScene(engine::Scene& scene) {
   const LevelSet levels = levelsToBuild(scene.engine());
+  advertiseOwnContent(scene.engine(), levels);
 
   // Cameras: the main one follows the car; the air camera takes the
   // cinematic views. The main camera is created first, so it holds the

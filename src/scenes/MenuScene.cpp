@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/HouseAds.h"
 #include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/menu/MenuBackdrop.h"
@@ -382,6 +383,7 @@ void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
 void buildMenuScene(engine::Scene& scene) {
   const LevelSet levels = LevelLoader::loadFolder(LevelLoader::defaultFolder());
   for (const auto& error : levels.errors) spdlog::error("Level not loaded: {}", error);
+  advertiseOwnContent(scene.engine(), levels);
   if (!levels.levels.empty()) {
     buildMenuBackdrop(scene, levels.levels.front());
   } else {

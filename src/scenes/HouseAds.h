@@ -1,0 +1,16 @@
+#pragma once
+// The local ad services' cards advertise this game's own content: a level
+// of either mode to try and the vehicles in the showroom, in turn.
+
+namespace engine {
+class Engine;
+}
+
+namespace scenes {
+
+struct LevelSet;
+
+/// Gives the ad services the house ads for `levels` and the vehicles.
+void advertiseOwnContent(engine::Engine& engine, const LevelSet& levels);
+
+}  // namespace scenes
