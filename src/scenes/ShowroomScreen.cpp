@@ -10,6 +10,7 @@
 #include "game/menu/HighlightPulse.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/PaintSwatch.h"
+#include "game/menu/RestingRing.h"
 #include "game/menu/ShowroomFraming.h"
 #include "game/menu/ShowroomStudio.h"
 #include "game/menu/VehicleSelection_Handler.h"
@@ -356,6 +357,18 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.rightButton = ui.button(canvas, "ShowroomRightButton", Place::at({1.0f, 0.5f}, {96, 96}, {-90, 20}), "",
                             [s] { s->SelectionButtonEvent("Right"); }, kPanel, "arrow-right")
                       .gameObject();
+  // After a browse both arrows rest a moment: a ring round each fills until they answer again.
+  for (GameObject* arrow : {&*h.leftButton, &*h.rightButton}) {
+    engine::Image& ring = ui.image(*arrow, arrow->name() + "Rest", Place::fill(-8), sprite("ring"), kOrange);
+    ring.raycastTarget = false;
+    ring.type = engine::Image::Type::Filled;
+    ring.fillMethod = engine::Image::FillMethod::Radial360;
+    ring.gameObject().setActive(false);
+    auto& rest = arrow->addComponent<RestingRing>();
+    rest.button = *arrow->getComponent<engine::Button>();
+    rest.ring = ring;
+    rest.seconds = VehicleSelection_Handler::kArrowRestSeconds;
+  }
 
   // The lock panel over the bottom of the stage: lock, coin, price (child 2).
   GameObject& locked = ui.panel(canvas, "CarLocked", Place::at({0.5f, 0.0f}, {300, 58}, {0, 206}), Color(0.02f, 0.03f, 0.06f, 0.8f))
