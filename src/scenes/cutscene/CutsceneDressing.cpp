@@ -15,7 +15,6 @@
 #include "game/gameplay/LevelArchitechture.h"
 #include "game/track/ActivateCoins.h"
 #include "game/track/CameraRotation.h"
-#include "game/track/LookCamera.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Animation.h"
@@ -303,21 +302,26 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
   }
   shower.setActive(false);
 
-  // A camera at the kerb keeps the car in view while it circles slowly.
+  // A camera beside the taxi and the passenger keeps both in view while it
+  // circles them slowly (EndingStage places it where the run ended). It
+  // looks at the pair, not at the player's car, which the level end hides.
+  GameObject& framed = scene.createObject("EndingFramed", ending);
+  framed.transform().setPosition(rest + glm::vec3(-2.25f, 1.1f, 3));
   GameObject& camera = scene.createObject("EndingCamera", ending);
   camera.transform().setPosition(rest + glm::vec3(-10, 3.2f, -4));
-  camera.transform().setEulerAngles(lookAngles(camera.transform().position(), rest));
+  camera.transform().setEulerAngles(lookAngles(camera.transform().position(), framed.transform().position()));
   auto& view = camera.addComponent<engine::Camera>();
   view.depth = 12;  // over the finish shot
   view.fieldOfView = 60;
   view.farClipPlane = 900;
   auto& orbit = camera.addComponent<CameraRotation>();
-  orbit.cameraRotateSpeed = 12;
-  orbit.vehicleRoot = kerb.transform();
-  camera.addComponent<LookCamera>();
+  // 0.08 degrees a frame: about a quarter turn would turn the pair end on.
+  orbit.cameraRotateSpeed = 4;
+  orbit.vehicleRoot = framed.transform();
   auto& stage = ending.addComponent<EndingStage>();
   stage.kerb = kerb.transform();
   stage.camera = camera.transform();
+  stage.framed = framed.transform();
   stage.ground = rest.y;
   GameObject& taxi = buildParkedCar(scene, &ending, "EndingTaxi", Color::rgb8(230, 190, 30));
   taxi.transform().setPosition(rest);
