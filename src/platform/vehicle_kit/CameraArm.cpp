@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace vehicle {
 
@@ -30,11 +32,25 @@ glm::vec3 raised(glm::vec3 dir, float angle) {
   return flat / level * std::cos(e) + glm::vec3(0.0f, std::sin(e), 0.0f);
 }
 
+/// Loose things the ray passes through, at most: a stack of crates in a row.
+constexpr int kMaxLooseHits = 8;
+
+/// Metres of clear way along `dir` from `pivot`, up to `full`. Only what
+/// stands still blocks it (the level's static geometry, kinematic doors and
+/// platforms): a loose crate or barrel tumbling past would make the view
+/// pump, and the camera may look through it for the moment it is there.
 float clearAlong(const engine::PhysicsWorld& world, glm::vec3 pivot, glm::vec3 dir, float full, float margin,
                  const engine::Rigidbody* ignore) {
-  float clear = full;
-  if (auto hit = world.raycast(pivot, dir, full + margin, ignore)) clear = std::max(hit->distance - margin, 0.0f);
-  return std::min(clear, full);
+  float travelled = 0.0f;
+  for (int i = 0; i <= kMaxLooseHits; ++i) {
+    auto hit = world.raycast(pivot + dir * travelled, dir, full + margin - travelled, ignore);
+    if (!hit) return full;
+    const bool loose = hit->rigidbody && !hit->rigidbody->isKinematic();
+    if (!loose || i == kMaxLooseHits) return std::clamp(travelled + hit->distance - margin, 0.0f, full);
+    travelled += hit->distance + 0.05f;  // on past it
+    if (travelled >= full + margin) return full;
+  }
+  return full;
 }
 
 }  // namespace

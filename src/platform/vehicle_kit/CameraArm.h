@@ -12,6 +12,9 @@
 // to the lowest angle that gives it minLength clear, and lowers again gently
 // once the way behind is open.
 //
+// Only what stands still is in the way: the level's static geometry and
+// kinematic bodies (doors, platforms); loose props tumbling past are not.
+//
 // The way is looked along from a pivot above the car (the car's own body is
 // never in the way) as the physics world stood after its last step.
 

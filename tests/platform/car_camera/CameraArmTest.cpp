@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle_kit/FollowCamera.h"
 #include "support/EngineFixture.h"
 
@@ -61,6 +62,38 @@ const Rig kChase{"CarCameraChase", [](GameObject& camera, engine::Transform& car
                  }};
 
 class CameraArm : public testing_support::EngineFixture, public ::testing::WithParamInterface<Case> {};
+
+class LooseThings : public testing_support::EngineFixture, public ::testing::WithParamInterface<bool> {};
+
+// A crate knocked loose between the car and its camera does not pull the
+// camera in; the same box standing still does.
+TEST_P(LooseThings, OnlyWhatStandsStillPullsTheCameraIn) {
+  const bool loose = GetParam();
+  testing_support::flatGround(scene());
+  GameObject& crate = object("Crate");
+  crate.transform().setPosition({0, 2.6f, -5});
+  crate.addComponent<engine::BoxCollider>().setSize({1.2f, 1.2f, 1.2f});
+  if (loose) {
+    auto& body = crate.addComponent<engine::Rigidbody>();
+    body.setMass(20.0f);
+    body.setUseGravity(false);  // held in the way for the test's length
+  }
+  testing_support::TestCar car = testing_support::makeCar(scene(), {0, 0, 0});
+  frames(2);
+  GameObject& camera = object("Camera");
+  kChase.make(camera, car.root->transform());
+  // The crate is on the arm's way: the straight line from above the car to the camera's place.
+  run(1.0);
+  const glm::vec3 at = camera.transform().position();
+  if (loose) {
+    EXPECT_LT(at.z, -7.0f) << "the camera stays at its place beyond the crate";
+  } else {
+    EXPECT_GT(at.z, -4.5f) << "the camera stands on the car's side of the block";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LooseThings, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "LooseCrate" : "StaticBlock"); });
 
 TEST_P(CameraArm, PullsInToKeepAClearViewOfTheCar) {
   const Obstacle& o = GetParam().obstacle;
