@@ -108,7 +108,7 @@ void addBoostPulse(GameObject& button) {
 
 void buildGameplayScene(engine::Scene& scene) {
   const LevelSet levels = levelsToBuild(scene.engine());
-  advertiseOwnContent(scene.engine(), levels);
+  advertiseOwnContent(scene.engine(), levels, GameConstant::selectedMode, scene.engine().store().getInt("Selected_level", 1));
 
   // Cameras: the main one follows the car; the air camera takes the
   // cinematic views. The main camera is created first, so it holds the

@@ -11,10 +11,11 @@
 
 namespace scenes {
 
-void advertiseOwnContent(engine::Engine& engine, const LevelSet& levels) {
+void advertiseOwnContent(engine::Engine& engine, const LevelSet& levels, int playingMode, int playingNumber) {
   using HouseAd = ads::AdsSettings::HouseAd;
   std::vector<HouseAd> levelAds;
   for (const LevelData& level : levels.levels) {
+    if (level.mode == playingMode && level.number == playingNumber) continue;
     const bool racing = level.mode == 0;
     std::string headline = "Try ";
     headline += racing ? "Racing" : "Mega Ramp";

@@ -10,7 +10,9 @@ namespace scenes {
 
 struct LevelSet;
 
-/// Gives the ad services the house ads for `levels` and the vehicles.
-void advertiseOwnContent(engine::Engine& engine, const LevelSet& levels);
+/// Gives the ad services the house ads for `levels` and the vehicles; the
+/// level being played (`playingMode`, `playingNumber`), if any, is left out:
+/// an ad for it would tell the player nothing.
+void advertiseOwnContent(engine::Engine& engine, const LevelSet& levels, int playingMode = -1, int playingNumber = -1);
 
 }  // namespace scenes

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/vehicles/VehicleCatalog.h"
 #include "support/EngineFixture.h"
@@ -81,6 +82,20 @@ TEST_F(HouseAds, InterstitialAndLargeBannerShowOurLevelsAndVehiclesAndNoPlacemen
       EXPECT_EQ(t.find("x600"), std::string::npos) << t;
     }
   }
+}
+
+TEST_F(HouseAds, ALevelsBannerNeverAdvertisesTheLevelBeingPlayed) {
+  scenes::startInLevel(engine(), 0, 1, 0);
+  run(1.5);
+  ASSERT_TRUE(engine().service<ads::AdMediationService>().bannerShown()) << "the small banner is up in the level";
+  const std::vector<std::string> banners = adTexts("Banners");
+  ASSERT_FALSE(banners.empty());
+  bool namesContent = false;
+  for (const std::string& t : banners) {
+    namesContent = namesContent || namesOwnContent(t);
+    EXPECT_EQ(t.find("Racing level 1:"), std::string::npos) << t;
+  }
+  EXPECT_TRUE(namesContent) << "the banner advertises another level or a vehicle";
 }
 
 }  // namespace
