@@ -2,6 +2,7 @@
 // ultra-wide and an upright screen, with the ads the flow asks for: no two
 // texts are drawn over each other and no control lies under a banner.
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,8 @@ struct Screen {
   const char* name;
   int width, height;
 };
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name << " " << s.width << "x" << s.height; }
 
 class ScreenLayout : public testing_support::EngineFixture, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -215,6 +218,27 @@ TEST_P(ScreenLayout, FailureScreen) {
   closeInterstitial();
   ASSERT_TRUE(controller().level_fail->activeInHierarchy());
   expectTidy("failure");
+}
+
+// The rewarded video the nitrous offer plays, and the rating prompt the
+// first completion of level 4 shows before its results.
+TEST_P(ScreenLayout, RewardedVideoAndRatingPrompt) {
+  scenes::startInLevel(engine(), 1, 4, 0);
+  // Its opening shots play first.
+  for (int i = 0; i < 60 && !controller().WatchVideoDialogue_Nos->activeInHierarchy(); ++i) run(0.5);
+  ASSERT_TRUE(controller().WatchVideoDialogue_Nos->activeInHierarchy());
+  click("WatchVideoDialogue_NosWatch");
+  run(1.0);
+  ASSERT_TRUE(ads().rewardedVideoPlaying());
+  expectTidy("rewarded video");
+  ads().closeRewardedVideo();
+  run(0.5);
+  if (controller().WatchVideoDialogue_Nos->activeInHierarchy()) controller().SkipButton_NosDuialgue();
+  run(4.9);
+  controller().level_complete_test = true;
+  run(1.0);
+  ASSERT_TRUE(controller().rate_us_dialoug->activeInHierarchy());
+  expectTidy("rating prompt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
