@@ -144,8 +144,13 @@ void UiRenderer::drawText(ImDrawList& list, const engine::Text& text, glm::vec2 
   style.bold = text.bold;
   style.rich = text.richText;
   style.alignment = text.alignment;
-  // Light text gets a soft shadow so it reads over the sky and the track.
-  if (luminance(style.color) > 0.55f && style.color.a > 0.3f) style.shadow = std::max(1.0f, style.size * unit * 0.06f);
+  if (text.outline) {
+    style.outline = std::max(1.0f, style.size * unit * 0.07f);
+    style.outlineColor = glm::vec4(0.02f, 0.03f, 0.06f, 0.9f);
+  } else if (luminance(style.color) > 0.55f && style.color.a > 0.3f) {
+    // Light text gets a soft shadow so it reads over the sky and the track.
+    style.shadow = std::max(1.0f, style.size * unit * 0.06f);
+  }
   text_.draw(list, text.text, min, max, style);
 }
 

@@ -128,6 +128,7 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
                                           kBlue, "icon-nitro");
   h.boostButton = &boostButton.gameObject();
   h.boostText = &ui.text(*h.boostButton, "BoostText", Place::at({1, 1}, {44, 44}, {-6, -6}), "0", 24, Color::white());
+  h.boostText->outline = true;
 
   // The driving controls: arrows and pedals, or pedals alone for tilt.
   h.controls = &ui.group(canvas, "Controls", Place::fill());
@@ -161,22 +162,30 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.boostMeter->fillMethod = engine::Image::FillMethod::Radial360;
   h.boostMeter->setFillAmount(0);
   ui.text(gaugeBack.gameObject(), "BoostLabel", Place::fill(), "NOS", 18, Color::white());
+  // The labels below stand straight over the 3D scene: outlined, so they
+  // read on a pale sky as well as on the road.
   h.propertySetterText = &ui.text(*h.controls, "SteeringText", Place::at({0.5f, 0.0f}, {300, 28}, {0, 196}),
                                   "Normal Steering", 18, Color::rgb8(200, 210, 225));
+  h.propertySetterText->outline = true;
   // The score, and under it the stunt being scored, which may run to a few
   // lines; both stay clear of the clock.
   h.scoreText = &ui.text(*h.controls, "ScoreText", Place::at({1, 1}, {340, 34}, {-230, -120}), "Score: 0", 24, Color::white(),
                          Align::MiddleRight);
+  h.scoreText->outline = true;
   h.stuntText = &ui.text(*h.controls, "StuntText", Place::at({1, 1}, {340, 130}, {-230, -160}), "", 26, kOrange, Align::UpperRight);
   h.stuntText->bold = true;
+  h.stuntText->outline = true;
   h.controls->setActive(false);  // shown when the countdown ends
 
-  // Messages.
-  h.positionSavedText = &ui.text(canvas, "PositionSaved", Place::at({0.5f, 0.7f}, {600, 60}, {0, 0}),
+  // Messages. A checkpoint in a stunt zone shows both its notice and the
+  // stunt's message: the notice stands just under the message, so both read.
+  h.positionSavedText = &ui.text(canvas, "PositionSaved", Place::at({0.5f, 0.72f}, {600, 60}, {0, -95}),
                                  "<b>Position Saved!</b>", 40, kGreen).gameObject();
+  h.positionSavedText->getComponent<engine::Text>()->outline = true;
   h.positionSavedText->setActive(false);
   h.warningText = &ui.text(canvas, "WarningText", Place::at({0.5f, 0.62f}, {700, 50}, {0, 0}),
                            "<b>Wrong way!</b>", 34, kRed).gameObject();
+  h.warningText->getComponent<engine::Text>()->outline = true;
   h.warningText->setActive(false);
   for (const char* kind : {"stunt-awesome", "stunt-amazing", "stunt-crazy", "stunt-insane", "stunt-perfect"}) {
     h.stuntMsg.push_back(sprite(kind, 420, 120));

@@ -1,6 +1,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/menu/CanvasFit.h"
 #include "game/menu/RateSystem.h"
 #include "game/track/BasicCameraInput.h"
 #include "game/gameplay/starFxController.h"
@@ -14,10 +15,12 @@
 #include "platform/engine/render/Animation.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/vehicle_kit/FollowCamera.h"
 #include "platform/vehicle_kit/OnScreenInput.h"
 #include "platform/vehicle_kit/TimeKeeper.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/HouseAds.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/LevelBuilder.h"
@@ -105,6 +108,7 @@ void addBoostPulse(GameObject& button) {
 
 void buildGameplayScene(engine::Scene& scene) {
   const LevelSet levels = levelsToBuild(scene.engine());
+  advertiseOwnContent(scene.engine(), levels, GameConstant::selectedMode, scene.engine().store().getInt("Selected_level", 1));
 
   // Cameras: the main one follows the car; the air camera takes the
   // cinematic views. The main camera is created first, so it holds the
@@ -355,6 +359,13 @@ void buildGameplayScene(engine::Scene& scene) {
   hud.gp_1->setActive(false);
   hud.gp_2->setActive(false);
   hud.gp_3->setActive(false);
+
+  // The driving display and every dialogue stay whole on a screen narrower
+  // than 16:9 (4:3, a phone held upright), as the menu's do.
+  auto& fit = hud.canvas->addComponent<CanvasFit>();
+  for (GameObject* root : scene.rootObjects()) {
+    if (auto* rootCanvas = root->getComponent<engine::Canvas>()) fit.canvases.emplace_back(*rootCanvas);
+  }
 }
 
 }  // namespace scenes

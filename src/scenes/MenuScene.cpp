@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/HouseAds.h"
 #include "scenes/ShowroomScreen.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/levels/ShippedLevels.h"
@@ -111,6 +112,7 @@ engine::Button& iconButton(UiBuilder& ui, GameObject& parent, const std::string&
         ui.text(b.gameObject(), name + "Caption", Place::at({0.5f, 0.0f}, {place.size.x + 60, 30}, {0, -30}), caption, 20,
                 Color::white());
     t.bold = true;
+    t.outline = true;
   }
   return b;
 }
@@ -125,6 +127,7 @@ void titleBar(UiBuilder& ui, GameObject& screen, const std::string& name, const 
   engine::Text& t = ui.text(screen, name + "Title", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {180, -104}, {560, 70}},
                             "<b>" + title + "</b>", 46, Color::white(), Align::MiddleLeft);
   t.bold = true;
+  t.outline = true;  // the bar's shade fades out under it
   if (onBack) {
     iconButton(ui, screen, name + "BackButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "back", "", kPanel,
                std::move(onBack));
@@ -263,8 +266,15 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
         .raycastTarget = false;
     ui.text(go, id + "_Number", Place::center({tile, 90 * big}, {0, 40 * big}), "<b>" + std::to_string(number) + "</b>",
             static_cast<int>(80 * big), Color::white());
-    ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}), levels[static_cast<std::size_t>(i)]->name,
-            static_cast<int>(std::max(14.0f, 21 * big)), Color::rgb8(255, 248, 235));
+    // The tile is narrower than tall where many levels share a row: the name
+    // wraps inside the tile's own width, not past its edges.
+    engine::Text& levelName = ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}),
+                                      levels[static_cast<std::size_t>(i)]->name, static_cast<int>(std::max(14.0f, 21 * big)),
+                                      Color::rgb8(255, 248, 235));
+    auto* nameRect = levelName.gameObject().getComponent<engine::RectTransform>();
+    nameRect->anchorMin.x = 0.0f;
+    nameRect->anchorMax.x = 1.0f;
+    nameRect->sizeDelta.x = -12.0f;
     buttons.emplace_back(go);
   }
   screen.setActive(false);
@@ -283,7 +293,9 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
   GameObject& footer = ui.group(canvas, "LevelListOffers", Place::fill());
   engine::Button& unlock = ui.button(footer, "UnlockLevelsButton", Place{}, "UNLOCK NEXT LEVEL", [h] { h->showRewardedAd(); },
                                      kGreen);
-  spanX(unlock.gameObject(), kFlowLeft + 0.03f, 0.33f, 0.0f, 84, 90);
+  // Their bottom edge clears the small banner's 60 units at the bottom centre,
+  // which is up in the level lists when the menu is reopened from a level.
+  spanX(unlock.gameObject(), kFlowLeft + 0.03f, 0.33f, 0.0f, 84, 116);
   unlock.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
   ui.image(unlock.gameObject(), "UnlockVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-14, 0}), sprite("icon-video", 50, 50),
            kOrange)
@@ -292,7 +304,7 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
   const int reward = MyStoreHandler::myStoreInstance ? MyStoreHandler::myStoreInstance->videoReward : 0;
   engine::Button& coins = ui.button(footer, "CoinsVideoButton", Place{}, "FREE " + std::to_string(reward) + " COINS",
                                     [h] { h->showRewardedAd_Coins(); }, kOrange);
-  spanX(coins.gameObject(), 0.35f, kFlowRight, 0.0f, 84, 90);
+  spanX(coins.gameObject(), 0.35f, kFlowRight, 0.0f, 84, 116);
   coins.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
   ui.image(coins.gameObject(), "CoinsVideoIcon", Place::at({0.0f, 0.5f}, {50, 50}, {-14, 0}), sprite("icon-video", 50, 50),
            kGreen)
@@ -399,6 +411,7 @@ void buildLoadingOverlay(UiBuilder& ui, Menus_Script_Handler& c) {
 
 void buildMenuScene(engine::Scene& scene) {
   const LevelSet& levels = ShippedLevels::get();
+  advertiseOwnContent(scene.engine(), levels);
   // One set of vehicle materials for the backdrop's car and the showroom's:
   // each car wears the paint chosen for it, and a new choice shows on both.
   const VehicleMaterials materials = VehicleCatalog::materials();

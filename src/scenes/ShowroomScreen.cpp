@@ -10,6 +10,7 @@
 #include "game/menu/HighlightPulse.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/PaintSwatch.h"
+#include "game/menu/RestingRing.h"
 #include "game/menu/ShowroomFraming.h"
 #include "game/menu/ShowroomStudio.h"
 #include "game/menu/VehicleSelection_Handler.h"
@@ -321,11 +322,14 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.backButton = iconButton(ui, canvas, "ShowroomBackButton", Place::at({0.0f, 1.0f}, {84, 84}, {66, -62}), "back", kPanel,
                             [s] { s->backVehicleSelection(); })
                      .gameObject();
+  // Both stand straight over the showroom's stage: outlined, so they read on its lights.
   ui.text(canvas, "ShowroomKicker", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {172, -78}, {560, 30}}, "SHOWROOM", 20, kOrange,
-          Align::MiddleLeft);
+          Align::MiddleLeft)
+      .outline = true;
   engine::Text& name = ui.text(canvas, "DriveVehicleName", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {170, -118}, {600, 60}}, "", 46,
                                Color::white(), Align::MiddleLeft);
   name.bold = true;
+  name.outline = true;
   h.vehicleName = name;
 
   // Left: the stats of each vehicle, one panel shown at a time.
@@ -353,6 +357,18 @@ void buildShowroomScreen(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handl
   h.rightButton = ui.button(canvas, "ShowroomRightButton", Place::at({1.0f, 0.5f}, {96, 96}, {-90, 20}), "",
                             [s] { s->SelectionButtonEvent("Right"); }, kPanel, "arrow-right")
                       .gameObject();
+  // After a browse both arrows rest a moment: a ring round each fills until they answer again.
+  for (GameObject* arrow : {&*h.leftButton, &*h.rightButton}) {
+    engine::Image& ring = ui.image(*arrow, arrow->name() + "Rest", Place::fill(-8), sprite("ring"), kOrange);
+    ring.raycastTarget = false;
+    ring.type = engine::Image::Type::Filled;
+    ring.fillMethod = engine::Image::FillMethod::Radial360;
+    ring.gameObject().setActive(false);
+    auto& rest = arrow->addComponent<RestingRing>();
+    rest.button = *arrow->getComponent<engine::Button>();
+    rest.ring = ring;
+    rest.seconds = VehicleSelection_Handler::kArrowRestSeconds;
+  }
 
   // The lock panel over the bottom of the stage: lock, coin, price (child 2).
   GameObject& locked = ui.panel(canvas, "CarLocked", Place::at({0.5f, 0.0f}, {300, 58}, {0, 206}), Color(0.02f, 0.03f, 0.06f, 0.8f))

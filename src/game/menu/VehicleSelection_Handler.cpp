@@ -208,14 +208,19 @@ void VehicleSelection_Handler::ShowEnoughCoinsTo_Purchase() {
   refreshSwatches();
 }
 
+void VehicleSelection_Handler::sayMissingCoins(int price) {
+  const int balance = MyStoreHandler::myStoreInstance->getTotalCoins();
+  if (missingCoinsText) missingCoinsText->text = "You need " + std::to_string(price - balance) + " more coins.";
+  show(insufficientCoins, true);
+}
+
 void VehicleSelection_Handler::Confirmation_Dialogue() {
   clickSound();
   MyStoreHandler& wallet = *MyStoreHandler::myStoreInstance;
   const int balance = wallet.getTotalCoins();
   const int price = wallet.returnCostOfProduct(shownId);
   if (balance < price) {
-    if (missingCoinsText) missingCoinsText->text = "You need " + std::to_string(price - balance) + " more coins.";
-    show(insufficientCoins, true);
+    sayMissingCoins(price);
   } else {
     if (confirmationPrice) confirmationPrice->text = std::to_string(price);
     show(confirmationDialogue, true);

@@ -152,6 +152,8 @@ private:
   void tintBuyControl(const Object& button, const engine::Color& own, int price);
   /// Both buy controls again, after the balance changed.
   void retintBuyControls();
+  /// Says what a purchase of `price` lacks, in the not-enough-coins dialogue.
+  void sayMissingCoins(int price);
   engine::Sequence showVehicle(int vehicleId);
   engine::Sequence ButtonsDelay();
   engine::Sequence particleEffect();

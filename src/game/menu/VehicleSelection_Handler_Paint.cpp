@@ -104,8 +104,13 @@ void VehicleSelection_Handler::BuyColorWithCoins() {
   }
   MyStoreHandler& wallet = *MyStoreHandler::myStoreInstance;
   const int price = wallet.returnCostOfColor(colorID);
-  // A balance below the price buys nothing; otherwise the coins and the
-  // ownership are stored as one change.
+  // A balance below the price buys nothing, and the player is told what is
+  // missing, as for a car; otherwise the coins and the ownership are stored
+  // as one change.
+  if (wallet.getTotalCoins() < price) {
+    sayMissingCoins(price);
+    return;
+  }
   if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::colorKey(shownId, colorID))) return;
   // Bought to be worn: it is the car's colour from now on.
   GameConstant::SetSelectedColor(shownId, colorID);
@@ -131,8 +136,10 @@ void VehicleSelection_Handler::BuyDecleWithCoins() {
   }
   MyStoreHandler& wallet = *MyStoreHandler::myStoreInstance;
   const int price = wallet.returnCostOfDecle(decleID);
-  // A balance below the price buys nothing; otherwise the coins and the
-  // ownership are stored as one change.
+  if (wallet.getTotalCoins() < price) {
+    sayMissingCoins(price);
+    return;
+  }
   if (!coin_purchase::payAndOwn(wallet, engine().store(), price, coin_purchase::decleKey(shownId, decleID))) return;
   GameConstant::SetSelectedDecle(shownId, decleID);
   CarPaint& paint = carPaints.at(static_cast<std::size_t>(shownId));

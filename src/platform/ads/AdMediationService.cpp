@@ -38,12 +38,10 @@ bool AdMediationService::due(const Pending& p) const {
   return p.state == Fill::Loading && frame() > p.frame && now() + kTimeSlack >= p.readyAt;
 }
 
-std::string AdMediationService::placementLabel(int placement) const {
-  const auto& names = settings_.placementNames;
-  if (placement >= 0 && static_cast<std::size_t>(placement) < names.size()) {
-    return fmt::format("Placement {}: {}", placement, names[static_cast<std::size_t>(placement)]);
-  }
-  return fmt::format("Placement {}", placement);
+AdsSettings::HouseAd AdMediationService::nextHouseAd() {
+  const auto& ads = settings_.houseAds;
+  if (ads.empty()) return {settings_.appName, ""};
+  return ads[nextHouseAd_++ % ads.size()];
 }
 
 // --- Start -------------------------------------------------------------------

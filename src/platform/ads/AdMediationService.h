@@ -89,8 +89,8 @@ public:
 
   void afterUpdate() override;
 
-  /// "Placement <n>: <name>" for the drawn ads.
-  std::string placementLabel(int placement) const;
+  /// The house ad the next drawn ad shows (AdsSettings::houseAds in turn).
+  AdsSettings::HouseAd nextHouseAd();
 
 private:
   enum class Fill { None, Loading, Ready };
@@ -125,6 +125,7 @@ private:
   AdCallLog& calls_;
   AdOverlay& overlay_;
   AdsSettings settings_;
+  std::size_t nextHouseAd_ = 0;
 
   bool initialized_ = false;
   std::optional<bool> consent_;

@@ -69,10 +69,9 @@ void AdMediationService::syncBanner() {
   AdOverlay::pin(strip, {0.5f, 0.0f}, {0.5f, 0.0f}, kBannerSize);
   GameObject& badge = overlay_.panel(strip, "Badge", {8.0f, 14.0f, 44.0f, 32.0f}, kAdAccent);
   overlay_.label(badge, "Text", "AD", 20, kAdPanel, Align::MiddleCenter).bold = true;
-  overlay_.label(strip, "Title", settings_.appName + " sponsor", 22, kAdText, Align::MiddleCenter, 6.0f).bold = true;
-  // No placement caption: the game shows its one banner under every screen
-  // with placement 0, whose name ("App exit") belongs to the exit break and
-  // would tell the player something untrue under the driving.
+  // Clear of the badge at the left.
+  GameObject& title = overlay_.element(strip, "TitleBox", {60.0f, 0.0f, kBannerSize.x - 66.0f, kBannerSize.y});
+  overlay_.label(title, "Title", nextHouseAd().headline, 20, kAdText, Align::MiddleCenter, 4.0f).bold = true;
   bannerView_ = strip;
   bannerViewPlacement_ = *placement;
 }
@@ -87,9 +86,11 @@ void AdMediationService::syncInterstitial() {
   GameObject& card = overlay_.panel(view, "Card", {}, kAdPanel);
   AdOverlay::stretch(card, 48.0f);
   overlay_.label(card, "Badge", "Advertisement", 26, kAdAccent, Align::UpperLeft, 24.0f).bold = true;
-  overlay_.label(card, "Title", settings_.appName + " presents", 56, kAdText, Align::MiddleCenter).bold = true;
-  overlay_.label(card, "Placement", "Interstitial - " + placementLabel(*interstitial_), 24, kAdText.withAlpha(0.7f),
-                 Align::LowerCenter, 28.0f);
+  const AdsSettings::HouseAd ad = nextHouseAd();
+  GameObject& body = overlay_.element(card, "Body", {});
+  AdOverlay::pin(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 300.0f});
+  overlay_.label(body, "Title", ad.headline, 52, kAdText, Align::MiddleCenter).bold = true;
+  overlay_.label(card, "Detail", ad.detail, 28, kAdText.withAlpha(0.8f), Align::LowerCenter, 40.0f);
   engine::Button& close = overlay_.button(card, "Close", {}, "Close", [this] { closeInterstitial(); });
   AdOverlay::pin(close.gameObject(), {1.0f, 1.0f}, {1.0f, 1.0f}, kCloseSize, kCloseOffset);
   interstitialView_ = view;
@@ -104,10 +105,11 @@ void AdMediationService::syncVideo() {
   if (!view) {
     GameObject& v = overlay_.backdrop(overlay_.layer(AdOverlay::Layer::FullScreen), "RewardedVideo", Color::black());
     overlay_.label(v, "Badge", "Rewarded video", 26, kAdAccent, Align::UpperLeft, 24.0f).bold = true;
-    overlay_.label(v, "Title", settings_.appName + " - watch to earn your reward", 44, kAdText, Align::MiddleCenter)
-        .bold = true;
-    overlay_.label(v, "Placement", placementLabel(video_->placement), 22, kAdText.withAlpha(0.6f),
-                   Align::LowerLeft, 24.0f);
+    const AdsSettings::HouseAd ad = nextHouseAd();
+    GameObject& body = overlay_.element(v, "Body", {});
+    AdOverlay::pin(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {900.0f, 260.0f});
+    overlay_.label(body, "Title", ad.headline, 44, kAdText, Align::MiddleCenter).bold = true;
+    overlay_.label(v, "Detail", ad.detail, 24, kAdText.withAlpha(0.7f), Align::LowerCenter, 130.0f);
     GameObject& countdown = overlay_.element(v, "Countdown", {});
     AdOverlay::pin(countdown, {0.5f, 0.5f}, {0.5f, 1.0f}, {800.0f, 60.0f}, {0.0f, -50.0f});
     overlay_.label(countdown, "Text", "", 32, kAdText, Align::MiddleCenter);
@@ -165,10 +167,9 @@ void AdMediationService::syncNativeAds() {
       AdOverlay::pin(badge, {0.0f, 1.0f}, {0.0f, 1.0f}, {64.0f, 24.0f}, {6.0f, -6.0f});
       overlay_.label(badge, "Text", "Ad", 16, kAdPanel, Align::MiddleCenter).bold = true;
       const int size = static_cast<int>(std::clamp(rect.height * 0.18f, 12.0f, 30.0f));
-      overlay_.label(box, "Title", "Sponsored: " + settings_.appName, size, kAdPanel, Align::MiddleCenter, 8.0f)
-          .bold = true;
-      overlay_.label(box, "Placement", placementLabel(it->first), std::max(10, size / 2), kAdPanel.withAlpha(0.7f),
-                     Align::LowerRight, 6.0f);
+      const AdsSettings::HouseAd house = nextHouseAd();
+      overlay_.label(box, "Title", house.headline, size, kAdPanel, Align::MiddleCenter, 8.0f).bold = true;
+      overlay_.label(box, "Detail", house.detail, std::max(10, size / 2), kAdPanel.withAlpha(0.7f), Align::LowerCenter, 6.0f);
       ad.view = box;
     } else {
       AdOverlay::place(*view, rect);

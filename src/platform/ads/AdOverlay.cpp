@@ -41,8 +41,8 @@ engine::GameObject& AdOverlay::makeLayer(engine::GameObject& root, std::size_t i
   auto& canvas = go.addComponent<engine::Canvas>();
   canvas.scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
   canvas.referenceResolution = {1280.0f, 720.0f};
-  canvas.matchWidthOrHeight = 1.0f;
   canvas.sortOrder = index == 0 ? kBannerSortOrder : kSortOrder + static_cast<int>(index) - 1;
+  fit(canvas);
   layers_[index] = go;
   return go;
 }
@@ -67,6 +67,21 @@ engine::GameObject& AdOverlay::layer(Layer which) {
 
 engine::Canvas& AdOverlay::canvas() {
   return *layer(Layer::FullScreen).getComponent<engine::Canvas>();
+}
+
+void AdOverlay::beginFrame() {
+  for (const auto& layer : layers_) {
+    if (engine::GameObject* go = alive(layer)) {
+      if (auto* c = go->getComponent<engine::Canvas>()) fit(*c);
+    }
+  }
+}
+
+void AdOverlay::fit(engine::Canvas& canvas) const {
+  const glm::vec2 screen = screenSize();
+  const glm::vec2 reference = canvas.referenceResolution;
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return;
+  canvas.matchWidthOrHeight = screen.x / screen.y < reference.x / reference.y ? 0.0f : 1.0f;
 }
 
 glm::vec2 AdOverlay::screenSize() const {

@@ -1,8 +1,11 @@
 #pragma once
 // The canvases the local ad services draw their house ads on: a root object
 // "AdOverlay" that survives scene loads, holding one Canvas per layer, each
-// laid out for a 1280x720 reference screen matched by height. A scene load
-// or a game that destroys it gets a new one the next time a service asks.
+// laid out for a 1280x720 reference screen matched by height, or by width on
+// a screen narrower than that (4:3, a phone held upright), so a banner or an
+// ad card never runs off the sides or over half the screen; they follow a
+// resized screen from the next frame. A scene load or a game that destroys
+// it gets a new one the next time a service asks.
 // One per engine: engine.service<ads::AdOverlay>().
 //
 // Layers, bottom to top: Banners (small and large banners, native ads) at
@@ -53,6 +56,9 @@ public:
   /// The full-screen layer's Canvas; every layer is laid out as it is.
   engine::Canvas& canvas();
 
+  /// Fits the canvas to the screen as it is now.
+  void beginFrame() override;
+
   /// The screen in pixels, as the device reports it.
   glm::vec2 screenSize() const;
   /// The overlay canvas's size in its own units.
@@ -101,6 +107,7 @@ public:
 
 private:
   engine::GameObject& makeLayer(engine::GameObject& root, std::size_t index);
+  void fit(engine::Canvas& canvas) const;
 
   engine::Engine& engine_;
   engine::Ref<engine::GameObject> root_;

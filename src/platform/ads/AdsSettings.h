@@ -18,9 +18,15 @@ struct AdsSettings {
 
   /// Ad-unit identifier of the one large banner (banner network).
   std::string largeBannerAdUnit = "stunt-drive-large-banner";
-  /// Names shown on the drawn ads, by placement index; an index past the
-  /// end shows as "Placement <n>".
-  std::vector<std::string> placementNames = {"App exit", "Play", "Level end", "Pause", "Rewarded", "Level chosen"};
+  /// What the drawn ads advertise: the game's own content (a level to try, a
+  /// vehicle in the showroom), one after another, a new one for each ad
+  /// shown. None: the app's name alone. A player never sees the machinery
+  /// (placements, ad units) on an ad.
+  struct HouseAd {
+    std::string headline;
+    std::string detail;
+  };
+  std::vector<HouseAd> houseAds;
 
   /// Real seconds from initialize() to the initialisation-success event.
   double initializationSeconds = 0.25;  // >= 0

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
 
+#include "platform/ads/AdMediationService.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/BannerNetwork.h"
 #include "platform/engine/ui/Text.h"
@@ -32,9 +32,9 @@ void BannerNetwork::syncView() {
     AdOverlay::pin(badge, {0.0f, 1.0f}, {0.0f, 1.0f}, {64.0f, 24.0f}, {6.0f, -6.0f});
     overlay_.label(badge, "Text", "Ad", 16, ink, Align::MiddleCenter).bold = true;
     const int size = static_cast<int>(std::clamp(rect.width * 0.09f, 12.0f, 36.0f));
-    overlay_.label(box, "Title", "Advertisement", size, ink, Align::MiddleCenter, 8.0f).bold = true;
-    overlay_.label(box, "Unit", fmt::format("{}  {}x{}", b->adUnitId_, b->size_.width, b->size_.height),
-                   std::max(10, size / 2), ink.withAlpha(0.7f), Align::LowerCenter, 6.0f);
+    const AdsSettings::HouseAd ad = mediation_.nextHouseAd();
+    overlay_.label(box, "Title", ad.headline, size, ink, Align::MiddleCenter, 12.0f).bold = true;
+    overlay_.label(box, "Detail", ad.detail, std::max(10, size * 2 / 3), ink.withAlpha(0.75f), Align::LowerCenter, 12.0f);
     b->view_ = box;
   }
 }

@@ -17,6 +17,21 @@ using Align = engine::Text::Alignment;
 
 constexpr int kToastFontSize = 24;
 
+// Dark as the game's own dialogues, so quitting does not flash a white card.
+const Color kDialogPanel = Color::rgb8(28, 36, 52);
+const Color kDialogInk = Color::rgb8(236, 240, 248);
+
+/// A button of the dialog in `fill`, with a white caption.
+void paint(engine::Button& button, Color fill) {
+  if (auto* image = button.gameObject().getComponent<engine::Image>()) image->color = fill;
+  if (engine::Transform* caption = button.gameObject().transform().find("Caption")) {
+    if (auto* text = caption->gameObject().getComponent<engine::Text>()) {
+      text->color = Color::white();
+      text->bold = true;
+    }
+  }
+}
+
 }  // namespace
 
 void NativeBridge::syncView() {
@@ -25,15 +40,17 @@ void NativeBridge::syncView() {
   } else if (!AdOverlay::alive(exitView_)) {
     engine::GameObject& dim =
         overlay_.backdrop(overlay_.layer(AdOverlay::Layer::Dialogs), "ExitDialog", Color(0.0f, 0.0f, 0.0f, 0.6f));
-    engine::GameObject& box = overlay_.panel(dim, "Box", {}, Color::rgb8(250, 250, 250));
+    engine::GameObject& box = overlay_.panel(dim, "Box", {}, kDialogPanel);
     AdOverlay::pin(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {620.0f, 300.0f});
-    const Color ink = Color::rgb8(30, 30, 30);
+    const Color ink = kDialogInk;
     overlay_.label(box, "Title", "Exit " + mediation_.appName() + "?", 40, ink, Align::UpperCenter, 28.0f).bold = true;
     overlay_.label(box, "Message", "Do you really want to quit the game?", 26, ink, Align::MiddleCenter, 28.0f);
     engine::Button& yes = overlay_.button(box, "Yes", {}, "Yes", [this] { confirmExit(); });
     AdOverlay::pin(yes.gameObject(), {0.5f, 0.0f}, {1.0f, 0.0f}, {200.0f, 64.0f}, {-20.0f, 28.0f});
+    paint(yes, Color::rgb8(225, 60, 55));
     engine::Button& no = overlay_.button(box, "No", {}, "No", [this] { dismissExitDialog(); });
     AdOverlay::pin(no.gameObject(), {0.5f, 0.0f}, {0.0f, 0.0f}, {200.0f, 64.0f}, {20.0f, 28.0f});
+    paint(no, Color::rgb8(60, 185, 95));
     exitView_ = dim;
   }
 

@@ -6,6 +6,15 @@
 // under the ground. The arm pulls in at once and lets out gently once the
 // way is clear again, so the view does not pump at every lamp post.
 //
+// An arm pulled in shorter than minLength would leave the camera over the
+// car's own roof or bumper (a car reversing against a wall), showing half a
+// car from too close: it swings up over the car instead, as a crane would,
+// to the lowest angle that gives it minLength clear, and lowers again gently
+// once the way behind is open.
+//
+// Only what stands still is in the way: the level's static geometry and
+// kinematic bodies (doors, platforms); loose props tumbling past are not.
+//
 // The way is looked along from a pivot above the car (the car's own body is
 // never in the way) as the physics world stood after its last step.
 
@@ -22,6 +31,11 @@ class CameraArm {
 public:
   float margin = 0.5f;   ///< metres kept between the camera and what is in the way
   float letOut = 4.0f;   ///< 1/s: how fast the arm grows back once the way is clear
+  /// Metres: a clear arm shorter than this (and than the wanted one) swings up.
+  float minLength = 4.0f;
+  /// Radians the arm may swing up over its wanted angle, at most to 80 degrees above level.
+  float maxLift = 1.2f;
+  float liftSharpness = 8.0f;  ///< 1/s: how fast the arm swings up when it must
 
   /// Where the camera may stand on the way from `pivot` to `wanted`. `ignore`
   /// is the followed car's body; `cut` forgets the last length (a new view).
@@ -36,11 +50,14 @@ public:
 
   /// Whether the last place() had to pull in.
   bool blocked() const { return blocked_; }
+  /// Radians the arm stands swung up over its wanted angle.
+  float lift() const { return lift_; }
 
 private:
   float length_ = -1.0f;  ///< metres, the arm as it was last placed; negative before the first
   bool blocked_ = false;
   bool easing_ = false;  ///< pulled in at the last place, or still letting out since
+  float lift_ = 0.0f;    ///< radians, see lift()
 };
 
 }  // namespace vehicle

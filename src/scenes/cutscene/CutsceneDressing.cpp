@@ -302,7 +302,9 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
   }
   shower.setActive(false);
 
-  // A camera at the kerb keeps the car in view while it circles slowly.
+  // A camera beside the taxi and the passenger keeps both in view while it
+  // circles them slowly (EndingStage places it where the run ended). It
+  // looks at the pair, not at the player's car, which the level end hides.
   GameObject& camera = scene.createObject("EndingCamera", ending);
   camera.transform().setPosition(rest + glm::vec3(-10, 3.2f, -4));
   camera.transform().setEulerAngles(lookAngles(camera.transform().position(), rest + glm::vec3(-2.25f, 1, 3)));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "game/cutscene/Cutscene.h"
@@ -250,6 +252,35 @@ TEST_F(OpeningInTheGame, AnUnansweredPhoneGivesACarAtTheLevelsCutsceneTime) {
       EXPECT_TRUE(opening.finished()) << "the car comes with the end of the call";
       EXPECT_NE(engine().findWithTag("Player"), nullptr);
     }
+  }
+}
+
+// Level 1's opening looks at its driver all through: from the first shot,
+// through the call, to his walk to the car, he stands inside the picture
+// and never walks into the lens.
+TEST_F(OpeningInTheGame, TheFirstLevelsOpeningKeepsTheDriverInThePicture) {
+  scenes::startInLevel(engine(), 0, 1, 0);
+  GamePlayScript_Handler& c = *GamePlayScript_Handler::gph;
+  StartingCutScene& opening = *c.currentArchitecture->startingCutScene;
+  const float tanHalf = std::tan(glm::radians(30.0f));
+  auto check = [&](double at) {
+    const engine::Transform& camera = opening.CameraCutScene->transform();
+    const glm::vec3 chest = opening.Driver->transform().position() + glm::vec3(0, 1.1f, 0);
+    const glm::vec3 seen = glm::inverse(camera.rotation()) * (chest - camera.position());
+    ASSERT_GT(seen.z, 2.5f) << at << " s: in front of the camera, not at its lens";
+    EXPECT_LT(std::abs(seen.x / seen.z), 0.9f * tanHalf * 16.0f / 9.0f) << at << " s";
+    EXPECT_LT(std::abs(seen.y / seen.z), 0.9f * tanHalf) << at << " s";
+  };
+  double t = 0;
+  // Each camera move takes up to 3 s; the shots are looked at once it has come.
+  for (; t < 12; t += 0.5) {
+    run(0.5);
+    if (t >= 3) check(t);
+  }
+  opening.OnCallPicked();
+  for (; t < 32; t += 0.5) {
+    run(0.5);
+    check(t);
   }
 }
 

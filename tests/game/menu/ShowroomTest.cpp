@@ -379,6 +379,64 @@ TEST_F(Showroom, TheChosenPaintSurvivesARestartAndIsShownWhereverTheCarIs) {
   EXPECT_EQ(game.Car_Decle_Materials[0]->mainTexture, game.Car1_Decle[1]);
 }
 
+// A buy press the balance cannot cover takes nothing, and says what is
+// missing, as the unlock control of a car does.
+TEST_F(Showroom, AnUnaffordableColourOrDecalSaysHowManyCoinsAreMissing) {
+  struct Case {
+    const char* swatch;
+    const char* buy;
+    int price;
+  };
+  const Case cases[] = {{"ColorSwatch_0_2", "ColorBuyButton", prices.costOfColors[2]},
+                        {"DecleSwatch_0_1", "DecleBuyButton", prices.costOfDecles[1]}};
+  openShowroom(0);
+  click("PaintButton");
+  for (const Case& c : cases) {
+    ASSERT_GT(c.price, 1) << c.buy;
+    store().setInt("totalCoins_Earned", c.price - 1);
+    click(c.swatch);
+    ASSERT_FALSE(shown(room().insufficientCoins));
+    click(c.buy);
+    EXPECT_TRUE(shown(room().insufficientCoins)) << c.buy;
+    EXPECT_EQ(room().missingCoinsText->text, "You need 1 more coins.") << c.buy;
+    EXPECT_EQ(coins(), c.price - 1) << c.buy << " took nothing";
+    click("InsufficientCoinsOkButton");
+    EXPECT_FALSE(shown(room().insufficientCoins));
+    EXPECT_TRUE(room().inColorPicker) << "and the pickers stay open";
+  }
+  EXPECT_EQ(GameConstant::GetColorStatus(0, 2), 0);
+  EXPECT_EQ(GameConstant::GetDecleStatus(0, 1), 0);
+}
+
+// The arrows rest after a browse, and show it: a ring round each fills over
+// the rest and goes once they answer again.
+TEST_F(Showroom, RestingArrowsShowARingThatFillsUntilTheyAnswer) {
+  store().setInt("Car1", 1);
+  store().setInt("Car2", 1);
+  openShowroom(0);
+  auto ringOf = [&](const char* arrow) -> GameObject& {
+    engine::Transform* t = room().rightButton->transform().parent()->find(arrow)->find(std::string(arrow) + "Rest");
+    if (!t) throw std::runtime_error(std::string("no ring on ") + arrow);
+    return t->gameObject();
+  };
+  auto ring = [&](const char* arrow) -> engine::Image* {
+    GameObject& go = ringOf(arrow);
+    return go.activeInHierarchy() ? go.getComponent<engine::Image>() : nullptr;
+  };
+  ASSERT_FALSE(ring("ShowroomRightButton")) << "no ring while the arrows answer";
+  click("ShowroomRightButton");
+  ASSERT_FALSE(pressable(room().leftButton));
+  run(1.0);
+  for (const char* arrow : {"ShowroomLeftButton", "ShowroomRightButton"}) {
+    ASSERT_TRUE(ring(arrow)) << arrow;
+    EXPECT_NEAR(ring(arrow)->fillAmount(), 0.5f, 0.05f) << arrow;
+  }
+  run(1.05);
+  EXPECT_TRUE(pressable(room().rightButton));
+  EXPECT_FALSE(ring("ShowroomLeftButton"));
+  EXPECT_FALSE(ring("ShowroomRightButton"));
+}
+
 TEST_F(Showroom, APaintThePriceListLacksIsNotForSaleEvenToTheLargestBalance) {
   openShowroom(INT_MAX);
   MyStoreHandler::myStoreInstance->costOfColors.resize(2);  // colours 2.. have no price

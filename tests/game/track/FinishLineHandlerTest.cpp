@@ -1,6 +1,10 @@
 // The car and the tagged volumes of the real levels: pickups, the end
 // volumes with their waits, low-gravity zones, doors and the colour gate.
 
+#include <cmath>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "game/track/GravitycameraHandler.h"
@@ -117,6 +121,31 @@ TEST_F(FinishLine, TheFirstEndVolumeDecidesTheRun) {
   EXPECT_TRUE(controller().LevelCompleteCanvas->activeSelf());
   EXPECT_FALSE(controller().Endscene->activeSelf());
   EXPECT_FALSE(controller().level_fail->activeSelf());
+}
+
+// The passenger's ending looks at what it is about: the taxi and the
+// passenger stand well inside the picture, neither too close to the camera,
+// from the first frame of the scene to its last.
+TEST_F(FinishLine, TheEndingShotFramesTheTaxiAndThePassenger) {
+  drive(1, 2);
+  handler().onTriggerEnter(taggedVolume("Levelcomplete"));
+  run(4.1);  // the ending comes four seconds after the finish volume
+  ASSERT_TRUE(controller().Endscene && controller().Endscene->activeSelf());
+  engine::Transform& camera = named("EndingCamera").transform();
+  engine::Transform& taxi = named("EndingTaxi").transform();
+  engine::Transform& kerb = named("PickUpSpot").transform();
+  const float tanHalf = std::tan(glm::radians(30.0f));  // the 60 degree view, upright
+  for (int frame = 0; frame < 330; frame += 30) {
+    for (const auto& [what, point] : {std::pair{"taxi", taxi.position() + glm::vec3(0, 0.7f, 0)},
+                                      std::pair{"passenger", kerb.position() + glm::vec3(0, 1.0f, 0)}}) {
+      const glm::vec3 seen = glm::inverse(camera.rotation()) * (point - camera.position());
+      ASSERT_GT(seen.z, 4.0f) << what << " at frame " << frame << ": in front, not at the lens";
+      // Inside the middle 70% of a 16:9 picture.
+      EXPECT_LT(std::abs(seen.x / seen.z), 0.7f * tanHalf * 16.0f / 9.0f) << what << " at frame " << frame;
+      EXPECT_LT(std::abs(seen.y / seen.z), 0.7f * tanHalf) << what << " at frame " << frame;
+    }
+    frames(30);
+  }
 }
 
 TEST_F(FinishLine, LeavingALowGravityZoneCompletesSixRealSecondsLaterWithTheEngineOff) {

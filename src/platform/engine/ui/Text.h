@@ -23,6 +23,9 @@ public:
   Alignment alignment = Alignment::UpperLeft;
   bool bold = false;
   bool richText = true;
+  /// A dark outline round the letters, for a label drawn straight over the
+  /// 3D scene with no panel behind it: it reads on a pale sky as on the road.
+  bool outline = false;
   /// Labels let clicks through by default, so a caption over a button never
   /// steals its clicks.
   bool raycastTarget = false;
