@@ -1,10 +1,18 @@
 #include "desktop/GpuMesh.h"
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 
 namespace desktop {
 
 GpuMesh::GpuMesh(const MeshData& data) : indexCount_(data.indices.size()) {
+  if (!data.vertices.empty()) {
+    bounds_ = {data.vertices.front().position, data.vertices.front().position};
+    for (const MeshVertex& v : data.vertices) {
+      bounds_.min = glm::min(bounds_.min, v.position);
+      bounds_.max = glm::max(bounds_.max, v.position);
+    }
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);

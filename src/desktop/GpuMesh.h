@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "desktop/Aabb.h"
 #include "desktop/MeshData.h"
 
 namespace desktop {
@@ -17,10 +18,13 @@ public:
 
   void draw() const;
   std::size_t triangleCount() const { return indexCount_ / 3; }
+  /// The vertices' extent, object space.
+  const Aabb& bounds() const { return bounds_; }
 
 private:
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t indexCount_ = 0;
+  Aabb bounds_;
 };
 
 }  // namespace desktop

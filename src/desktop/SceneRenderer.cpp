@@ -9,11 +9,13 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "desktop/Frustum.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
 #include "desktop/MeshBuilder.h"
 #include "desktop/MeshCache.h"
 #include "desktop/ParticleRenderer.h"
+#include "desktop/RenderBounds.h"
 #include "desktop/TextureCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
@@ -193,7 +195,11 @@ struct SceneRenderer::Frame {
   glm::vec3 lightColor{0.0f};
   bool shadows = false;
   glm::mat4 shadowMatrix{1.0f};
-  std::vector<engine::MeshRenderer*> renderers;
+  struct Drawable {
+    engine::MeshRenderer* renderer;
+    const RenderBounds::Placed* placed;
+  };
+  std::vector<Drawable> drawables;
 };
 
 SceneRenderer::SceneRenderer()
@@ -204,6 +210,7 @@ SceneRenderer::SceneRenderer()
       meshes_(std::make_unique<MeshCache>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
+      bounds_(std::make_unique<RenderBounds>()),
       skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())) {
 }
 
@@ -377,9 +384,10 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   std::vector<const std::shared_ptr<engine::Texture>*> textures;
   for (engine::MeshRenderer* r : engine.findObjectsOfType<engine::MeshRenderer>()) {
     if (!r->isActiveAndEnabled()) continue;
-    f.renderers.push_back(r);
+    f.drawables.push_back({r, &bounds_->of(*r, meshes_->get(r->mesh).bounds())});
     if (r->material) textures.push_back(&r->material->mainTexture);
   }
+  bounds_->endFrame();
   if (settings.skybox) textures.push_back(&settings.skybox->mainTexture);
   // A new scene's textures are painted side by side; the frame waits a
   // little for them, then shows what is not done yet in its average colour.
@@ -473,11 +481,15 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   glPolygonOffset(1.5f, 2.0f);
   depth_->use();
   depth_->set("uViewProjection", lightViewProjection);
-  for (engine::MeshRenderer* r : f.renderers) {
+  // What lies outside the shadow map's box is clipped from it anyway.
+  const Frustum lightBox(lightViewProjection);
+  for (const Frame::Drawable& d : f.drawables) {
+    const engine::MeshRenderer* r = d.renderer;
     if (!r->castShadows) continue;
     if (r->mesh.kind == engine::Mesh::Kind::Plane) continue;  // the ground receives, it does not cast
     if (r->material && r->material->color.a < 0.99f) continue;
-    depth_->set("uModel", r->transform().localToWorld());
+    if (!lightBox.sees(d.placed->world)) continue;
+    depth_->set("uModel", d.placed->model);
     meshes_->get(r->mesh).draw();
     ++stats_.drawCalls;
   }
@@ -520,16 +532,22 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
   struct Item {
     float order;
     bool cutout;
-    engine::MeshRenderer* renderer;
+    const Frame::Drawable* drawable;
   };
+  const Frustum view(f.viewProjection);
   std::vector<Item> list;
-  for (engine::MeshRenderer* r : f.renderers) {
+  for (const Frame::Drawable& drawable : f.drawables) {
+    const engine::MeshRenderer* r = drawable.renderer;
     const bool clear = r->material && r->material->color.a < 0.99f;
     if (clear != transparent) continue;
-    float d = glm::length(r->transform().position() - f.cameraPosition);
+    if (!view.sees(drawable.placed->world)) {
+      ++stats_.culled;
+      continue;
+    }
+    float d = glm::length(glm::vec3(drawable.placed->model[3]) - f.cameraPosition);
     // Ground planes are the backdrop: drawn last, they shade only what shows.
     if (!transparent && r->mesh.kind == engine::Mesh::Kind::Plane) d += 1e6f;
-    list.push_back({d, !transparent && cutsOut(r->material.get()), r});
+    list.push_back({d, !transparent && cutsOut(r->material.get()), &drawable});
   }
   if (list.empty()) return;
   // Transparent ones back to front; opaque ones front to back, so that
@@ -547,9 +565,9 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
       useLit(program, engine, f);
       current = &program;
     }
-    const engine::MeshRenderer* r = item.renderer;
+    const engine::MeshRenderer* r = item.drawable->renderer;
     const engine::Material& m = r->material ? *r->material : kDefault;
-    const glm::mat4 model = r->transform().localToWorld();
+    const glm::mat4& model = item.drawable->placed->model;
     program.set("uModel", model);
     program.set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(model))));
     program.set("uColor", m.color.toVec4());
