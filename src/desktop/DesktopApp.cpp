@@ -95,6 +95,8 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   int exitCode = 0;
   bool quit = false;
   int framesRun = 0;
+  double scaleSum = 0.0;
+  float scaleLow = 1.0f;
 
   while (!quit) {
     const auto start = Clock::now();
@@ -163,6 +165,8 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     previous = now;
     stats.add(lastInterval, work);
     renderScale.frame(lastInterval);
+    scaleSum += renderScale.scale();
+    scaleLow = std::min(scaleLow, renderScale.scale());
     if (engine.quitRequested()) quit = true;
     if (options.runSeconds >= 0 && seconds(now - runStart) >= options.runSeconds) quit = true;
     ++framesRun;
@@ -171,6 +175,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
 
   if (options.stats) {
     spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+    spdlog::info("Render scale mean {:.2f}, lowest {:.2f}", framesRun > 0 ? scaleSum / framesRun : 1.0, scaleLow);
     spdlog::info("Peak memory {:.0f} MiB (windowed)", engine::process::peakResidentMiB());
   }
   spdlog::info("Window run ended after {} frames ({:.2f} s)", framesRun, seconds(Clock::now() - runStart));
