@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
 
+#include "desktop/InstanceBuffer.h"
+
 namespace desktop {
 
 GpuMesh::GpuMesh(const MeshData& data) : indexCount_(data.indices.size()) {
@@ -45,6 +47,18 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::draw() const {
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const {
+  if (count == 0) return;
+  glBindVertexArray(vao_);
+  instances.bindAttributes(first);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
 }
 
 }  // namespace desktop

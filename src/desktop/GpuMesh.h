@@ -1,6 +1,7 @@
 #pragma once
 // A mesh uploaded to the GPU: vertex array, vertex buffer and index buffer.
-// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour, 4 paint.
+// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour, 4 paint; an
+// instanced draw adds its placements from an InstanceBuffer.
 
 #include <cstddef>
 
@@ -8,6 +9,8 @@
 #include "desktop/MeshData.h"
 
 namespace desktop {
+
+class InstanceBuffer;
 
 class GpuMesh {
 public:
@@ -17,6 +20,8 @@ public:
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   void draw() const;
+  /// Draws `count` copies placed by the buffer's records from `first` on.
+  void drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const;
   std::size_t triangleCount() const { return indexCount_ / 3; }
   /// The vertices' extent, object space.
   const Aabb& bounds() const { return bounds_; }

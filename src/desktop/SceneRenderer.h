@@ -30,6 +30,7 @@ class MeshCache;
 class TextureCache;
 class ParticleRenderer;
 class RenderBounds;
+class InstanceBuffer;
 
 class SceneRenderer {
 public:
@@ -84,6 +85,9 @@ private:
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<RenderBounds> bounds_;
+  /// One per pass, so that no pass overwrites placements a draw before it
+  /// may still be reading.
+  std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;
   std::unique_ptr<GpuMesh> skyDome_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
