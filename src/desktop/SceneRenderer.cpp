@@ -365,7 +365,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float sc
 void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
-  engine::Camera* camera = engine::Camera::active(engine);
+  engine::Camera* camera = engine::Camera::active(cameras_.in(engine));
   if (!camera) {
     // Nothing looks at the scene: a menu made only of UI, or a scene loading.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -381,7 +381,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   f.projection = camera->projectionMatrix(static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1)));
   f.viewProjection = f.projection * f.view;
   f.cameraPosition = camera->transform().position();
-  for (engine::Light* l : engine.findObjectsOfType<engine::Light>()) {
+  for (engine::Light* l : lights_.in(engine)) {
     if (!l->isActiveAndEnabled() || l->type != engine::Light::Type::Directional) continue;
     if (!f.light || l->intensity > f.light->intensity) f.light = l;
   }
@@ -390,7 +390,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     f.lightColor = rgb(f.light->color) * std::clamp(f.light->intensity, 0.0f, 8.0f);
   }
   std::vector<const std::shared_ptr<engine::Texture>*> textures;
-  for (engine::MeshRenderer* r : engine.findObjectsOfType<engine::MeshRenderer>()) {
+  for (engine::MeshRenderer* r : renderers_.in(engine)) {
     if (!r->isActiveAndEnabled()) continue;
     f.drawables.push_back({r, &bounds_->of(*r, meshes_->get(r->mesh).bounds())});
     if (r->material) textures.push_back(&r->material->mainTexture);

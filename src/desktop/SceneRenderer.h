@@ -17,9 +17,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "desktop/FoundComponents.h"
+
 namespace engine {
 class Engine;
 class Camera;
+class Light;
+class MeshRenderer;
 }
 
 namespace desktop {
@@ -85,6 +89,9 @@ private:
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<RenderBounds> bounds_;
+  FoundComponents<engine::Camera> cameras_;
+  FoundComponents<engine::Light> lights_;
+  FoundComponents<engine::MeshRenderer> renderers_;
   /// One per pass, so that no pass overwrites placements a draw before it
   /// may still be reading.
   std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;

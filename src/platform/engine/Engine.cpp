@@ -59,6 +59,7 @@ bool Engine::hasCurrent() { return g_current != nullptr; }
 // --- Component state -------------------------------------------------------
 
 void Engine::sync(Component& c) {
+  ++structureVersion_;
   if (c.pendingAwake_) return;
   GameObject& go = *c.owner_;
   if (go.activeInHierarchy_ && !c.awoken_) {
@@ -251,6 +252,7 @@ bool Engine::sceneLoadPending() const {
 // --- Destruction -----------------------------------------------------------
 
 void Engine::retire(Component& c) {
+  ++structureVersion_;
   if (c.live_) {
     c.live_ = false;
     removeLive(c);
