@@ -397,6 +397,11 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   }
   bounds_->endFrame();
   if (settings.skybox) textures.push_back(&settings.skybox->mainTexture);
+  // Materials are shared: a level's thousands of pieces hold a few dozen.
+  const auto byTexture = [](const auto* a, const auto* b) { return a->get() < b->get(); };
+  std::sort(textures.begin(), textures.end(), byTexture);
+  textures.erase(std::unique(textures.begin(), textures.end(), [](const auto* a, const auto* b) { return a->get() == b->get(); }),
+                 textures.end());
   // A new scene's textures are painted side by side; the frame waits a
   // little for them, then shows what is not done yet in its average colour.
   textures_->prepare(textures);
