@@ -66,6 +66,7 @@ struct Display {
   std::unique_ptr<desktop::Window> window;
   std::unique_ptr<desktop::ImGuiLayer> imgui;
   std::unique_ptr<desktop::UiRenderer> ui;
+  desktop::ScreenEffectPainter effects;
 };
 
 Display& display() {
@@ -78,7 +79,7 @@ void drawFrame(engine::Engine& e, desktop::SceneRenderer& renderer) {
   e.frame();
   renderer.render(e, kScreen, 1.0f);
   d.imgui->begin();
-  desktop::ScreenEffectPainter::draw(d.imgui->background(), e, glm::vec2(kScreen));
+  d.effects.draw(d.imgui->background(), e, glm::vec2(kScreen));
   d.ui->draw(d.imgui->background(), e, glm::vec2(kScreen), {});
   d.imgui->end();
   glFinish();

@@ -70,6 +70,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   InputMapper input(engine);
   AudioOutput audio;
   KeysOverlay keys;
+  ScreenEffectPainter effects;
   FrameStats stats;
   auto& quality = engine.service<engine::QualitySettings>();
   // A screenshot shows the scene at its quality's resolution, however busy the machine.
@@ -130,7 +131,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     renderer.render(engine, drawable, renderScale.scale());
     imgui.begin();
     const glm::vec2 screen(size);
-    ScreenEffectPainter::draw(imgui.background(), engine, screen);
+    effects.draw(imgui.background(), engine, screen);
     ui.draw(imgui.background(), engine, screen, {input.hovered(), input.pressed()});
     keys.draw(imgui.foreground(), ui, screen, engine.time().unscaledTime());
     if (options.stats) drawStats(imgui.foreground(), ui, screen, lastInterval * 1000.0, renderer.stats());

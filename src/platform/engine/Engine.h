@@ -214,7 +214,7 @@ private:
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   int awakeHold_ = 0;
-  std::uint64_t structureVersion_ = 1;
+  std::uint64_t structureVersion_ = 0;
   bool quit_ = false;
   bool framesDrawn_ = false;
 
