@@ -56,6 +56,10 @@ namespace desktop {
 void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const {
   if (count == 0) return;
   glBindVertexArray(vao_);
+  if (!instanced_) {
+    InstanceBuffer::enableAttributes();
+    instanced_ = true;
+  }
   instances.bindAttributes(first);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));

@@ -30,6 +30,9 @@ private:
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t indexCount_ = 0;
   Aabb bounds_;
+  /// The vertex array's instance attributes are on (set at the first instanced draw:
+  /// an array switched on with no buffer behind it would fail a plain draw).
+  mutable bool instanced_ = false;
 };
 
 }  // namespace desktop

@@ -20,14 +20,19 @@ void InstanceBuffer::upload(const std::vector<InstanceRecord>& records) {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, records.data());
 }
 
+void InstanceBuffer::enableAttributes() {
+  for (unsigned location = kFirstLocation; location < kFirstLocation + kLocations; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+}
+
 void InstanceBuffer::bindAttributes(std::size_t first) const {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const auto stride = static_cast<GLsizei>(sizeof(InstanceRecord));
   const std::size_t base = first * sizeof(InstanceRecord);
   auto column = [&](GLuint location, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offset));
-    glVertexAttribDivisor(location, 1);
   };
   for (unsigned c = 0; c < 4; ++c) column(kFirstLocation + c, 4, offsetof(InstanceRecord, model) + c * sizeof(glm::vec4));
   for (unsigned c = 0; c < 3; ++c) column(kFirstLocation + 4 + c, 3, offsetof(InstanceRecord, normal) + c * sizeof(glm::vec3));

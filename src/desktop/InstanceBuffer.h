@@ -29,6 +29,8 @@ public:
 
   /// Replaces the records (the GL keeps drawing from the old ones until done).
   void upload(const std::vector<InstanceRecord>& records);
+  /// Turns the bound vertex array's instance attributes on (once per array).
+  static void enableAttributes();
   /// Points the bound vertex array's instance attributes at record `first`.
   void bindAttributes(std::size_t first) const;
 
