@@ -8,8 +8,19 @@
 //
 //   BM_FirstGameplayFrame/1   level 1 as shipped
 //   BM_FirstGameplayFrame/10  ten times its pieces and volumes
+//
+// Cost of a windowed frame while the bot drives Racing level 1 (engine
+// frame, 3D scene at full resolution, UI, finished on the GPU), with the
+// draws and triangles the renderer made and the p50 / p99 of the frames.
+// A repetition whose car did not drive fails, naming the distance. Run it
+// under `taskset -c 0,1` (and LP_NUM_THREADS=2) for the two-core figures.
+//
+//   BM_DrivingFrame/1         level 1 as shipped
+//   BM_DrivingFrame/100       with 100 times its pieces and volumes, beside the track
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +30,7 @@
 #include <epoxy/gl.h>
 
 #include "BenchLevels.h"
+#include "DrivingRun.h"
 #include "desktop/ImGuiLayer.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/ScreenEffectPainter.h"
@@ -54,6 +66,7 @@ struct Display {
   std::unique_ptr<desktop::Window> window;
   std::unique_ptr<desktop::ImGuiLayer> imgui;
   std::unique_ptr<desktop::UiRenderer> ui;
+  desktop::ScreenEffectPainter effects;
 };
 
 Display& display() {
@@ -66,7 +79,7 @@ void drawFrame(engine::Engine& e, desktop::SceneRenderer& renderer) {
   e.frame();
   renderer.render(e, kScreen, 1.0f);
   d.imgui->begin();
-  desktop::ScreenEffectPainter::draw(d.imgui->background(), e, glm::vec2(kScreen));
+  d.effects.draw(d.imgui->background(), e, glm::vec2(kScreen));
   d.ui->draw(d.imgui->background(), e, glm::vec2(kScreen), {});
   d.imgui->end();
   glFinish();
@@ -103,5 +116,50 @@ double slowest(const std::vector<double>& v) { return *std::max_element(v.begin(
 // The slowest repetition is the one that counts: the first level of a run.
 BENCHMARK(BM_FirstGameplayFrame)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->ComputeStatistics("max", slowest)->ReportAggregatesOnly(true);
+
+/// Frames timed per repetition: five seconds of driving.
+constexpr int kDrivingFrames = 300;
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+void BM_DrivingFrame(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  bench::useScaledLevels(static_cast<int>(state.range(0)));
+  display();
+  bench::DrivingRun run(0, 1);
+  run.engine().setFramesDrawn(true);
+  desktop::SceneRenderer renderer;
+  renderer.warmUp(run.engine().service<engine::QualitySettings>().qualityLevel());
+  if (!run.warmUp()) {
+    state.SkipWithError("the car never started driving");
+    return;
+  }
+  // The level's textures painted and its shaders built: what is timed is
+  // the steady frame of a drive, not the first one.
+  for (int i = 0; i < 30; ++i) drawFrame(run.engine(), renderer);
+  run.markStart();
+  std::vector<double> ms;
+  ms.reserve(kDrivingFrames);
+  double draws = 0, triangles = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    drawFrame(run.engine(), renderer);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    draws += static_cast<double>(renderer.stats().drawCalls);
+    triangles += static_cast<double>(renderer.stats().triangles);
+  }
+  const double frames = static_cast<double>(ms.size());
+  state.counters["draws"] = draws / frames;
+  state.counters["triangles"] = triangles / frames;
+  state.counters["p50_ms"] = percentile(ms, 0.50);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["metres"] = run.distanceSinceStart();
+  if (const std::string why = run.notDriving(); !why.empty()) state.SkipWithError(why.c_str());
+}
+BENCHMARK(BM_DrivingFrame)->Arg(1)->Arg(100)->Iterations(kDrivingFrames)->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -71,6 +71,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   UiRenderer ui(imgui.fonts());
   InputMapper input(engine);
   AudioOutput audio;
+  ScreenEffectPainter effects;
   FrameStats stats;
   auto& quality = engine.service<engine::QualitySettings>();
   // A screenshot shows the scene at its quality's resolution, however busy the machine.
@@ -96,6 +97,8 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
   int exitCode = 0;
   bool quit = false;
   int framesRun = 0;
+  double scaleSum = 0.0;
+  float scaleLow = 1.0f;
 
   while (!quit) {
     const auto start = Clock::now();
@@ -129,7 +132,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     renderer.render(engine, drawable, renderScale.scale());
     imgui.begin();
     const glm::vec2 screen(size);
-    ScreenEffectPainter::draw(imgui.background(), engine, screen);
+    effects.draw(imgui.background(), engine, screen);
     ui.draw(imgui.background(), engine, screen, {input.hovered(), input.pressed()});
     KeysOverlay::draw(imgui.foreground(), ui, screen, engine.service<engine::KeysList>().shown(),
                       engine.service<engine::Input>().lastDevice());
@@ -165,6 +168,8 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     previous = now;
     stats.add(lastInterval, work);
     renderScale.frame(lastInterval);
+    scaleSum += renderScale.scale();
+    scaleLow = std::min(scaleLow, renderScale.scale());
     if (engine.quitRequested()) quit = true;
     if (options.runSeconds >= 0 && seconds(now - runStart) >= options.runSeconds) quit = true;
     ++framesRun;
@@ -173,6 +178,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
 
   if (options.stats) {
     spdlog::info("Desktop {}x{}: {}", lastSize.x, lastSize.y, stats.summary());
+    spdlog::info("Render scale mean {:.2f}, lowest {:.2f}", framesRun > 0 ? scaleSum / framesRun : 1.0, scaleLow);
     spdlog::info("Peak memory {:.0f} MiB (windowed)", engine::process::peakResidentMiB());
   }
   spdlog::info("Window run ended after {} frames ({:.2f} s)", framesRun, seconds(Clock::now() - runStart));

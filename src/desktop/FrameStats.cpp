@@ -27,9 +27,13 @@ std::string FrameStats::summary() const {
   double total = 0;
   for (double ms : intervals_) total += ms;
   const double mean = total / static_cast<double>(intervals_.size());
-  return fmt::format("frame time p50 {:.2f} ms, p99 {:.2f} ms, mean {:.2f} ms ({:.0f} fps); work before swap p50 {:.2f} ms, "
-                     "p99 {:.2f} ms; {} frames",
-                     p50, p99, mean, mean > 0 ? 1000.0 / mean : 0.0, workPercentile(50), workPercentile(99), intervals_.size());
+  const auto late = std::count_if(intervals_.begin(), intervals_.end(), [](double ms) { return ms > kLateMs; });
+  const double minutes = total / 60000.0;
+  return fmt::format("frame time p50 {:.2f} ms, p99 {:.2f} ms, mean {:.2f} ms ({:.0f} fps), {} over {:.0f} ms ({:.1f} a minute); "
+                     "work before swap p50 {:.2f} ms, p99 {:.2f} ms; {} frames",
+                     p50, p99, mean, mean > 0 ? 1000.0 / mean : 0.0, late, kLateMs,
+                     minutes > 0 ? static_cast<double>(late) / minutes : 0.0, workPercentile(50), workPercentile(99),
+                     intervals_.size());
 }
 
 }  // namespace desktop

@@ -13,6 +13,8 @@ class FrameStats {
 public:
   /// Frames before this are not counted: start-up and shader builds.
   static constexpr std::size_t kWarmUpFrames = 30;
+  /// A frame longer than this (milliseconds) misses 30 frames a second.
+  static constexpr double kLateMs = 1000.0 / 30.0;
 
   /// One frame: seconds since the previous one, and seconds of work in it.
   void add(double interval, double work);
@@ -22,7 +24,8 @@ public:
   static double percentile(std::vector<double> values, double p);
   double intervalPercentile(double p) const { return percentile(intervals_, p); }
   double workPercentile(double p) const { return percentile(work_, p); }
-  /// "frame time p50 4.1 ms, p99 6.3 ms, mean 4.2 ms (238 fps); work before swap p50 3.0 ms, p99 4.8 ms; 1200 frames"
+  /// "frame time p50 4.1 ms, p99 6.3 ms, mean 4.2 ms (238 fps), 0 over 33 ms (0.0 a minute); work before swap
+  /// p50 3.0 ms, p99 4.8 ms; 1200 frames"
   std::string summary() const;
 
 private:

@@ -1,10 +1,20 @@
 #include "desktop/GpuMesh.h"
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
+
+#include "desktop/InstanceBuffer.h"
 
 namespace desktop {
 
 GpuMesh::GpuMesh(const MeshData& data) : indexCount_(data.indices.size()) {
+  if (!data.vertices.empty()) {
+    bounds_ = {data.vertices.front().position, data.vertices.front().position};
+    for (const MeshVertex& v : data.vertices) {
+      bounds_.min = glm::min(bounds_.min, v.position);
+      bounds_.max = glm::max(bounds_.max, v.position);
+    }
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -37,6 +47,22 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::draw() const {
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const {
+  if (count == 0) return;
+  glBindVertexArray(vao_);
+  if (!instanced_) {
+    InstanceBuffer::enableAttributes();
+    instanced_ = true;
+  }
+  instances.bindAttributes(first);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
 }
 
 }  // namespace desktop

@@ -1,12 +1,16 @@
 #pragma once
 // A mesh uploaded to the GPU: vertex array, vertex buffer and index buffer.
-// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour, 4 paint.
+// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour, 4 paint; an
+// instanced draw adds its placements from an InstanceBuffer.
 
 #include <cstddef>
 
+#include "desktop/Aabb.h"
 #include "desktop/MeshData.h"
 
 namespace desktop {
+
+class InstanceBuffer;
 
 class GpuMesh {
 public:
@@ -16,11 +20,19 @@ public:
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   void draw() const;
+  /// Draws `count` copies placed by the buffer's records from `first` on.
+  void drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const;
   std::size_t triangleCount() const { return indexCount_ / 3; }
+  /// The vertices' extent, object space.
+  const Aabb& bounds() const { return bounds_; }
 
 private:
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t indexCount_ = 0;
+  Aabb bounds_;
+  /// The vertex array's instance attributes are on (set at the first instanced draw:
+  /// an array switched on with no buffer behind it would fail a plain draw).
+  mutable bool instanced_ = false;
 };
 
 }  // namespace desktop

@@ -13,11 +13,14 @@ namespace desktop {
 
 class MeshCache {
 public:
-  /// More distinct sizes than this and the cache starts again, so a scene that
-  /// animates a mesh's size cannot grow it without bound.
+  /// More distinct sizes than this at the end of a frame and the cache
+  /// starts again, so a scene that animates a mesh's size cannot grow it
+  /// without bound.
   static constexpr std::size_t kMaxEntries = 4096;
 
+  /// Stays valid until endFrame(): a frame may hold the meshes it draws.
   const GpuMesh& get(const engine::Mesh& mesh);
+  void endFrame();
   std::size_t size() const { return meshes_.size() + custom_.size(); }
 
 private:

@@ -162,7 +162,7 @@ void ParticleSimulator::step(const engine::Engine& engine, float dt, float emiss
   dt = std::clamp(dt, 0.0f, 0.1f);
   for (auto& [key, e] : emitters_) e.seen = false;
 
-  for (engine::ParticleSystem* s : engine.findObjectsOfType<engine::ParticleSystem>()) {
+  for (engine::ParticleSystem* s : systems_.in(engine)) {
     auto [it, fresh] = emitters_.try_emplace(keyOf(*s));
     Emitter& e = it->second;
     if (fresh) {

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "desktop/FoundComponents.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/render/ParticleSystem.h"
 
@@ -80,6 +81,7 @@ private:
   static void move(Particle& p, float dt);
 
   std::unordered_map<std::uint64_t, Emitter> emitters_;
+  FoundComponents<engine::ParticleSystem> systems_;
 };
 
 }  // namespace desktop

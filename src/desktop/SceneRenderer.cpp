@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -9,11 +11,14 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "desktop/Frustum.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
+#include "desktop/InstanceBuffer.h"
 #include "desktop/MeshBuilder.h"
 #include "desktop/MeshCache.h"
 #include "desktop/ParticleRenderer.h"
+#include "desktop/RenderBounds.h"
 #include "desktop/TextureCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
@@ -31,8 +36,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aColor;
 layout(location = 4) in float aPaint;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+layout(location = 5) in mat4 aModel;
+layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec2 uUvScale;
@@ -44,9 +49,9 @@ out vec3 vColor;
 out float vPaint;
 out vec4 vShadow;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uNormalMatrix) * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
   vColor = aColor;
   vPaint = aPaint;
@@ -112,9 +117,9 @@ void main() {
 
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 5) in mat4 aModel;
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kDepthFragment = R"(
@@ -193,7 +198,11 @@ struct SceneRenderer::Frame {
   glm::vec3 lightColor{0.0f};
   bool shadows = false;
   glm::mat4 shadowMatrix{1.0f};
-  std::vector<engine::MeshRenderer*> renderers;
+  struct Drawable {
+    engine::MeshRenderer* renderer;
+    const RenderBounds::Placed* placed;
+  };
+  std::vector<Drawable> drawables;
 };
 
 SceneRenderer::SceneRenderer()
@@ -204,6 +213,11 @@ SceneRenderer::SceneRenderer()
       meshes_(std::make_unique<MeshCache>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
+      bounds_(std::make_unique<RenderBounds>()),
+      shadowInstances_(std::make_unique<InstanceBuffer>()),
+      opaqueInstances_(std::make_unique<InstanceBuffer>()),
+      clearInstances_(std::make_unique<InstanceBuffer>()),
+      warmUpInstance_(std::make_unique<InstanceBuffer>()),
       skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())) {
 }
 
@@ -225,6 +239,9 @@ void SceneRenderer::warmUp(int quality) {
   const unsigned texture = textures_->get(sample);
   textures_->settle(TextureCache::Deadline::max());
   const glm::mat4 identity(1.0f);
+  // Drawn as every mesh is, instanced: the vertex fetch is part of the
+  // state a software GL compiles for.
+  warmUpInstance_->upload({InstanceRecord{}});
 
   ensureShadowMap(shadowSizeFor(quality));
   if (shadowSize_ > 0) {
@@ -237,8 +254,7 @@ void SceneRenderer::warmUp(int quality) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     depth_->use();
     depth_->set("uViewProjection", identity);
-    depth_->set("uModel", identity);
-    skyDome_->draw();
+    skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -259,8 +275,7 @@ void SceneRenderer::warmUp(int quality) {
     program.set("uShadowMap", 1);
     program.set("uShadows", shadowSize_ > 0 ? 1 : 0);
     program.set("uViewProjection", identity);
-    program.set("uModel", identity);
-    skyDome_->draw();
+    skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
   };
   // Opaque and cut-out pieces, the sky, then see-through pieces blended.
   glDisable(GL_BLEND);
@@ -350,7 +365,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float sc
 void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
-  engine::Camera* camera = engine::Camera::active(engine);
+  engine::Camera* camera = engine::Camera::active(cameras_.in(engine));
   if (!camera) {
     // Nothing looks at the scene: a menu made only of UI, or a scene loading.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -366,7 +381,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   f.projection = camera->projectionMatrix(static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1)));
   f.viewProjection = f.projection * f.view;
   f.cameraPosition = camera->transform().position();
-  for (engine::Light* l : engine.findObjectsOfType<engine::Light>()) {
+  for (engine::Light* l : lights_.in(engine)) {
     if (!l->isActiveAndEnabled() || l->type != engine::Light::Type::Directional) continue;
     if (!f.light || l->intensity > f.light->intensity) f.light = l;
   }
@@ -375,12 +390,18 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     f.lightColor = rgb(f.light->color) * std::clamp(f.light->intensity, 0.0f, 8.0f);
   }
   std::vector<const std::shared_ptr<engine::Texture>*> textures;
-  for (engine::MeshRenderer* r : engine.findObjectsOfType<engine::MeshRenderer>()) {
+  for (engine::MeshRenderer* r : renderers_.in(engine)) {
     if (!r->isActiveAndEnabled()) continue;
-    f.renderers.push_back(r);
+    f.drawables.push_back({r, &bounds_->of(*r, meshes_->get(r->mesh).bounds())});
     if (r->material) textures.push_back(&r->material->mainTexture);
   }
+  bounds_->endFrame();
   if (settings.skybox) textures.push_back(&settings.skybox->mainTexture);
+  // Materials are shared: a level's thousands of pieces hold a few dozen.
+  const auto byTexture = [](const auto* a, const auto* b) { return a->get() < b->get(); };
+  std::sort(textures.begin(), textures.end(), byTexture);
+  textures.erase(std::unique(textures.begin(), textures.end(), [](const auto* a, const auto* b) { return a->get() == b->get(); }),
+                 textures.end());
   // A new scene's textures are painted side by side; the frame waits a
   // little for them, then shows what is not done yet in its average colour.
   textures_->prepare(textures);
@@ -432,6 +453,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   glDisable(GL_DEPTH_TEST);
   glFrontFace(GL_CCW);
 
+  meshes_->endFrame();
   // Free the copies of textures nobody holds, now and then.
   if (--collectCountdown_ <= 0) {
     textures_->collect();
@@ -473,13 +495,29 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   glPolygonOffset(1.5f, 2.0f);
   depth_->use();
   depth_->set("uViewProjection", lightViewProjection);
-  for (engine::MeshRenderer* r : f.renderers) {
+  // What lies outside the shadow map's box is clipped from it anyway. Depth
+  // needs no material: every copy of a mesh is one draw.
+  const Frustum lightBox(lightViewProjection);
+  std::vector<std::pair<const GpuMesh*, const RenderBounds::Placed*>> casters;
+  for (const Frame::Drawable& d : f.drawables) {
+    const engine::MeshRenderer* r = d.renderer;
     if (!r->castShadows) continue;
     if (r->mesh.kind == engine::Mesh::Kind::Plane) continue;  // the ground receives, it does not cast
     if (r->material && r->material->color.a < 0.99f) continue;
-    depth_->set("uModel", r->transform().localToWorld());
-    meshes_->get(r->mesh).draw();
+    if (!lightBox.sees(d.placed->world)) continue;
+    casters.emplace_back(&meshes_->get(r->mesh), d.placed);
+  }
+  std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<InstanceRecord> records;
+  records.reserve(casters.size());
+  for (const auto& [mesh, placed] : casters) records.push_back({placed->model, glm::mat3(1.0f)});
+  shadowInstances_->upload(records);
+  for (std::size_t i = 0; i < casters.size();) {
+    std::size_t j = i + 1;
+    while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+    casters[i].first->drawInstanced(*shadowInstances_, i, j - i);
     ++stats_.drawCalls;
+    i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -519,47 +557,83 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
 void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
   struct Item {
     float order;
-    bool cutout;
-    engine::MeshRenderer* renderer;
+    const Frame::Drawable* drawable;
+    const GpuMesh* mesh;
   };
-  std::vector<Item> list;
-  for (engine::MeshRenderer* r : f.renderers) {
+  /// Copies of one mesh with one material, drawn as one.
+  struct Group {
+    float order;
+    bool cutout;
+    const engine::Material* material;
+    std::vector<Item> items;
+  };
+  const Frustum view(f.viewProjection);
+  std::vector<Group> groups;
+  std::map<std::pair<const GpuMesh*, const engine::Material*>, std::size_t> groupOf;
+  for (const Frame::Drawable& drawable : f.drawables) {
+    const engine::MeshRenderer* r = drawable.renderer;
     const bool clear = r->material && r->material->color.a < 0.99f;
     if (clear != transparent) continue;
-    float d = glm::length(r->transform().position() - f.cameraPosition);
+    if (!view.sees(drawable.placed->world)) {
+      ++stats_.culled;
+      continue;
+    }
+    float d = glm::length(glm::vec3(drawable.placed->model[3]) - f.cameraPosition);
     // Ground planes are the backdrop: drawn last, they shade only what shows.
     if (!transparent && r->mesh.kind == engine::Mesh::Kind::Plane) d += 1e6f;
-    list.push_back({d, !transparent && cutsOut(r->material.get()), r});
+    const GpuMesh* mesh = &meshes_->get(r->mesh);
+    const Item item{d, &drawable, mesh};
+    // See-through pieces are blended one by one, back to front.
+    if (transparent) {
+      groups.push_back({d, false, r->material.get(), {item}});
+      continue;
+    }
+    const auto [it, added] = groupOf.try_emplace({mesh, r->material.get()}, groups.size());
+    if (added) groups.push_back({d, cutsOut(r->material.get()), r->material.get(), {}});
+    Group& g = groups[it->second];
+    g.order = std::min(g.order, d);
+    g.items.push_back(item);
   }
-  if (list.empty()) return;
-  // Transparent ones back to front; opaque ones front to back, so that
-  // hidden pixels are not shaded twice; cut-outs after the rest.
-  std::sort(list.begin(), list.end(), [transparent](const Item& a, const Item& b) {
+  if (groups.empty()) return;
+  // Transparent ones back to front; opaque ones front to back by their
+  // nearest copy (and each group's copies so), so that hidden pixels are
+  // not shaded twice; cut-outs after the rest.
+  for (Group& g : groups) {
+    std::sort(g.items.begin(), g.items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  }
+  std::sort(groups.begin(), groups.end(), [transparent](const Group& a, const Group& b) {
     if (a.cutout != b.cutout) return b.cutout;
     return transparent ? a.order > b.order : a.order < b.order;
   });
+  std::vector<InstanceRecord> records;
+  for (const Group& g : groups) {
+    for (const Item& item : g.items) {
+      const glm::mat4& model = item.drawable->placed->model;
+      records.push_back({model, glm::inverseTranspose(glm::mat3(model))});
+    }
+  }
+  InstanceBuffer& instances = transparent ? *clearInstances_ : *opaqueInstances_;
+  instances.upload(records);
 
   static const engine::Material kDefault{"Default", engine::Color(0.7f, 0.7f, 0.7f, 1.0f), nullptr, {0, 0}, {1, 1}};
   const GlProgram* current = nullptr;
-  for (const Item& item : list) {
-    const GlProgram& program = item.cutout ? *cutout_ : *lit_;
+  std::size_t first = 0;
+  for (const Group& g : groups) {
+    const GlProgram& program = g.cutout ? *cutout_ : *lit_;
     if (&program != current) {
       useLit(program, engine, f);
       current = &program;
     }
-    const engine::MeshRenderer* r = item.renderer;
-    const engine::Material& m = r->material ? *r->material : kDefault;
-    const glm::mat4 model = r->transform().localToWorld();
-    program.set("uModel", model);
-    program.set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(model))));
+    const engine::Material& m = g.material ? *g.material : kDefault;
     program.set("uColor", m.color.toVec4());
     program.set("uUvScale", m.mainTextureScale);
     program.set("uUvOffset", m.mainTextureOffset);
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
-    const GpuMesh& mesh = meshes_->get(r->mesh);
-    mesh.draw();
+    const GpuMesh& mesh = *g.items.front().mesh;
+    mesh.drawInstanced(instances, first, g.items.size());
+    first += g.items.size();
     ++stats_.drawCalls;
-    stats_.triangles += mesh.triangleCount();
+    stats_.triangles += mesh.triangleCount() * g.items.size();
   }
 }
 

@@ -6,7 +6,9 @@
 // it; near the horizon it fades into the fog colour), every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
 // shadows from that light (above the lowest quality level), exponential
-// squared fog, then the particle systems. Needs a current GL context.
+// squared fog, then the particle systems. Only what can show is drawn: a
+// mesh whose box lies outside the camera's view (or, for the shadow pass,
+// outside the shadow map's box) costs no draw. Needs a current GL context.
 
 #include <cstddef>
 #include <memory>
@@ -15,9 +17,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "desktop/FoundComponents.h"
+
 namespace engine {
 class Engine;
 class Camera;
+class Light;
+class MeshRenderer;
 }
 
 namespace desktop {
@@ -27,12 +33,15 @@ class GpuMesh;
 class MeshCache;
 class TextureCache;
 class ParticleRenderer;
+class RenderBounds;
+class InstanceBuffer;
 
 class SceneRenderer {
 public:
   struct Stats {
     std::size_t drawCalls = 0;
     std::size_t triangles = 0;
+    std::size_t culled = 0;  ///< meshes left out of the camera's pass, unseen
     std::size_t particles = 0;
     bool shadows = false;
     float scale = 1.0f;  ///< of the window's resolution the scene was drawn at
@@ -79,6 +88,13 @@ private:
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
+  std::unique_ptr<RenderBounds> bounds_;
+  FoundComponents<engine::Camera> cameras_;
+  FoundComponents<engine::Light> lights_;
+  FoundComponents<engine::MeshRenderer> renderers_;
+  /// One per pass, so that no pass overwrites placements a draw before it
+  /// may still be reading.
+  std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;
   std::unique_ptr<GpuMesh> skyDome_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;

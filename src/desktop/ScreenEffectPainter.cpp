@@ -63,7 +63,7 @@ bool ScreenEffectPainter::knows(const char* kind) {
 
 void ScreenEffectPainter::draw(ImDrawList& l, const engine::Engine& engine, glm::vec2 size) {
   const float time = static_cast<float>(engine.time().time());
-  for (const engine::ScreenEffect* e : engine.findObjectsOfType<engine::ScreenEffect>()) {
+  for (const engine::ScreenEffect* e : effects_.in(engine)) {
     if (!e->isActiveAndEnabled()) continue;
     const float k = std::isnan(e->intensity) ? 0.0f : std::clamp(e->intensity, 0.0f, 1.0f);
     if (k <= 0.0f) continue;

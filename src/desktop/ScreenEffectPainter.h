@@ -9,18 +9,24 @@
 
 #include <glm/vec2.hpp>
 
+#include "desktop/FoundComponents.h"
+
 struct ImDrawList;
 
 namespace engine {
 class Engine;
+class ScreenEffect;
 }
 
 namespace desktop {
 
 class ScreenEffectPainter {
 public:
-  static void draw(ImDrawList& list, const engine::Engine& engine, glm::vec2 screenSize);
+  void draw(ImDrawList& list, const engine::Engine& engine, glm::vec2 screenSize);
   static bool knows(const char* kind);
+
+private:
+  FoundComponents<engine::ScreenEffect> effects_;
 };
 
 }  // namespace desktop

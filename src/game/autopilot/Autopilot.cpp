@@ -120,6 +120,8 @@ void Autopilot::disengage() {
 }
 
 void Autopilot::sceneLoaded(engine::Scene&) {
+  line_ = nullptr;
+  lineSought_ = false;
   segment_ = 1;
   skip_ = nos_ = tutorial_ = revive_ = time_ = {};
   endSeen_ = -1;
@@ -279,7 +281,11 @@ void Autopilot::drive() {
   const bool controlsUp = c.controls && c.controls->activeInHierarchy();
   const bool paused = c.pause_dailoug && c.pause_dailoug->activeInHierarchy();
   const auto* finish = car.gameObject().getComponent<FinishLineHandler>();
-  const auto* line = engine_.findObjectOfType<DrivingLine>();
+  if (!lineSought_ && car.gameObject().activeInHierarchy()) {
+    line_ = engine_.findObjectOfType<DrivingLine>();
+    lineSought_ = true;
+  }
+  const DrivingLine* line = line_.get();
   const auto* body = car.gameObject().getComponent<engine::Rigidbody>();
   // Once the run is decided there is nothing left to drive for, and a car
   // caught by a fall volume waits, frozen, for the revive.

@@ -24,6 +24,9 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
+
+class DrivingLine;
 
 namespace autopilot {
 
@@ -98,6 +101,10 @@ private:
   bool engaged_ = false;
 
   // Per level run.
+  /// The level's driving line, looked up once the car is out (the level's
+  /// root is active by then) and kept until the next scene load.
+  engine::Ref<DrivingLine> line_;
+  bool lineSought_ = false;
   std::size_t segment_ = 1;  ///< driving toward waypoint segment_ from segment_ - 1
   Dialog skip_, nos_, tutorial_, revive_, time_, rate_;
   double endSeen_ = -1;

@@ -61,6 +61,7 @@ bool Component::isInvoking() const { return engine().scheduler().isInvoking(*thi
 void Component::destroy() {
   if (destroyQueued_) return;
   destroyQueued_ = true;
+  ++engine().structureVersion_;
   engine().componentDestroyQueue_.emplace_back(this);
 }
 

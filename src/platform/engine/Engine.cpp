@@ -33,6 +33,11 @@ AwakeHold::~AwakeHold() {
 Engine::Engine(std::unique_ptr<Clock> clock, std::unique_ptr<Store> store, std::unique_ptr<Device> device)
     : clock_(std::move(clock)), store_(std::move(store)), device_(std::move(device)) {
   if (!clock_ || !store_ || !device_) throw std::invalid_argument("Engine needs a clock, a store and a device");
+  // Each engine counts from its own base, so that a list kept for an engine
+  // gone is never taken for one of a new engine at the same address.
+  static std::uint64_t nextBase = 0;
+  nextBase += std::uint64_t{1} << 40;
+  structureVersion_ = nextBase;
   g_current = this;
   persistent_ = std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad");
   active_ = std::make_unique<Scene>(*this, -1, "Empty");
@@ -59,6 +64,7 @@ bool Engine::hasCurrent() { return g_current != nullptr; }
 // --- Component state -------------------------------------------------------
 
 void Engine::sync(Component& c) {
+  ++structureVersion_;
   if (c.pendingAwake_) return;
   GameObject& go = *c.owner_;
   if (go.activeInHierarchy_ && !c.awoken_) {
@@ -251,6 +257,7 @@ bool Engine::sceneLoadPending() const {
 // --- Destruction -----------------------------------------------------------
 
 void Engine::retire(Component& c) {
+  ++structureVersion_;
   if (c.live_) {
     c.live_ = false;
     removeLive(c);

@@ -17,6 +17,7 @@
 //      endFrame();
 //   7. the desktop front end renders (outside the engine).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -141,11 +142,21 @@ public:
     for (const Scene* s : {active_.get(), persistent_.get()}) {
       for (const auto& go : s->objects()) {
         if (go->destroyQueued() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (T* t : go->getComponents<T>()) out.push_back(t);
+        // Straight over the components: no list made per object, as the
+        // front end asks for its renderers, lights and effects every frame.
+        for (const auto& c : go->components()) {
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+        }
       }
     }
     return out;
   }
+  /// Bumped whenever what the finds above can return may have changed: a
+  /// component added, enabled, disabled or marked for destruction, an object
+  /// activated, deactivated, destroyed or moved between scenes. A front end
+  /// that asks for the same components every frame keeps its list until it
+  /// changes (see desktop/FoundComponents.h).
+  std::uint64_t structureVersion() const { return structureVersion_; }
   /// First active object with this tag, or nullptr.
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -203,6 +214,7 @@ private:
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   int awakeHold_ = 0;
+  std::uint64_t structureVersion_ = 0;
   bool quit_ = false;
   bool framesDrawn_ = false;
 

@@ -38,6 +38,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   Engine& e = engine();
+  ++e.structureVersion_;
   if (e.awakesHeld()) {
     ref.pendingAwake_ = true;
     e.pendingAwake_.emplace_back(&ref);
@@ -49,12 +50,14 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::destroy() {
   if (destroyQueued_) return;
   destroyQueued_ = true;
+  ++engine().structureVersion_;
   for (Transform* child : transform_.children()) child->gameObject().destroy();
   engine().destroyQueue_.emplace_back(this);
 }
 
 void GameObject::dontDestroyOnLoad() {
   Transform& root = transform_.root();
+  ++engine().structureVersion_;
   Scene& persistent = engine().persistentScene();
   GameObject& top = root.gameObject();
   if (top.scene_ == &persistent) return;

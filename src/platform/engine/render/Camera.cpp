@@ -8,9 +8,11 @@
 
 namespace engine {
 
-Camera* Camera::active(const Engine& engine) {
+Camera* Camera::active(const Engine& engine) { return active(engine.findObjectsOfType<Camera>()); }
+
+Camera* Camera::active(const std::vector<Camera*>& cameras) {
   Camera* best = nullptr;
-  for (Camera* c : engine.findObjectsOfType<Camera>()) {
+  for (Camera* c : cameras) {
     if (!c->isActiveAndEnabled()) continue;
     if (!best || c->depth > best->depth) best = c;
   }

@@ -6,6 +6,8 @@
 // highest depth; among equal depths, the first found (active scene first, in
 // creation order). The renderer draws only the active camera.
 
+#include <vector>
+
 #include <glm/mat4x4.hpp>
 
 #include "platform/engine/Component.h"
@@ -26,6 +28,8 @@ public:
 
   /// The camera the renderer draws from, or nullptr.
   static Camera* active(const Engine& engine);
+  /// The same rule over a list of cameras found already.
+  static Camera* active(const std::vector<Camera*>& cameras);
 
   /// World to camera space, for an OpenGL-style projection (camera looks down -z).
   glm::mat4 viewMatrix() const;
