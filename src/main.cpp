@@ -17,6 +17,10 @@
 #include <spdlog/spdlog.h>
 
 #include "game/autopilot/Autopilot.h"
+#include "game/replay/ReplayClock.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/RunRecorder.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsError.h"
@@ -31,6 +35,7 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/ReplayStart.h"
 #include "scenes/levels/LevelCheck.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -65,6 +70,8 @@ struct Options {
   bool autopilot = false;
   bool autopilotDecline = false;
   bool autopilotFall = false;
+  std::string record;
+  std::string replay;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -147,6 +154,51 @@ int runHeadless(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
+void printHash(std::uint32_t step, std::uint64_t hash) { std::cout << fmt::format("State hash at step {}: {:016x}", step, hash) << std::endl; }
+
+void printFinalHash(const replay::RunRecording& r) {
+  std::cout << fmt::format("Final state hash: {:016x} ({} steps, {} frames)", r.finalHash, r.steps.size(), r.frameSeconds.size())
+            << std::endl;
+}
+
+/// Plays the recording headless to its last frame and says whether the run
+/// came out the same: exit code 0 when its final hash matches, 1 when not.
+int runReplay(engine::Engine& engine, std::shared_ptr<const replay::RunRecording> recorded) {
+  auto& recorder = engine.service<replay::RunRecorder>();
+  std::optional<replay::RunRecording> replayed;
+  recorder.onHash = printHash;
+  recorder.onFinished = [&](const replay::RunRecording& r) { replayed = r; };
+  auto& player = engine.service<replay::ReplayPlayer>();
+  player.onDone = [&engine] { engine.requestQuit(); };
+  scenes::startReplay(engine, recorded);
+  while (!engine.quitRequested()) engine.frame();
+  recorder.finish();
+  if (!replayed) {
+    std::cerr << "stunt-drive: --replay: the replay did not build its level run\n";
+    return 1;
+  }
+  printFinalHash(*replayed);
+  if (replayed->finalHash == recorded->finalHash && replayed->stepHashes == recorded->stepHashes) {
+    std::cout << "Replay matches the recording" << std::endl;
+    return 0;
+  }
+  std::size_t i = 0;
+  while (i < replayed->stepHashes.size() && i < recorded->stepHashes.size() &&
+         replayed->stepHashes[i] == recorded->stepHashes[i]) {
+    ++i;
+  }
+  if (i < replayed->stepHashes.size() && i < recorded->stepHashes.size()) {
+    std::cout << fmt::format("Replay differs from the recording: first at step {} ({:016x}, recorded {:016x})",
+                             (i + 1) * replay::kHashInterval, replayed->stepHashes[i], recorded->stepHashes[i])
+              << std::endl;
+  } else {
+    std::cout << fmt::format("Replay differs from the recording at its end ({:016x}, recorded {:016x})", replayed->finalHash,
+                             recorded->finalHash)
+              << std::endl;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +243,12 @@ int main(int argc, char** argv) {
                "Drive every level of both modes with the bot, headless; print a line per level; exit 1 if one cannot "
                "be finished with three stars in its clock")
       ->excludes(modeOption, levelOption, levelFileOption, screenshot);
+  CLI::Option* recordOption =
+      app.add_option("--record", options.record, "Write the level run's recording to this file (the bot's runs too)")
+          ->excludes(levelFileOption);
+  app.add_option("--replay", options.replay, "Re-run a recording headless; print its state hashes; exit 1 if it differs")
+      ->excludes(modeOption, levelOption, levelFileOption, recordOption, "--vehicle", "--autopilot", "--script", "--check-levels",
+                 screenshot);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -218,6 +276,33 @@ int main(int argc, char** argv) {
       std::cerr << "stunt-drive: --screenshot: folder " << parent.string() << " does not exist\n";
       return 2;
     }
+  }
+
+  if (!options.record.empty()) {
+    const fs::path parent = fs::path(options.record).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+      std::cerr << "stunt-drive: --record: folder " << parent.string() << " does not exist\n";
+      return 2;
+    }
+  }
+  std::shared_ptr<const replay::RunRecording> replayOf;
+  if (!options.replay.empty()) {
+    replay::ReplayFile::ReadResult read = replay::ReplayFile::read(options.replay);
+    if (!read.recording) {
+      std::cerr << "stunt-drive: --replay: " << read.error << "\n";
+      return 2;
+    }
+    if (const std::string refusal = scenes::replayRefusal(*read.recording); !refusal.empty()) {
+      std::cerr << "stunt-drive: --replay " << options.replay << ": " << refusal << "\n";
+      return 2;
+    }
+    if (read.recording->buildVersion != scenes::buildVersion()) {
+      std::cerr << "stunt-drive: --replay: recorded by build " << read.recording->buildVersion << ", this is build "
+                << scenes::buildVersion() << "; its hashes may differ\n";
+    }
+    replayOf = std::make_shared<const replay::RunRecording>(std::move(*read.recording));
+    options.headless = true;
   }
 
   // A level file the loader refuses ends a headless run here; a window shows
@@ -272,6 +357,9 @@ int main(int argc, char** argv) {
       if (levelFile) {
         spdlog::info("Playing a level file: this run keeps nothing in the save file");
         store = std::make_unique<engine::MemoryStore>();
+      } else if (replayOf) {
+        // A replay is watched, not played: it wins the player nothing.
+        store = std::make_unique<engine::MemoryStore>();
       } else {
         store = engine::SqliteStore::open(dataDir / "stunt-drive.db");
       }
@@ -308,6 +396,7 @@ int main(int argc, char** argv) {
     const bool simulated = !windowed || !options.screenshot.empty();
     std::unique_ptr<engine::Clock> clock = simulated ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
                                                      : std::make_unique<engine::SystemClock>();
+    if (replayOf) clock = std::make_unique<replay::ReplayClock>(replayOf->frameSeconds);
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
     engine.service<ads::AdMediationService>().settings().rewardedVideoFill = !options.adsNoFill;
     auto& analyticsService = engine.service<analytics::AnalyticsService>();
@@ -317,7 +406,29 @@ int main(int argc, char** argv) {
     } catch (const analytics::AnalyticsError& e) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
+    // The player gives the inputs back before the recorder reads them.
+    if (replayOf) engine.service<replay::ReplayPlayer>();
     scenes::registerGameScenes(engine);
+    auto& recorder = engine.service<replay::RunRecorder>();
+    // A draft level file's runs are not the level's.
+    recorder.enabled = !levelFile;
+    bool recordWritten = true;
+    if (!options.record.empty()) {
+      recorder.onHash = printHash;
+      recorder.onFinished = [&options, &recordWritten](const replay::RunRecording& r) {
+        std::string error;
+        if (!replay::ReplayFile::write(options.record, r, error)) {
+          spdlog::error("Recording not written: {}", error);
+          std::cerr << "stunt-drive: --record: " << error << "\n";
+          recordWritten = false;
+          return;
+        }
+        recordWritten = true;
+        spdlog::info("Recording written to {}", options.record);
+        printFinalHash(r);
+      };
+    }
+    if (replayOf) return runReplay(engine, replayOf);
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
       const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed);
@@ -356,6 +467,8 @@ int main(int argc, char** argv) {
     code = runHeadless(engine, options);
 #endif
     if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
+    recorder.finish();
+    if (!recordWritten && code == 0) code = 1;
     logPlayerVehicle();
     if (options.printAnalytics) analytics::printAnalytics(saveFile, std::cout, analyticsService.run());
     return code;
