@@ -287,7 +287,7 @@ std::vector<double> getFrames(Reader& r) {
     const std::uint64_t head = r.varint();
     const std::uint64_t run = head >> 1;
     if (run == 0 || run > n - frames.size()) {
-      r.fail(fmt::format("a run of {} frames goes past the {} frames the file declares", run, n));
+      r.fail(fmt::format("the frame lengths do not add up to the {} frames the file declares", n));
       break;
     }
     double v = 0;
@@ -507,8 +507,10 @@ RunRecording getBody(Reader& r) {
   rec.steps = getSteps(r, rec.frameSeconds.size());
   rec.events = getEvents(r, rec.frameSeconds.size());
   rec.poses = getPoses(r, rec.frameSeconds.size());
-  const std::size_t hashes = r.count("state hash", rec.steps.size() / kHashInterval, 8);
-  if (r.ok() && hashes != rec.steps.size() / kHashInterval) {
+  // One before each step that follows a whole interval of steps.
+  const std::size_t expected = rec.steps.empty() ? 0 : (rec.steps.size() - 1) / kHashInterval;
+  const std::size_t hashes = r.count("state hash", expected, 8);
+  if (r.ok() && hashes != expected) {
     r.fail(fmt::format("{} state hashes for {} steps; a hash comes every {} steps", hashes, rec.steps.size(), kHashInterval));
   }
   for (std::size_t i = 0; i < hashes && r.ok(); ++i) rec.stepHashes.push_back(r.u64());

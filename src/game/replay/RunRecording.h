@@ -90,7 +90,8 @@ struct RunRecording {
   std::vector<StepInput> steps;
   std::vector<ControlEvent> events;
   std::vector<PoseSample> poses;
-  /// The state hash after every kHashInterval-th step (index i: step (i+1) x interval).
+  /// The state hash after every kHashInterval steps, taken as the next step
+  /// begins (index i: after (i+1) x interval steps; none after the last step).
   std::vector<std::uint64_t> stepHashes;
   std::uint64_t finalHash = 0;
 
