@@ -17,6 +17,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/autopilot/Autopilot.h"
+#include "game/replay/BestTimes.h"
 #include "game/replay/ReplayClock.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayPlayer.h"
@@ -165,6 +166,7 @@ void printFinalHash(const replay::RunRecording& r) {
 /// came out the same: exit code 0 when its final hash matches, 1 when not.
 int runReplay(engine::Engine& engine, std::shared_ptr<const replay::RunRecording> recorded) {
   auto& recorder = engine.service<replay::RunRecorder>();
+  recorder.keepBestTimes = false;
   std::optional<replay::RunRecording> replayed;
   recorder.onHash = printHash;
   recorder.onFinished = [&](const replay::RunRecording& r) { replayed = r; };
@@ -412,6 +414,7 @@ int main(int argc, char** argv) {
     auto& recorder = engine.service<replay::RunRecorder>();
     // A draft level file's runs are not the level's.
     recorder.enabled = !levelFile;
+    if (!replayOf) engine.service<replay::BestTimes>().folder = dataDir / "replays";
     bool recordWritten = true;
     if (!options.record.empty()) {
       recorder.onHash = printHash;

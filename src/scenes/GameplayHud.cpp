@@ -293,6 +293,12 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.winText->getComponent<engine::Image>()->raycastTarget = false;
   ui.text(*h.winText, "WinTextLabel", Place::fill(), "<b>FLAWLESS!</b>", 24, Color::white());
   h.winText->setActive(false);
+  // Opposite the first-attempt banner: the run's time against the level's best.
+  h.newBest = &ui.panel(complete, "NewBest", Place::at({0.0f, 1.0f}, {190, 48}, {24, -150}), kGold).gameObject();
+  h.newBest->getComponent<engine::Image>()->raycastTarget = false;
+  ui.text(*h.newBest, "NewBestLabel", Place::fill(), "<b>New best!</b>", 24, Color::rgb8(40, 30, 0));
+  h.newBest->setActive(false);
+  h.runTime = &ui.text(complete, "RunTime", Place::center({600, 36}, {0, 44}), "", 26, Color::white());
   h.loseText = &ui.text(complete, "LoseText", Place::center({600, 44}, {0, 40}), "", 30, kRed).gameObject();
   h.betterText = &ui.text(complete, "BetterText", Place::center({600, 44}, {0, 40}), "", 30, kOrange).gameObject();
   h.loseText->setActive(false);

@@ -101,6 +101,8 @@ struct GameplayHud {
   engine::Text* coins = nullptr;
   engine::Text* attempts = nullptr;
   engine::GameObject* winText = nullptr;
+  engine::Text* runTime = nullptr;          ///< the run's time and the level's best
+  engine::GameObject* newBest = nullptr;    ///< "New best!"
   engine::GameObject* loseText = nullptr;
   engine::GameObject* betterText = nullptr;
   engine::GameObject* coinsAnim = nullptr;

@@ -19,6 +19,7 @@
 #include "scenes/GameplayHud.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/cutscene/CutsceneDressing.h"
+#include "game/replay/BestTimeBanner.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -303,6 +304,11 @@ void buildGameplayScene(engine::Scene& scene) {
   on(hud.rateNotNow, &GamePlayScript_Handler::not_now_rate);
   on(hud.rateNotNow, &GamePlayScript_Handler::CompleteHandler);
   on(hud.rateThanksOk, &GamePlayScript_Handler::not_now_rate);
+
+  // The results' time line.
+  auto& banner = hud.levelComplete->addComponent<replay::BestTimeBanner>();
+  banner.timeText = *hud.runTime;
+  banner.newBest = *hud.newBest;
 
   // The results' star display.
   auto& stars = hud.starsController->addComponent<starFxController>();

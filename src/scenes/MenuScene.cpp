@@ -8,6 +8,7 @@
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/ShownWithAny.h"
+#include "game/replay/BestTimes.h"
 #include "game/services/ConsentScript.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
@@ -255,6 +256,10 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
             static_cast<int>(80 * big), Color::white());
     ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}), levels[static_cast<std::size_t>(i)]->name,
             static_cast<int>(std::max(14.0f, 21 * big)), Color::rgb8(255, 248, 235));
+    if (const std::optional<float> best = c.engine().service<replay::BestTimes>().best(mode, number)) {
+      ui.text(go, id + "_Best", Place::center({tile, 26 * big}, {0, -44 * big}), "Best " + replay::formatRunTime(*best),
+              static_cast<int>(std::max(13.0f, 19 * big)), Color::rgb8(255, 220, 90));
+    }
     buttons.emplace_back(go);
   }
   screen.setActive(false);

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/replay/BestTimes.h"
 #include "game/replay/ControlPath.h"
 #include "game/replay/StateHash.h"
 #include "game/state/GameConstant.h"
@@ -167,6 +168,8 @@ void RunRecorder::finish() {
   if (r.outcome != RunOutcome::Completed) r.runSeconds = 0;
   spdlog::info("Run recorded: mode {} level {}, {} frames, {} steps, {} presses, {} poses", r.mode, r.level,
                r.frameSeconds.size(), r.steps.size(), r.events.size(), r.poses.size());
+  if (keepBestTimes) engine_.service<BestTimes>().offer(r);
+  last_ = std::make_shared<const RunRecording>(r);
   if (onFinished) onFinished(r);
 }
 

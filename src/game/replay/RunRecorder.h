@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,8 @@ public:
 
   /// Runs start being recorded only while this is set.
   bool enabled = true;
+  /// A finished run is offered to BestTimes (not a replay's).
+  bool keepBestTimes = true;
   std::string buildVersion;
   /// The level file of mode/level, or none (then the run is not recorded).
   std::function<std::optional<LevelIdentity>(int mode, int level)> identify;
@@ -55,6 +58,8 @@ public:
   bool recording() const { return run_.has_value(); }
   /// The recording under way, or null.
   const RunRecording* current() const { return run_ ? &*run_ : nullptr; }
+  /// The last run recorded to its end in this process, or null.
+  std::shared_ptr<const RunRecording> last() const { return last_; }
   /// Game seconds since the race clock of the run under way first ran; none
   /// before it has.
   std::optional<double> clockSeconds() const;
@@ -75,6 +80,7 @@ private:
 
   engine::Engine& engine_;
   std::optional<RunRecording> run_;
+  std::shared_ptr<const RunRecording> last_;
   int startBalance_ = 0;
   std::optional<double> clockStart_;  ///< game time the race clock first ran
   float nextPose_ = 0;
