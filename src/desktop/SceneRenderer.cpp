@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "desktop/GhostPainter.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
 #include "desktop/MeshBuilder.h"
@@ -413,6 +414,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   drawMeshes(engine, f, true);
+  drawGhost(engine, f);
 
   ParticleRenderer::View pv;
   pv.viewProjection = f.viewProjection;
@@ -561,6 +563,36 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     ++stats_.drawCalls;
     stats_.triangles += mesh.triangleCount();
   }
+}
+
+void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
+  const std::vector<GhostPainter::Part> parts = GhostPainter::parts(engine);
+  if (parts.empty()) return;
+  useLit(*lit_, engine, f);
+  const auto draw = [&](bool colour) {
+    for (const GhostPainter::Part& part : parts) {
+      lit_->set("uModel", part.model);
+      lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(part.model))));
+      lit_->set("uColor", GhostPainter::kTint);
+      lit_->set("uUvScale", glm::vec2(1.0f));
+      lit_->set("uUvOffset", glm::vec2(0.0f));
+      glBindTexture(GL_TEXTURE_2D, textures_->get(nullptr));
+      const GpuMesh& mesh = meshes_->get(part.renderer->mesh);
+      mesh.draw();
+      ++stats_.drawCalls;
+      if (colour) stats_.triangles += mesh.triangleCount();
+    }
+  };
+  // Depth first, then the colour where that depth is: one see-through
+  // skin, not every inner face of the car laid over the others.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  draw(false);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_EQUAL);
+  draw(true);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {

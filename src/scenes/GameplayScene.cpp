@@ -20,6 +20,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "game/replay/BestTimeBanner.h"
+#include "game/replay/GhostCar.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -304,6 +305,9 @@ void buildGameplayScene(engine::Scene& scene) {
   on(hud.rateNotNow, &GamePlayScript_Handler::not_now_rate);
   on(hud.rateNotNow, &GamePlayScript_Handler::CompleteHandler);
   on(hud.rateThanksOk, &GamePlayScript_Handler::not_now_rate);
+
+  // The level's best run, driven by its recorded poses; nothing collides with it.
+  scene.createObject("GhostCar").addComponent<replay::GhostCar>();
 
   // The results' time line.
   auto& banner = hud.levelComplete->addComponent<replay::BestTimeBanner>();
