@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -162,9 +163,11 @@ void printFinalHash(const replay::RunRecording& r) {
             << std::endl;
 }
 
-/// Plays the recording headless to its last frame and says whether the run
-/// came out the same: exit code 0 when its final hash matches, 1 when not.
-int runReplay(engine::Engine& engine, std::shared_ptr<const replay::RunRecording> recorded) {
+/// Plays the recording to its last frame (`loop` runs the frames: headless,
+/// or in a window) and says whether the run came out the same: exit code 0
+/// when its hashes match, 1 when not.
+int runReplay(engine::Engine& engine, std::shared_ptr<const replay::RunRecording> recorded,
+              const std::function<int()>& loop) {
   auto& recorder = engine.service<replay::RunRecorder>();
   recorder.keepBestTimes = false;
   std::optional<replay::RunRecording> replayed;
@@ -173,7 +176,7 @@ int runReplay(engine::Engine& engine, std::shared_ptr<const replay::RunRecording
   auto& player = engine.service<replay::ReplayPlayer>();
   player.onDone = [&engine] { engine.requestQuit(); };
   scenes::startReplay(engine, recorded);
-  while (!engine.quitRequested()) engine.frame();
+  if (const int code = loop(); code != 0) return code;
   recorder.finish();
   if (!replayed) {
     std::cerr << "stunt-drive: --replay: the replay did not build its level run\n";
@@ -248,7 +251,7 @@ int main(int argc, char** argv) {
   CLI::Option* recordOption =
       app.add_option("--record", options.record, "Write the level run's recording to this file (the bot's runs too)")
           ->excludes(levelFileOption);
-  app.add_option("--replay", options.replay, "Re-run a recording headless; print its state hashes; exit 1 if it differs")
+  app.add_option("--replay", options.replay, "Re-run a recording (headless, or watched in a window); print its state hashes; exit 1 if it differs")
       ->excludes(modeOption, levelOption, levelFileOption, recordOption, "--vehicle", "--autopilot", "--script", "--check-levels",
                  screenshot);
   try {
@@ -304,7 +307,6 @@ int main(int argc, char** argv) {
                 << scenes::buildVersion() << "; its hashes may differ\n";
     }
     replayOf = std::make_shared<const replay::RunRecording>(std::move(*read.recording));
-    options.headless = true;
   }
 
   // A level file the loader refuses ends a headless run here; a window shows
@@ -431,7 +433,19 @@ int main(int argc, char** argv) {
         printFinalHash(r);
       };
     }
-    if (replayOf) return runReplay(engine, replayOf);
+    if (replayOf) {
+      std::function<int()> loop = [&engine] {
+        while (!engine.quitRequested()) engine.frame();
+        return 0;
+      };
+#ifdef STUNT_HAVE_DESKTOP
+      if (windowed) {
+        window.watchOnly = true;
+        loop = [&] { return desktop::runWindowed(engine, *desktopSession, window); };
+      }
+#endif
+      return runReplay(engine, replayOf, loop);
+    }
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
       const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed);

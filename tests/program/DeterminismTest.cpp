@@ -58,7 +58,7 @@ TEST_P(LevelDeterminism, TheBotsRunReplaysToTheSameHashes) {
   const std::string hash = finalHash(recorded.output);
   ASSERT_FALSE(hash.empty()) << recorded.output;
   const auto replayed =
-      runProgram(STUNT_DRIVE_BINARY, {"--replay", file.string(), "--data-dir", dir_.string(), "--log-level", "warn"});
+      runProgram(STUNT_DRIVE_BINARY, {"--headless", "--replay", file.string(), "--data-dir", dir_.string(), "--log-level", "warn"});
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
   EXPECT_EQ(finalHash(replayed.output), hash) << replayed.output;
 }
@@ -75,7 +75,7 @@ TEST(CommittedReplays, ReplayToTheirExpectedHashes) {
   int count = 0;
   while (list >> name >> expected) {
     ++count;
-    const auto r = runProgram(STUNT_DRIVE_BINARY, {"--replay", (folder / name).string(), "--data-dir", data.string()});
+    const auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--replay", (folder / name).string(), "--data-dir", data.string()});
     EXPECT_EQ(r.exitCode, 0) << name << " (re-record with scripts/record-replays if the change is meant): " << r.output;
     EXPECT_EQ(finalHash(r.output), expected) << name << ": " << r.output;
   }

@@ -48,7 +48,7 @@ TEST_F(ReplayRun, TheBotsRunReplaysToTheSameHashesInEachMode) {
     ASSERT_FALSE(finalHash(recorded.output).empty()) << recorded.output;
     EXPECT_LT(fs::file_size(file), 100u * 1024);
 
-    const auto replayed = runProgram(STUNT_DRIVE_BINARY, {"--replay", file.string(), "--data-dir", dir_.string()});
+    const auto replayed = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--replay", file.string(), "--data-dir", dir_.string()});
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(finalHash(replayed.output), finalHash(recorded.output)) << replayed.output;
     EXPECT_NE(replayed.output.find("Replay matches the recording"), std::string::npos) << replayed.output;
@@ -67,18 +67,18 @@ TEST_F(ReplayRun, AChangedLevelFileOrABadFileIsRefused) {
       {"--headless", "--mode", "0", "--level", "1", "--seconds", "3", "--record", file.string(), "--data-dir", dir_.string()},
       {env});
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-  const auto same = runProgram(STUNT_DRIVE_BINARY, {"--replay", file.string(), "--data-dir", dir_.string()}, {env});
+  const auto same = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--replay", file.string(), "--data-dir", dir_.string()}, {env});
   ASSERT_EQ(same.exitCode, 0) << "the unchanged level replays: " << same.output;
 
   std::ofstream(assets / "levels" / "mode0_level1.json", std::ios::app) << "\n";
-  const auto changed = runProgram(STUNT_DRIVE_BINARY, {"--replay", file.string(), "--data-dir", dir_.string()}, {env});
+  const auto changed = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--replay", file.string(), "--data-dir", dir_.string()}, {env});
   EXPECT_EQ(changed.exitCode, 2) << changed.output;
   EXPECT_NE(changed.output.find("level file of mode 0 level 1 (\"Canyon Sprint\") has changed since the recording"),
             std::string::npos)
       << changed.output;
 
   std::ofstream(dir_ / "junk.bin") << "not a recording at all";
-  const auto junk = runProgram(STUNT_DRIVE_BINARY, {"--replay", (dir_ / "junk.bin").string(), "--data-dir", dir_.string()});
+  const auto junk = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--replay", (dir_ / "junk.bin").string(), "--data-dir", dir_.string()});
   EXPECT_EQ(junk.exitCode, 2) << junk.output;
   EXPECT_EQ(junk.output, "stunt-drive: --replay: " + (dir_ / "junk.bin").string() +
                              ": not a run recording (it does not start with SDRP)\n");
