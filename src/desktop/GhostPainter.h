@@ -1,9 +1,10 @@
 #pragma once
-// What the ghost car looks like: the player's own car, its body and wheels
-// as they are this frame, carried over to each visible ghost's pose and
-// drawn see-through in a pale tint. The scene renderer draws the parts after
-// the transparent pass, depth first so that only the ghost's outer skin
-// shows.
+// The cars drawn from recorded poses: the ghost of the best run and the car
+// of a replay watched from the results. Each is the player's own car model,
+// its body and wheels as they are this frame, carried over to the recorded
+// pose: the replay's car in its own colours, the ghost see-through in a pale
+// tint. The scene renderer draws the parts after the transparent pass, the
+// ghost depth first so that only its outer skin shows.
 
 #include <vector>
 
@@ -22,12 +23,13 @@ public:
   struct Part {
     const engine::MeshRenderer* renderer = nullptr;
     glm::mat4 model{1.0f};
+    bool opaque = false;  ///< the replay's car; else the ghost
   };
   /// Colour a ghost's parts are drawn in (alpha is its opacity).
   static constexpr glm::vec4 kTint{0.7f, 0.92f, 1.0f, 0.45f};
 
-  /// The parts of the ghost to draw this frame; none when there is no
-  /// ghost shown or no car to copy.
+  /// The parts to draw this frame, the opaque ones first; none when no
+  /// ghost or replay is shown, or there is no car to copy.
   static std::vector<Part> parts(engine::Engine& engine);
 };
 

@@ -21,6 +21,7 @@
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "game/replay/BestTimeBanner.h"
 #include "game/replay/GhostCar.h"
+#include "game/replay/ReplayViewer.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -308,6 +309,29 @@ void buildGameplayScene(engine::Scene& scene) {
 
   // The level's best run, driven by its recorded poses; nothing collides with it.
   scene.createObject("GhostCar").addComponent<replay::GhostCar>();
+
+  // Watching the run again from the results.
+  auto& viewer = scene.createObject("ReplayCar").addComponent<replay::ReplayViewer>();
+  viewer.results = *hud.levelComplete;
+  viewer.replayButton = hud.replayButton->gameObject();
+  viewer.panel = *hud.replayPanel;
+  viewer.camera = airCamera;
+  viewer.clockText = *hud.replayClock;
+  const auto caption = [](engine::Button* b) {
+    return engine::Ref<engine::Text>(b->gameObject().transform().find(b->gameObject().name() + "Label")->gameObject().getComponent<engine::Text>());
+  };
+  viewer.pauseText = caption(hud.replayPause);
+  viewer.speedText = caption(hud.replaySpeed);
+  viewer.viewText = caption(hud.replayView);
+  const engine::Ref<replay::ReplayViewer> watch(viewer);
+  using ViewerOp = void (replay::ReplayViewer::*)();
+  for (auto [button, op] : {std::pair<engine::Button*, ViewerOp>{hud.replayButton, &replay::ReplayViewer::Open},
+                            {hud.replayPause, &replay::ReplayViewer::TogglePause},
+                            {hud.replaySpeed, &replay::ReplayViewer::NextSpeed},
+                            {hud.replayView, &replay::ReplayViewer::SwitchView},
+                            {hud.replayBack, &replay::ReplayViewer::Back}}) {
+    button->onClick.push_back([watch, op] { ((*watch).*op)(); });
+  }
 
   // The results' time line.
   auto& banner = hud.levelComplete->addComponent<replay::BestTimeBanner>();
