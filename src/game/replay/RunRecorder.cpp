@@ -166,8 +166,8 @@ void RunRecorder::finish() {
   r.finalHash = stateHash(engine_, startBalance_);
   // Only a finished run has a time to keep.
   if (r.outcome != RunOutcome::Completed) r.runSeconds = 0;
-  spdlog::info("Run recorded: mode {} level {}, {} frames, {} steps, {} presses, {} poses", r.mode, r.level,
-               r.frameSeconds.size(), r.steps.size(), r.events.size(), r.poses.size());
+  spdlog::info("Run recorded: mode {} level {}, {} frames, {} steps, {} presses, {} poses (game time {:.2f} s)", r.mode,
+               r.level, r.frameSeconds.size(), r.steps.size(), r.events.size(), r.poses.size(), engine_.time().time());
   if (keepBestTimes) engine_.service<BestTimes>().offer(r);
   last_ = std::make_shared<const RunRecording>(r);
   if (onFinished) onFinished(r);
