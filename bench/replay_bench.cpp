@@ -4,10 +4,11 @@
 //   BM_DrivingFrame/0        a headless frame of Racing level 3 with the bot
 //                            driving, the run not recorded
 //   BM_DrivingFrame/1        the same, recorded (the goal: within 2 % of /0)
-//   BM_BotRun60s             the bot's whole headless run of 60 s of Racing
-//                            level 3, recorded
-//   BM_Replay60s             the replay of that recording to its end (the
-//                            goal: no longer than the bot's run)
+//   BM_BotRun                the bot's headless run of Racing level 3, from the
+//                            start to the end of its recording (the results
+//                            1.5 s on; at most 60 s), recorded
+//   BM_Replay                the replay of that recording, the same frames
+//                            (the goal: no longer than the bot's run)
 
 #include <memory>
 
@@ -64,23 +65,26 @@ std::shared_ptr<const replay::RunRecording> recordedRun() {
   if (run) return run;
   auto e = newEngine(std::make_unique<engine::SimulatedClock>());
   botDrives(*e, true);
-  e->runFor(kRunSeconds);
-  e->service<replay::RunRecorder>().finish();
-  run = e->service<replay::RunRecorder>().last();
+  auto& recorder = e->service<replay::RunRecorder>();
+  while (recorder.recording() && e->time().unscaledTime() < kRunSeconds) e->frame();
+  recorder.finish();
+  run = recorder.last();
   return run;
 }
 
-void BM_BotRun60s(benchmark::State& state) {
+void BM_BotRun(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
+  const auto frames = static_cast<int>(recordedRun()->frameSeconds.size());
   for (auto _ : state) {
     auto e = newEngine(std::make_unique<engine::SimulatedClock>());
     botDrives(*e, true);
-    e->runFor(kRunSeconds);
+    e->frames(frames);
   }
+  state.counters["frames"] = frames;
 }
-BENCHMARK(BM_BotRun60s)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotRun)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-void BM_Replay60s(benchmark::State& state) {
+void BM_Replay(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
   const auto run = recordedRun();
   for (auto _ : state) {
@@ -95,6 +99,6 @@ void BM_Replay60s(benchmark::State& state) {
   }
   state.counters["frames"] = static_cast<double>(run->frameSeconds.size());
 }
-BENCHMARK(BM_Replay60s)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

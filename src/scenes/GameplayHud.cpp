@@ -306,12 +306,12 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   // Watching the run again: a strip of controls along the bottom, the clock
   // of the run above it.
   h.replayPanel = &ui.group(canvas, "ReplayPanel", Place::fill());
-  h.replayClock = &ui.text(*h.replayPanel, "ReplayClock", Place::row(0.5f, 130, {420, 44}), "", 30, Color::white());
+  h.replayClock = &ui.text(*h.replayPanel, "ReplayClock", Place::row(0.5f, 190, {420, 44}), "", 30, Color::white());
   h.replayClock->bold = true;
-  h.replayPause = &ui.button(*h.replayPanel, "ReplayPause", Place::row(0.2f, 40, {220, 72}), "Pause", nullptr, kOrange);
-  h.replaySpeed = &ui.button(*h.replayPanel, "ReplaySpeed", Place::row(0.4f, 40, {220, 72}), "Speed 1x", nullptr, kBlue);
-  h.replayView = &ui.button(*h.replayPanel, "ReplayView", Place::row(0.6f, 40, {260, 72}), "View: chase", nullptr, kBlue);
-  h.replayBack = &ui.button(*h.replayPanel, "ReplayBack", Place::row(0.8f, 40, {220, 72}), "Back", nullptr, kGrey);
+  h.replayPause = &ui.button(*h.replayPanel, "ReplayPause", Place::row(0.2f, 100, {220, 72}), "Pause", nullptr, kOrange);
+  h.replaySpeed = &ui.button(*h.replayPanel, "ReplaySpeed", Place::row(0.4f, 100, {220, 72}), "Speed 1x", nullptr, kBlue);
+  h.replayView = &ui.button(*h.replayPanel, "ReplayView", Place::row(0.6f, 100, {260, 72}), "View: chase", nullptr, kBlue);
+  h.replayBack = &ui.button(*h.replayPanel, "ReplayBack", Place::row(0.8f, 100, {220, 72}), "Back", nullptr, kGrey);
   h.replayPanel->setActive(false);
   h.loseText = &ui.text(complete, "LoseText", Place::center({600, 44}, {0, 40}), "", 30, kRed).gameObject();
   h.betterText = &ui.text(complete, "BetterText", Place::center({600, 44}, {0, 40}), "", 30, kOrange).gameObject();
