@@ -36,9 +36,12 @@ TEST_F(ReplayRun, TheBotsRunReplaysToTheSameHashesInEachMode) {
     std::vector<std::string> args;
   };
   // Mode 0 with a fall: the revive offer, its video and the ad's close are
-  // given back too.
+  // given back too. And a run reached through the menu: its start state is
+  // what the menu left (the ads started long before, the clocks well on).
+  const std::string menuToLevel = std::string(STUNT_TESTS_DIR) + "/scripts/menu_to_level.txt";
   for (const Case& c : {Case{{"--mode", "0", "--level", "2", "--autopilot", "--autopilot-fall"}},
-                        Case{{"--mode", "1", "--level", "3", "--autopilot"}}}) {
+                        Case{{"--mode", "1", "--level", "3", "--autopilot"}},
+                        Case{{"--script", menuToLevel, "--autopilot"}}}) {
     const fs::path file = dir_ / "run.bin";
     std::vector<std::string> args = {"--headless", "--seconds", "200", "--record", file.string(), "--data-dir", dir_.string()};
     args.insert(args.end(), c.args.begin(), c.args.end());

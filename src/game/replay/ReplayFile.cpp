@@ -249,8 +249,10 @@ engine::Time::State getClock(Reader& r) {
   c.frameCount = r.u64();
   c.stepCount = r.u64();
   const auto finiteAtLeast = [](double v, double lo) { return std::isfinite(v) && v >= lo; };
+  // The step loop may leave its backlog a rounding error below zero.
   if (!finiteAtLeast(c.gameTime, 0) || !finiteAtLeast(c.realTime, 0) || !finiteAtLeast(c.timeScale, 0) ||
-      !finiteAtLeast(c.accumulator, 0) || !finiteAtLeast(c.fixedDelta, 1e-6) || c.fixedDelta > 1.0 || c.timeScale > 100) {
+      !finiteAtLeast(c.accumulator, -1) || c.accumulator > 10 || !finiteAtLeast(c.fixedDelta, 1e-6) || c.fixedDelta > 1.0 ||
+      c.timeScale > 100) {
     r.fail("the start clock holds a value out of range");
   }
   return c;
