@@ -88,3 +88,23 @@ TEST_F(ReplayRun, AChangedLevelFileOrABadFileIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BestRunOnDisk, ADamagedBestRunIsLoggedAndTheLevelPlaysOn) {
+  const fs::path dir = fs::temp_directory_path() / ("stunt-drive-damaged-best-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "replays");
+  std::ofstream(dir / "replays" / "best_0_1.bin") << "SDRP\x01\x00 but nothing a recording holds";
+  const auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--mode", "0", "--level", "1", "--autopilot", "--seconds", "100",
+                                                 "--data-dir", dir.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find(", completed,"), std::string::npos) << r.output;
+  std::ifstream in(dir / "stunt-drive.log");
+  const std::string log{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(log.find("Best run not read, no ghost"), std::string::npos) << log;
+  EXPECT_NE(log.find("New best time on mode 0 level 1"), std::string::npos) << "the finished run takes its place";
+  EXPECT_GT(fs::file_size(dir / "replays" / "best_0_1.bin"), 1000u);
+  fs::remove_all(dir);
+}
+
+}  // namespace
