@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
       ->excludes(modeOption, levelOption, levelFileOption, screenshot);
   CLI::Option* recordOption =
       app.add_option("--record", options.record, "Write the level run's recording to this file (the bot's runs too)")
-          ->excludes(levelFileOption);
+          ->excludes(levelFileOption, "--check-levels");
   app.add_option("--replay", options.replay, "Re-run a recording (headless, or watched in a window); print its state hashes; exit 1 if it differs")
       ->excludes(modeOption, levelOption, levelFileOption, recordOption, "--vehicle", "--autopilot", "--script", "--check-levels",
                  screenshot);
