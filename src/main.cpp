@@ -416,7 +416,10 @@ int main(int argc, char** argv) {
     auto& recorder = engine.service<replay::RunRecorder>();
     // A draft level file's runs are not the level's.
     recorder.enabled = !levelFile;
-    if (!replayOf) engine.service<replay::BestTimes>().folder = dataDir / "replays";
+    if (!replayOf) {
+      engine.service<replay::BestTimes>().folder = dataDir / "replays";
+      recorder.lastRunFile = dataDir / "replays" / "last-run.bin";
+    }
     bool recordWritten = true;
     if (!options.record.empty()) {
       recorder.onHash = printHash;

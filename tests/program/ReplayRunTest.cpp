@@ -104,6 +104,7 @@ TEST(BestRunOnDisk, ADamagedBestRunIsLoggedAndTheLevelPlaysOn) {
   EXPECT_NE(log.find("Best run not read, no ghost"), std::string::npos) << log;
   EXPECT_NE(log.find("New best time on mode 0 level 1"), std::string::npos) << "the finished run takes its place";
   EXPECT_GT(fs::file_size(dir / "replays" / "best_0_1.bin"), 1000u);
+  EXPECT_TRUE(fs::exists(dir / "replays" / "last-run.bin")) << "every run's recording is kept in the data directory";
   fs::remove_all(dir);
 }
 

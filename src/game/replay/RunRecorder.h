@@ -9,11 +9,13 @@
 //
 // The run ends 1.5 s of real time after its results (or its failure panel)
 // come up, when the scene is left, or when finish() is called (the program
-// closes); onFinished then gets the whole recording. The run's time is the
+// closes); the recording is then written to lastRunFile, offered to the best
+// times, and handed whole to onFinished. The run's time is the
 // game time the race clock ran; its poses are timed from the clock's start,
 // so a ghost lines up with a later run whatever the opening took.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,9 @@ public:
   bool enabled = true;
   /// A finished run is offered to BestTimes (not a replay's).
   bool keepBestTimes = true;
+  /// Where every finished run's recording is written (whole, or not at all),
+  /// for the player to keep or share; empty writes none.
+  std::filesystem::path lastRunFile;
   std::string buildVersion;
   /// The level file of mode/level, or none (then the run is not recorded).
   std::function<std::optional<LevelIdentity>(int mode, int level)> identify;
