@@ -1,7 +1,6 @@
 #include "game/replay/ReplayFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "game/replay/BitsAs.h"
 #include "platform/engine/Time.h"
 
 namespace replay {
@@ -53,8 +53,8 @@ public:
   void u32(std::uint32_t v) { little(v, 4); }
   void u64(std::uint64_t v) { little(v, 8); }
   void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-  void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-  void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+  void f32(float v) { u32(bitsAs<std::uint32_t>(v)); }
+  void f64(double v) { u64(bitsAs<std::uint64_t>(v)); }
   void varint(std::uint64_t v) {
     while (v >= 0x80) {
       out.push_back(static_cast<std::uint8_t>(v | 0x80));
@@ -94,8 +94,8 @@ public:
   std::uint32_t u32() { return static_cast<std::uint32_t>(little(4)); }
   std::uint64_t u64() { return little(8); }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-  float f32() { return std::bit_cast<float>(u32()); }
-  double f64() { return std::bit_cast<double>(u64()); }
+  float f32() { return bitsAs<float>(u32()); }
+  double f64() { return bitsAs<double>(u64()); }
   std::uint64_t varint() {
     std::uint64_t v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
@@ -265,7 +265,7 @@ void putFrames(Writer& w, const std::vector<double>& frames) {
   std::int64_t previousMicros = 0;
   for (std::size_t i = 0; i < frames.size();) {
     std::size_t run = 1;
-    while (i + run < frames.size() && std::bit_cast<std::uint64_t>(frames[i + run]) == std::bit_cast<std::uint64_t>(frames[i])) ++run;
+    while (i + run < frames.size() && bitsAs<std::uint64_t>(frames[i + run]) == bitsAs<std::uint64_t>(frames[i])) ++run;
     const double v = frames[i];
     const bool whole = v >= 0 && v <= kMaxFrameSeconds &&
                        static_cast<double>(std::llround(v * kMicro)) / kMicro == v;
@@ -322,7 +322,7 @@ void putSteps(Writer& w, const std::vector<StepInput>& steps) {
     std::size_t repeat = 0;
     while (i + 1 + repeat < steps.size() && steps[i + 1 + repeat] == s) ++repeat;
     std::uint8_t bits = 0;
-    const auto differs = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b); };
+    const auto differs = [](float a, float b) { return bitsAs<std::uint32_t>(a) != bitsAs<std::uint32_t>(b); };
     if (differs(s.throttle, previous.throttle)) bits |= kThrottle;
     if (differs(s.brake, previous.brake)) bits |= kBrake;
     if (differs(s.steering, previous.steering)) bits |= kSteering;

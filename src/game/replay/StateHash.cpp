@@ -1,9 +1,9 @@
 #include "game/replay/StateHash.h"
 
-#include <bit>
 #include <vector>
 
 #include "game/gameplay/GamePlayScript_Handler.h"
+#include "game/replay/BitsAs.h"
 #include "game/replay/ReplayFile.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/Motor.h"
@@ -20,8 +20,8 @@ public:
   void add(std::uint64_t v) {
     for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
-  void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
-  void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void add(double v) { add(bitsAs<std::uint64_t>(v)); }
+  void add(float v) { add(static_cast<std::uint64_t>(bitsAs<std::uint32_t>(v))); }
   void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
   void add(bool v) { add(static_cast<std::uint64_t>(v)); }
   std::uint64_t value() const { return fnv1a(bytes_); }
