@@ -325,13 +325,14 @@ void buildGameplayScene(engine::Scene& scene) {
   viewer.viewText = caption(hud.replayView);
   const engine::Ref<replay::ReplayViewer> watch(viewer);
   using ViewerOp = void (replay::ReplayViewer::*)();
-  for (auto [button, op] : {std::pair<engine::Button*, ViewerOp>{hud.replayButton, &replay::ReplayViewer::Open},
-                            {hud.replayPause, &replay::ReplayViewer::TogglePause},
-                            {hud.replaySpeed, &replay::ReplayViewer::NextSpeed},
-                            {hud.replayView, &replay::ReplayViewer::SwitchView},
-                            {hud.replayBack, &replay::ReplayViewer::Back}}) {
+  const auto bind = [watch](engine::Button* button, ViewerOp op) {
     button->onClick.push_back([watch, op] { ((*watch).*op)(); });
-  }
+  };
+  bind(hud.replayButton, &replay::ReplayViewer::Open);
+  bind(hud.replayPause, &replay::ReplayViewer::TogglePause);
+  bind(hud.replaySpeed, &replay::ReplayViewer::NextSpeed);
+  bind(hud.replayView, &replay::ReplayViewer::SwitchView);
+  bind(hud.replayBack, &replay::ReplayViewer::Back);
 
   // The results' time line.
   auto& banner = hud.levelComplete->addComponent<replay::BestTimeBanner>();
