@@ -645,7 +645,12 @@ bool ReplayFile::write(const std::filesystem::path& file, const RunRecording& re
     }
     done += static_cast<std::size_t>(n);
   }
+#ifndef __EMSCRIPTEN__
   if (ok && ::fsync(fd) != 0) ok = false;
+#endif
+  // In the page there is no fsync to make: its file system reaches IndexedDB
+  // through the page's own write after the frame, and an fsync would ask for
+  // that write from inside the frame, which the page cannot wait for.
   const int savedErrno = errno;
   ::close(fd);
   if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
