@@ -17,6 +17,11 @@
 //
 //   BM_DrivingFrame/1         level 1 as shipped
 //   BM_DrivingFrame/100       with 100 times its pieces and volumes, beside the track
+//
+// And the cost of the ghost car in a windowed frame: the bot drives Racing
+// level 1 a second time with the first run's ghost beside it; a whole frame
+// (engine, 3D, UI, finished on the GPU) is timed with the ghost (/1) and
+// with it taken away (/0). The goal: at most 0.5 ms between them.
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +41,9 @@
 #include "desktop/ScreenEffectPainter.h"
 #include "desktop/UiRenderer.h"
 #include "desktop/Window.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/replay/GhostCar.h"
+#include "game/replay/RunRecorder.h"
 #include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -161,5 +169,37 @@ void BM_DrivingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrivingFrame)->Arg(1)->Arg(100)->Iterations(kDrivingFrames)->Repetitions(3)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+
+void BM_WindowedFrameGhost(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  unsetenv("STUNT_DRIVE_ASSETS");
+  display();
+  GameConstant::resetStatics();
+  engine::Engine e(std::make_unique<engine::SimulatedClock>(), std::make_unique<engine::MemoryStore>(),
+                   std::make_unique<engine::RecordingDevice>());
+  scenes::registerGameScenes(e);
+  e.service<autopilot::Autopilot>().engage();
+  // The first run becomes the level's best (kept in memory) and drives the
+  // second run's ghost.
+  scenes::startInLevel(e, 0, 1, 0);
+  while (!e.service<replay::RunRecorder>().last() && e.time().unscaledTime() < 120) e.frame();
+  scenes::startInLevel(e, 0, 1, 0);
+  desktop::SceneRenderer renderer;
+  renderer.warmUp(e.service<engine::QualitySettings>().qualityLevel());
+  e.setFramesDrawn(true);
+  // A moment before the car and the ghost part: both in view.
+  auto& recorder = e.service<replay::RunRecorder>();
+  for (int i = 0; i < 60 * 30 && recorder.clockSeconds().value_or(0) < 7.0; ++i) drawFrame(e, renderer);
+  replay::GhostCar* ghost = replay::GhostCar::current.get();
+  if (!ghost || !ghost->run) {
+    state.SkipWithError("no ghost in the second run");
+    return;
+  }
+  if (state.range(0) == 0) ghost->run.reset();
+  for (auto _ : state) drawFrame(e, renderer);
+  state.counters["ghost shown"] = ghost->visible() ? 1 : 0;
+}
+BENCHMARK(BM_WindowedFrameGhost)->Arg(0)->Arg(1)->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,11 @@
 #include <spdlog/spdlog.h>
 
 #include "game/autopilot/Autopilot.h"
+#include "game/replay/BestTimes.h"
+#include "game/replay/ReplayClock.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/RunRecorder.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/ads/AdMediationService.h"
 #include "platform/analytics/AnalyticsError.h"
@@ -32,6 +38,7 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/ReplayStart.h"
 #include "scenes/levels/LevelCheck.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -67,6 +74,8 @@ struct Options {
   bool autopilot = false;
   bool autopilotDecline = false;
   bool autopilotFall = false;
+  std::string record;
+  std::string replay;
 };
 
 /// How long a headless run lasts when neither --seconds nor --frames is given.
@@ -164,6 +173,54 @@ int runHeadless(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
+void printHash(std::uint32_t step, std::uint64_t hash) { std::cout << fmt::format("State hash at step {}: {:016x}", step, hash) << std::endl; }
+
+void printFinalHash(const replay::RunRecording& r) {
+  std::cout << fmt::format("Final state hash: {:016x} ({} steps, {} frames)", r.finalHash, r.steps.size(), r.frameSeconds.size())
+            << std::endl;
+}
+
+/// Plays the recording to its last frame (`loop` runs the frames: headless,
+/// or in a window) and says whether the run came out the same: exit code 0
+/// when its hashes match, 1 when not.
+int runReplay(engine::Engine& engine, std::shared_ptr<const replay::RunRecording> recorded,
+              const std::function<int()>& loop) {
+  auto& recorder = engine.service<replay::RunRecorder>();
+  recorder.keepBestTimes = false;
+  std::optional<replay::RunRecording> replayed;
+  recorder.onHash = printHash;
+  recorder.onFinished = [&](const replay::RunRecording& r) { replayed = r; };
+  auto& player = engine.service<replay::ReplayPlayer>();
+  player.onDone = [&engine] { engine.requestQuit(); };
+  scenes::startReplay(engine, recorded);
+  if (const int code = loop(); code != 0) return code;
+  recorder.finish();
+  if (!replayed) {
+    std::cerr << "stunt-drive: --replay: the replay did not build its level run\n";
+    return 1;
+  }
+  printFinalHash(*replayed);
+  if (replayed->finalHash == recorded->finalHash && replayed->stepHashes == recorded->stepHashes) {
+    std::cout << "Replay matches the recording" << std::endl;
+    return 0;
+  }
+  std::size_t i = 0;
+  while (i < replayed->stepHashes.size() && i < recorded->stepHashes.size() &&
+         replayed->stepHashes[i] == recorded->stepHashes[i]) {
+    ++i;
+  }
+  if (i < replayed->stepHashes.size() && i < recorded->stepHashes.size()) {
+    std::cout << fmt::format("Replay differs from the recording: first at step {} ({:016x}, recorded {:016x})",
+                             (i + 1) * replay::kHashInterval, replayed->stepHashes[i], recorded->stepHashes[i])
+              << std::endl;
+  } else {
+    std::cout << fmt::format("Replay differs from the recording at its end ({:016x}, recorded {:016x})", replayed->finalHash,
+                             recorded->finalHash)
+              << std::endl;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,6 +270,12 @@ int main(int argc, char** argv) {
                "Drive every level of both modes with the bot, headless; print a line per level; exit 1 if one cannot "
                "be finished with three stars in its clock")
       ->excludes(modeOption, levelOption, levelFileOption, screenshot);
+  CLI::Option* recordOption =
+      app.add_option("--record", options.record, "Write the level run's recording to this file (the bot's runs too)")
+          ->excludes(levelFileOption, "--check-levels");
+  app.add_option("--replay", options.replay, "Re-run a recording (headless, or watched in a window); print its state hashes; exit 1 if it differs")
+      ->excludes(modeOption, levelOption, levelFileOption, recordOption, "--vehicle", "--autopilot", "--script", "--check-levels",
+                 screenshot);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -247,6 +310,32 @@ int main(int argc, char** argv) {
       std::cerr << "stunt-drive: --screenshot: folder " << parent.string() << " does not exist\n";
       return 2;
     }
+  }
+
+  if (!options.record.empty()) {
+    const fs::path parent = fs::path(options.record).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+      std::cerr << "stunt-drive: --record: folder " << parent.string() << " does not exist\n";
+      return 2;
+    }
+  }
+  std::shared_ptr<const replay::RunRecording> replayOf;
+  if (!options.replay.empty()) {
+    replay::ReplayFile::ReadResult read = replay::ReplayFile::read(options.replay);
+    if (!read.recording) {
+      std::cerr << "stunt-drive: --replay: " << read.error << "\n";
+      return 2;
+    }
+    if (const std::string refusal = scenes::replayRefusal(*read.recording); !refusal.empty()) {
+      std::cerr << "stunt-drive: --replay " << options.replay << ": " << refusal << "\n";
+      return 2;
+    }
+    if (read.recording->buildVersion != scenes::buildVersion()) {
+      std::cerr << "stunt-drive: --replay: recorded by build " << read.recording->buildVersion << ", this is build "
+                << scenes::buildVersion() << "; its hashes may differ\n";
+    }
+    replayOf = std::make_shared<const replay::RunRecording>(std::move(*read.recording));
   }
 
   // A level file the loader refuses ends a headless run here; a window shows
@@ -305,6 +394,9 @@ int main(int argc, char** argv) {
       if (levelFile) {
         spdlog::info("Playing a level file: this run keeps nothing in the save file");
         store = std::make_unique<engine::MemoryStore>();
+      } else if (replayOf) {
+        // A replay is watched, not played: it wins the player nothing.
+        store = std::make_unique<engine::MemoryStore>();
       } else {
         auto file = engine::SqliteStore::open(dataDir / "stunt-drive.db", engine::SqliteStore::kDefaultLockWait,
                                               [&](const fs::path&) { return dataDirWritable; });
@@ -346,6 +438,7 @@ int main(int argc, char** argv) {
     const bool simulated = !windowed || !options.screenshot.empty();
     std::unique_ptr<engine::Clock> clock = simulated ? std::unique_ptr<engine::Clock>(std::make_unique<engine::SimulatedClock>())
                                                      : std::make_unique<engine::SystemClock>();
+    if (replayOf) clock = std::make_unique<replay::ReplayClock>(replayOf->frameSeconds);
     engine::Engine engine(std::move(clock), std::move(store), std::move(device));
     if (!unsaved.empty()) engine.service<engine::SaveStatus>().markUnsaved(unsaved);
     engine.service<ads::AdMediationService>().settings().rewardedVideoFill = !options.adsNoFill;
@@ -360,7 +453,45 @@ int main(int argc, char** argv) {
     } catch (const analytics::AnalyticsError& e) {
       spdlog::warn("Analytics stay in memory this run: {}", e.what());
     }
+    // The player gives the inputs back before the recorder reads them.
+    if (replayOf) engine.service<replay::ReplayPlayer>();
     scenes::registerGameScenes(engine);
+    auto& recorder = engine.service<replay::RunRecorder>();
+    // A draft level file's runs are not the level's.
+    recorder.enabled = !levelFile;
+    if (!replayOf) {
+      engine.service<replay::BestTimes>().folder = dataDir / "replays";
+      recorder.lastRunFile = dataDir / "replays" / "last-run.bin";
+    }
+    bool recordWritten = true;
+    if (!options.record.empty()) {
+      recorder.onHash = printHash;
+      recorder.onFinished = [&options, &recordWritten](const replay::RunRecording& r) {
+        std::string error;
+        if (!replay::ReplayFile::write(options.record, r, error)) {
+          spdlog::error("Recording not written: {}", error);
+          std::cerr << "stunt-drive: --record: " << error << "\n";
+          recordWritten = false;
+          return;
+        }
+        recordWritten = true;
+        spdlog::info("Recording written to {}", options.record);
+        printFinalHash(r);
+      };
+    }
+    if (replayOf) {
+      std::function<int()> loop = [&engine] {
+        while (!engine.quitRequested()) engine.frame();
+        return 0;
+      };
+#ifdef STUNT_HAVE_DESKTOP
+      if (windowed) {
+        window.watchOnly = true;
+        loop = [&] { return desktop::runWindowed(engine, *desktopSession, window); };
+      }
+#endif
+      return runReplay(engine, replayOf, loop);
+    }
     if (levelFile) {
       auto& watcher = engine.service<scenes::LevelFileWatcher>();
       const scenes::LevelLoadResult& opened = watcher.open(options.levelFile, windowed, std::move(*levelFile));
@@ -401,6 +532,8 @@ int main(int argc, char** argv) {
     code = runHeadless(engine, options);
 #endif
     if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
+    recorder.finish();
+    if (!recordWritten && code == 0) code = 1;
     logPlayerVehicle();
     if (options.printAnalytics) {
       // A run whose analytics stayed in memory (its save could not take them) lists those.

@@ -104,6 +104,11 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     const auto start = Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (options.watchOnly) {
+        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) quit = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) window.toggleFullscreen();
+        continue;
+      }
       switch (input.handle(event)) {
         case InputMapper::Command::Quit: quit = true; break;
         case InputMapper::Command::ToggleFullscreen: window.toggleFullscreen(); break;
@@ -118,7 +123,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
       lastSize = size;
     }
 
-    input.beginFrame(static_cast<float>(lastInterval));
+    if (!options.watchOnly) input.beginFrame(static_cast<float>(lastInterval));
     engine.frame();
     if (&engine.activeScene() != lastScene) {
       lastScene = &engine.activeScene();

@@ -28,6 +28,9 @@ struct WindowOptions {
   double runSeconds = -1;
   /// Ends the run (with 0) after this many frames; 0: no frame limit.
   int runFrames = 0;
+  /// A replay is watched: the keyboard, mouse, pads and touches reach the
+  /// game not at all (closing the window, Escape and F11 still work).
+  bool watchOnly = false;
 };
 
 class DesktopSession;

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "desktop/Frustum.h"
+#include "desktop/GhostPainter.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
 #include "desktop/InstanceBuffer.h"
@@ -434,6 +435,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   drawMeshes(engine, f, true);
+  drawGhost(engine, f);
 
   ParticleRenderer::View pv;
   pv.viewProjection = f.viewProjection;
@@ -635,6 +637,39 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     ++stats_.drawCalls;
     stats_.triangles += mesh.triangleCount() * g.items.size();
   }
+}
+
+void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
+  const std::vector<GhostPainter::Part> parts = GhostPainter::parts(engine);
+  if (parts.empty()) return;
+  useLit(*lit_, engine, f);
+  const auto draw = [&](bool opaque, bool colour) {
+    for (const GhostPainter::Part& part : parts) {
+      if (part.opaque != opaque) continue;
+      const engine::Material* m = part.renderer->material.get();
+      lit_->set("uModel", part.model);
+      lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(part.model))));
+      lit_->set("uColor", opaque ? (m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)) : GhostPainter::kTint);
+      lit_->set("uUvScale", opaque && m ? m->mainTextureScale : glm::vec2(1.0f));
+      lit_->set("uUvOffset", opaque && m ? m->mainTextureOffset : glm::vec2(0.0f));
+      glBindTexture(GL_TEXTURE_2D, textures_->get(opaque && m ? m->mainTexture : nullptr));
+      const GpuMesh& mesh = meshes_->get(part.renderer->mesh);
+      mesh.draw();
+      ++stats_.drawCalls;
+      if (colour) stats_.triangles += mesh.triangleCount();
+    }
+  };
+  glDepthMask(GL_TRUE);
+  draw(true, true);
+  // The ghost: depth first, then the colour where that depth is: one
+  // see-through skin, not every inner face of the car laid over the others.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  draw(false, false);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_EQUAL);
+  draw(false, true);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {

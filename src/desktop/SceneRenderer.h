@@ -77,6 +77,7 @@ private:
   void drawMeshes(engine::Engine& engine, const Frame& f, bool transparent);
   void useLit(const GlProgram& program, engine::Engine& engine, const Frame& f);
   void drawSky(engine::Engine& engine, const Frame& f);
+  void drawGhost(engine::Engine& engine, const Frame& f);
   void ensureShadowMap(int size);
   void renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer);
   void ensureTarget(glm::ivec2 size);

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/engine/Engine.h"
+#include "scenes/ReplayStart.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneIndex.h"
 
@@ -10,6 +11,7 @@ void registerGameScenes(engine::Engine& engine) {
   engine.registerScene(kSplash, "Splash", buildSplashScene);
   engine.registerScene(kMenu, "Menu", buildMenuScene);
   engine.registerScene(kGameplay, "GamePlay", buildGameplayScene);
+  wireRecorder(engine);
 }
 
 }  // namespace scenes

@@ -338,6 +338,26 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.winText->getComponent<engine::Image>()->raycastTarget = false;
   ui.text(*h.winText, "WinTextLabel", Place::fill(), "<b>FLAWLESS!</b>", 24, Color::white());
   h.winText->setActive(false);
+  // Opposite the first-attempt banner: the run's time against the level's best.
+  h.newBest = &ui.panel(complete, "NewBest", Place::at({0.0f, 1.0f}, {190, 48}, {24, -150}), kGold).gameObject();
+  h.newBest->getComponent<engine::Image>()->raycastTarget = false;
+  ui.text(*h.newBest, "NewBestLabel", Place::fill(), "<b>New best!</b>", 24, Color::rgb8(40, 30, 0));
+  h.newBest->setActive(false);
+  h.runTime = &ui.text(complete, "RunTime", Place::center({600, 36}, {0, 44}), "", 26, Color::white());
+  h.replayButton = &iconButton(ui, complete, "ReplayButton", Place::at({0.0f, 1.0f}, {190, 56}, {24, -212}), "Replay",
+                               "restart", kBlue);
+  h.replayButton->gameObject().setActive(false);  // shown once the run's recording is complete
+
+  // Watching the run again: a strip of controls along the bottom, the clock
+  // of the run above it.
+  h.replayPanel = &ui.group(canvas, "ReplayPanel", Place::fill());
+  h.replayClock = &ui.text(*h.replayPanel, "ReplayClock", Place::row(0.5f, 190, {420, 44}), "", 30, Color::white());
+  h.replayClock->bold = true;
+  h.replayPause = &ui.button(*h.replayPanel, "ReplayPause", Place::row(0.2f, 100, {220, 72}), "Pause", nullptr, kOrange);
+  h.replaySpeed = &ui.button(*h.replayPanel, "ReplaySpeed", Place::row(0.4f, 100, {220, 72}), "Speed 1x", nullptr, kBlue);
+  h.replayView = &ui.button(*h.replayPanel, "ReplayView", Place::row(0.6f, 100, {260, 72}), "View: chase", nullptr, kBlue);
+  h.replayBack = &ui.button(*h.replayPanel, "ReplayBack", Place::row(0.8f, 100, {220, 72}), "Back", nullptr, kGrey);
+  h.replayPanel->setActive(false);
   h.loseText = &ui.text(complete, "LoseText", Place::center({600, 44}, {0, 40}), "", 30, kRed).gameObject();
   h.betterText = &ui.text(complete, "BetterText", Place::center({600, 44}, {0, 40}), "", 30, kOrange).gameObject();
   h.loseText->setActive(false);

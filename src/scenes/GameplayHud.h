@@ -102,6 +102,16 @@ struct GameplayHud {
   engine::Text* coins = nullptr;
   engine::Text* attempts = nullptr;
   engine::GameObject* winText = nullptr;
+  engine::Text* runTime = nullptr;          ///< the run's time and the level's best
+  engine::Button* replayButton = nullptr;   ///< watch the run again
+  // The replay's controls, over the level while it plays.
+  engine::GameObject* replayPanel = nullptr;
+  engine::Button* replayPause = nullptr;
+  engine::Button* replaySpeed = nullptr;
+  engine::Button* replayView = nullptr;
+  engine::Button* replayBack = nullptr;
+  engine::Text* replayClock = nullptr;
+  engine::GameObject* newBest = nullptr;    ///< "New best!"
   engine::GameObject* loseText = nullptr;
   engine::GameObject* betterText = nullptr;
   engine::GameObject* coinsAnim = nullptr;

@@ -23,6 +23,9 @@
 #include "scenes/HouseAds.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/cutscene/CutsceneDressing.h"
+#include "game/replay/BestTimeBanner.h"
+#include "game/replay/GhostCar.h"
+#include "game/replay/ReplayViewer.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -309,6 +312,38 @@ void buildGameplayScene(engine::Scene& scene) {
   on(hud.rateNotNow, &GamePlayScript_Handler::not_now_rate);
   on(hud.rateNotNow, &GamePlayScript_Handler::CompleteHandler);
   on(hud.rateThanksOk, &GamePlayScript_Handler::not_now_rate);
+
+  // The level's best run, driven by its recorded poses; nothing collides with it.
+  scene.createObject("GhostCar").addComponent<replay::GhostCar>();
+
+  // Watching the run again from the results.
+  auto& viewer = scene.createObject("ReplayCar").addComponent<replay::ReplayViewer>();
+  viewer.results = *hud.levelComplete;
+  viewer.replayButton = hud.replayButton->gameObject();
+  viewer.panel = *hud.replayPanel;
+  viewer.camera = airCamera;
+  viewer.clockText = *hud.replayClock;
+  const auto caption = [](engine::Button* b) {
+    return engine::Ref<engine::Text>(b->gameObject().transform().find(b->gameObject().name() + "Label")->gameObject().getComponent<engine::Text>());
+  };
+  viewer.pauseText = caption(hud.replayPause);
+  viewer.speedText = caption(hud.replaySpeed);
+  viewer.viewText = caption(hud.replayView);
+  const engine::Ref<replay::ReplayViewer> watch(viewer);
+  using ViewerOp = void (replay::ReplayViewer::*)();
+  const auto bind = [watch](engine::Button* button, ViewerOp op) {
+    button->onClick.push_back([watch, op] { ((*watch).*op)(); });
+  };
+  bind(hud.replayButton, &replay::ReplayViewer::Open);
+  bind(hud.replayPause, &replay::ReplayViewer::TogglePause);
+  bind(hud.replaySpeed, &replay::ReplayViewer::NextSpeed);
+  bind(hud.replayView, &replay::ReplayViewer::SwitchView);
+  bind(hud.replayBack, &replay::ReplayViewer::Back);
+
+  // The results' time line.
+  auto& banner = hud.levelComplete->addComponent<replay::BestTimeBanner>();
+  banner.timeText = *hud.runTime;
+  banner.newBest = *hud.newBest;
 
   // The results' star display.
   auto& stars = hud.starsController->addComponent<starFxController>();

@@ -9,6 +9,8 @@
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/ShownWithAny.h"
+#include "game/replay/BestTimes.h"
+#include "game/replay/GhostCar.h"
 #include "game/services/ConsentScript.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
@@ -275,6 +277,10 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
     nameRect->anchorMin.x = 0.0f;
     nameRect->anchorMax.x = 1.0f;
     nameRect->sizeDelta.x = -12.0f;
+    if (const std::optional<float> best = c.engine().service<replay::BestTimes>().best(mode, number)) {
+      ui.text(go, id + "_Best", Place::center({tile, 26 * big}, {0, -44 * big}), "Best " + replay::formatRunTime(*best),
+              static_cast<int>(std::max(13.0f, 19 * big)), Color::rgb8(255, 220, 90));
+    }
     buttons.emplace_back(go);
   }
   screen.setActive(false);
@@ -322,7 +328,7 @@ void buildShowroom(engine::Scene& scene, UiBuilder& ui, Menus_Script_Handler& c,
 
 void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
   Controller h(c);
-  GameObject& box = dialogue(ui, canvas, "SettingsDialog", "SETTINGS", {680, 440});
+  GameObject& box = dialogue(ui, canvas, "SettingsDialog", "SETTINGS", {680, 500});
   c.settings_Dialoug = parentOf(box);
   auto row = [&](const std::string& name, const std::string& icon, const std::string& label, float y) -> engine::Slider& {
     ui.image(box, name + "Icon", centred({0.0f, 1.0f}, {60, 60}, {85, y}), sprite("icon-" + icon, 60, 60), kBlue).raycastTarget =
@@ -340,6 +346,14 @@ void buildSettings(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
   });
   c.volumeSilder_ref = master;
   c.musicSilder_ref = music;
+  // Later runs of a level show the best run's ghost, unless switched off here.
+  engine::Engine* engine = &c.engine();
+  engine::Toggle& ghost = ui.toggle(box, "GhostCarToggle", Place{{0.0f, 1.0f}, {0.0f, 0.5f}, {85, -305}, {520, 50}},
+                                    "Ghost of your best run", replay::GhostCar::enabledInSettings(engine->store()));
+  ghost.onValueChanged.push_back([engine](bool on) {
+    if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
+    engine->store().setInt(replay::GhostCar::kSettingKey, on ? 1 : 0);
+  });
   ui.button(box, "SettingsPrivacyButton", Place::row(0.27f, 40, {250, 70}), "Privacy", [h] { h->privacyButton_Click(); },
             kGrey);
   ui.button(box, "SettingsCloseButton", Place::row(0.73f, 40, {250, 70}), "DONE", [h] { h->settingsDialoug(false); }, kGreen);

@@ -98,6 +98,18 @@ Projection project(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   return r;
 }
 
+/// Closes the full-screen ad with its own close control, as a player does
+/// (so a recording of the run has the press to give back).
+void pressClose(ads::AdMediationService& ads, const char* what) {
+  if (engine::Button* close = ads.closeControl(); close && close->click()) {
+    spdlog::info("Autopilot closed the {}", what);
+  } else if (std::string(what) == "interstitial") {
+    ads.closeInterstitial();
+  } else {
+    ads.closeRewardedVideo();
+  }
+}
+
 }  // namespace
 
 std::string LevelResult::line() const {
@@ -205,19 +217,13 @@ void Autopilot::closeAds() {
   const double now = engine_.time().unscaledTime();
   if (ads.rewardedVideoPlaying() && ads.rewardedVideoSecondsLeft() == 0) {
     if (videoOverSince_ < 0) videoOverSince_ = now;
-    if (now - videoOverSince_ >= kRewardCardSeconds) {
-      ads.closeRewardedVideo();
-      spdlog::info("Autopilot closed the rewarded video");
-    }
+    if (now - videoOverSince_ >= kRewardCardSeconds) pressClose(ads, "rewarded video");
   } else {
     videoOverSince_ = -1;
   }
   if (ads.interstitialShown()) {
     if (interstitialSince_ < 0) interstitialSince_ = now;
-    if (now - interstitialSince_ >= kInterstitialSeconds) {
-      ads.closeInterstitial();
-      spdlog::info("Autopilot closed the interstitial");
-    }
+    if (now - interstitialSince_ >= kInterstitialSeconds) pressClose(ads, "interstitial");
   } else {
     interstitialSince_ = -1;
   }

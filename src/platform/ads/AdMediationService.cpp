@@ -130,6 +130,24 @@ int AdMediationService::rewardedVideoSecondsLeft() const {
   return std::max(0, static_cast<int>(std::ceil(left - kTimeSlack)));
 }
 
+// --- State -----------------------------------------------------------------------
+
+AdMediationService::State AdMediationService::state() const {
+  return {initialized_, consent_, starting_, interstitialFill_, interstitial_, bannerPlacement_, bannerFill_, rewarded_, video_};
+}
+
+void AdMediationService::restore(const State& s) {
+  initialized_ = s.initialized;
+  consent_ = s.consent;
+  starting_ = s.starting;
+  interstitialFill_ = s.interstitialFill;
+  interstitial_ = s.interstitial;
+  bannerPlacement_ = s.bannerPlacement;
+  bannerFill_ = s.bannerFill;
+  rewarded_ = s.rewarded;
+  video_ = s.video;
+}
+
 // --- Native ads -------------------------------------------------------------------
 
 void AdMediationService::showNativeAd(engine::GameObject& element, int placement) {

@@ -30,6 +30,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
 
+namespace engine {
+class Button;
+}
+
 namespace ads {
 
 class AdCallLog;
@@ -92,11 +96,11 @@ public:
   /// The house ad the next drawn ad shows (AdsSettings::houseAds in turn).
   AdsSettings::HouseAd nextHouseAd();
 
-private:
-  enum class Fill { None, Loading, Ready };
+  enum class Fill : std::uint8_t { None, Loading, Ready };
+  /// A load: what it holds and when (real seconds, frame) it was asked for.
   struct Pending {
     Fill state = Fill::None;
-    double readyAt = 0;
+    double readyAt = 0;  ///< may be infinite: waiting for the start
     std::uint64_t frame = 0;
   };
   struct Video {
@@ -105,6 +109,30 @@ private:
     std::uint64_t frame = 0;
     bool finished = false;
   };
+  /// What decides the service's next answers to the game: started or not,
+  /// what is loaded or loading, which full-screen ad is up. A replay starts
+  /// its level run from the state the recorded run started from (times are
+  /// on the engine's clocks, which the replay restores too).
+  struct State {
+    bool initialized = false;
+    std::optional<bool> consent;
+    std::optional<Pending> starting;
+    Pending interstitialFill;
+    std::optional<int> interstitial;
+    std::optional<int> bannerPlacement;
+    Pending bannerFill;
+    std::map<int, Pending> rewarded;
+    std::optional<Video> video;
+  };
+  State state() const;
+  /// Takes the service to `s`; the overlay follows at the next frame.
+  void restore(const State& s);
+
+  /// The close control of the full-screen ad that is up, or null: what a
+  /// player presses (the driving bot too) to close it.
+  engine::Button* closeControl();
+
+private:
   struct NativeAd {
     engine::Ref<engine::GameObject> element;
     engine::Ref<engine::GameObject> view;

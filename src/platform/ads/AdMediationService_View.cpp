@@ -50,6 +50,17 @@ void setText(GameObject& view, std::string_view path, const std::string& text) {
 
 }  // namespace
 
+engine::Button* AdMediationService::closeControl() {
+  for (const engine::Ref<GameObject>* view : {&videoView_, &interstitialView_}) {
+    GameObject* v = AdOverlay::alive(*view);
+    if (!v) continue;
+    for (engine::Button* b : v->getComponentsInChildren<engine::Button>()) {
+      if (b->gameObject().name() == "Close") return b;
+    }
+  }
+  return nullptr;
+}
+
 void AdMediationService::syncView() {
   syncBanner();
   syncInterstitial();

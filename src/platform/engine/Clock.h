@@ -2,6 +2,7 @@
 // Where the frame loop gets real time from.
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -35,7 +36,9 @@ public:
     }
     const double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    return dt;
+    // Whole microseconds: a run's recording keeps each frame's length
+    // exactly, in a few bytes.
+    return std::round(dt * 1e6) / 1e6;
   }
 
 private:

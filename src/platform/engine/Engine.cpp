@@ -157,22 +157,27 @@ void Engine::startPending() {
 // --- Frame loop ------------------------------------------------------------
 
 void Engine::frame() {
+  guardedEach(services_, "frameStarting", [](EngineService& svc) { svc.frameStarting(); });
   const double real = std::clamp(clock_->tick(), 0.0, Time::kMaxRealDelta);
   time_.realDelta_ = real;
   time_.gameDelta_ = real * time_.timeScale_;
   time_.realTime_ += real;
   time_.gameTime_ += time_.gameDelta_;
   ++time_.frameCount_;
+  phase_ = FramePhase::BeginFrame;
   // By index: a hook may create a service on first use.
   guardedEach(services_, "beginFrame", [](EngineService& svc) { svc.beginFrame(); });
 
+  phase_ = FramePhase::Physics;
   startPending();
   physicsSteps();
 
+  phase_ = FramePhase::Update;
   startPending();
   runPass(kUpdatePass, Component::kLacksUpdate,
           [](Component& c) { guardedLazy([&] { return c.className(); }, "update", [&] { c.update(); }); });
 
+  phase_ = FramePhase::AfterUpdate;
   scheduler_.resumeFrameWaits();
   scheduler_.fireDueInvokes();
   for (Scene* s : {active_.get(), persistent_.get()}) {
@@ -180,10 +185,13 @@ void Engine::frame() {
   }
   guardedEach(services_, "afterUpdate", [](EngineService& svc) { svc.afterUpdate(); });
 
+  phase_ = FramePhase::LateUpdate;
   runPass(kLatePass, Component::kLacksLateUpdate,
           [](Component& c) { guardedLazy([&] { return c.className(); }, "lateUpdate", [&] { c.lateUpdate(); }); });
 
+  phase_ = FramePhase::EndOfFrame;
   endOfFrame();
+  phase_ = FramePhase::BetweenFrames;
 }
 
 void Engine::physicsSteps() {
@@ -193,6 +201,7 @@ void Engine::physicsSteps() {
   constexpr double kSlack = 1e-9;
   while (time_.accumulator_ + kSlack >= step && steps < Time::kMaxStepsPerFrame) {
     time_.inFixedStep_ = true;
+    guardedEach(services_, "beforeFixedStep", [](EngineService& svc) { svc.beforeFixedStep(); });
     runPass(kFixedPass, Component::kLacksFixedUpdate, [](Component& c) {
       guardedLazy([&] { return c.className(); }, "fixedUpdate", [&] { c.fixedUpdate(); });
     });
@@ -357,6 +366,7 @@ void Engine::replaceScene(int buildIndex) {
   active_.reset();
   store_->checkpoint();
 
+  guardedEach(services_, "beforeSceneBuild", [buildIndex](EngineService& svc) { svc.beforeSceneBuild(buildIndex); });
   const auto& [name, builder] = builders_.at(buildIndex);
   active_ = std::make_unique<Scene>(*this, buildIndex, name);
   {

@@ -45,10 +45,31 @@ class Engine;
 class EngineService {
 public:
   virtual ~EngineService() = default;
+  /// First thing in a frame, before the clocks advance: where the front
+  /// end's events (made between frames) can be given back.
+  virtual void frameStarting() {}
   virtual void beginFrame() {}   ///< frame step 1
   virtual void afterUpdate() {}  ///< frame step 4
   virtual void endFrame() {}     ///< frame step 6
+  /// At the start of every physics step, before any fixedUpdate(): what
+  /// must be in place for the step (a replay's inputs) is set here.
+  virtual void beforeFixedStep() {}
+  /// A scene is about to be built (the old one is gone): the clocks and the
+  /// services stand as the new scene will first see them.
+  virtual void beforeSceneBuild(int /*buildIndex*/) {}
   virtual void sceneLoaded(Scene&) {}
+};
+
+/// Where the engine is in its frame: a replay gives back a recorded click
+/// at the same point it was made.
+enum class FramePhase : std::uint8_t {
+  BetweenFrames = 0,  ///< outside frame(): the front end's events
+  BeginFrame = 1,     ///< services' beginFrame()
+  Physics = 2,
+  Update = 3,
+  AfterUpdate = 4,    ///< sequences, delayed calls, tweens, services' afterUpdate()
+  LateUpdate = 5,
+  EndOfFrame = 6,
 };
 
 /// While alive, components created get awake/onEnable only when it ends, so
@@ -124,6 +145,7 @@ public:
   bool framesDrawn() const { return framesDrawn_; }
   void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
   bool quitRequested() const { return quit_ || device_->quitRequested(); }
+  FramePhase phase() const { return phase_; }
 
   // Finds over the active scene, then the surviving objects, in creation order.
   template <class T>
@@ -217,6 +239,7 @@ private:
   std::uint64_t structureVersion_ = 0;
   bool quit_ = false;
   bool framesDrawn_ = false;
+  FramePhase phase_ = FramePhase::BetweenFrames;
 
   std::vector<std::unique_ptr<EngineService>> services_;
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;

@@ -9,6 +9,17 @@ void Time::setFixedDeltaTime(double seconds) {
   fixedDelta_ = std::max(seconds, 1e-6);
 }
 
+void Time::restore(const State& s) {
+  gameTime_ = s.gameTime;
+  realTime_ = s.realTime;
+  setTimeScale(s.timeScale);
+  setFixedDeltaTime(s.fixedDelta);
+  accumulator_ = s.accumulator;
+  frameCount_ = s.frameCount;
+  stepCount_ = s.stepCount;
+  gameDelta_ = realDelta_ = 0;
+}
+
 void Time::setTimeScale(double scale) {
   timeScale_ = std::max(0.0, scale);
   ++timeScaleSets_;

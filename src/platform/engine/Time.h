@@ -8,6 +8,22 @@ namespace engine {
 
 class Time {
 public:
+  /// Everything the frame loop keeps between frames: a replay starts its
+  /// run from the clocks the recorded run started from.
+  struct State {
+    double gameTime = 0, realTime = 0;
+    double timeScale = 1;
+    double fixedDelta = 0.02;
+    double accumulator = 0;
+    std::uint64_t frameCount = 0;
+    std::uint64_t stepCount = 0;
+  };
+  State state() const {
+    return {gameTime_, realTime_, timeScale_, fixedDelta_, accumulator_, frameCount_, stepCount_};
+  }
+  /// Takes the clocks to `s`; call outside a frame.
+  void restore(const State& s);
+
   /// Seconds of game time since the engine started.
   double time() const { return gameTime_; }
   /// Seconds of real time since the engine started.
@@ -16,6 +32,8 @@ public:
   float deltaTime() const { return inFixedStep_ ? static_cast<float>(fixedDelta_) : static_cast<float>(gameDelta_); }
   /// Real seconds of this frame.
   float unscaledDeltaTime() const { return static_cast<float>(realDelta_); }
+  /// Real seconds of this frame, exactly as the frame loop took them.
+  double unscaledDeltaSeconds() const { return realDelta_; }
   float fixedDeltaTime() const { return static_cast<float>(fixedDelta_); }
   void setFixedDeltaTime(double seconds);
   float timeScale() const { return static_cast<float>(timeScale_); }

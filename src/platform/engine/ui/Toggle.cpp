@@ -1,6 +1,7 @@
 #include "platform/engine/ui/Toggle.h"
 
 #include "platform/engine/Guard.h"
+#include "platform/engine/ui/ClickFeed.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 
 bool Toggle::click() {
   if (!isInteractable()) return false;
+  engine().service<ClickFeed>().clicked(*this);
   setIsOn(!isOn_);
   return true;
 }

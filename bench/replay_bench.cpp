@@ -1,0 +1,104 @@
+// What recording and replaying cost, on what a player does: the bot driving
+// a level.
+//
+//   BM_DrivingFrame/0        a headless frame of Racing level 3 with the bot
+//                            driving, the run not recorded
+//   BM_DrivingFrame/1        the same, recorded (the goal: within 2 % of /0)
+//   BM_BotRun                the bot's headless run of Racing level 3, from the
+//                            start to the end of its recording (the results
+//                            1.5 s on; at most 60 s), recorded
+//   BM_Replay                the replay of that recording, the same frames
+//                            (the goal: no longer than the bot's run)
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "game/autopilot/Autopilot.h"
+#include "game/replay/ReplayClock.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/RunRecorder.h"
+#include "game/state/GameConstant.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/device/RecordingDevice.h"
+#include "platform/engine/store/MemoryStore.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
+#include "scenes/ReplayStart.h"
+
+namespace {
+
+/// Simulated seconds before frames are timed: the opening skipped, the
+/// countdown over, the car at speed.
+constexpr double kWarmUpSeconds = 12.0;
+constexpr int kFrames = 600;
+constexpr double kRunSeconds = 60.0;
+
+std::unique_ptr<engine::Engine> newEngine(std::unique_ptr<engine::Clock> clock) {
+  GameConstant::resetStatics();
+  auto e = std::make_unique<engine::Engine>(std::move(clock), std::make_unique<engine::MemoryStore>(),
+                                            std::make_unique<engine::RecordingDevice>());
+  return e;
+}
+
+void botDrives(engine::Engine& e, bool recorded) {
+  scenes::registerGameScenes(e);
+  e.service<replay::RunRecorder>().enabled = recorded;
+  scenes::startInLevel(e, 0, 3, 0);
+  e.service<autopilot::Autopilot>().engage();
+}
+
+void BM_DrivingFrame(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  auto e = newEngine(std::make_unique<engine::SimulatedClock>());
+  botDrives(*e, state.range(0) != 0);
+  e->runFor(kWarmUpSeconds);
+  for (auto _ : state) e->frame();
+  if (state.range(0) != 0 && !e->service<replay::RunRecorder>().recording()) state.SkipWithError("the run was not being recorded");
+}
+BENCHMARK(BM_DrivingFrame)->Arg(0)->Arg(1)->Iterations(kFrames)->Repetitions(7)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+std::shared_ptr<const replay::RunRecording> recordedRun() {
+  static std::shared_ptr<const replay::RunRecording> run;
+  if (run) return run;
+  auto e = newEngine(std::make_unique<engine::SimulatedClock>());
+  botDrives(*e, true);
+  auto& recorder = e->service<replay::RunRecorder>();
+  while (recorder.recording() && e->time().unscaledTime() < kRunSeconds) e->frame();
+  recorder.finish();
+  run = recorder.last();
+  return run;
+}
+
+void BM_BotRun(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  const auto frames = static_cast<int>(recordedRun()->frameSeconds.size());
+  for (auto _ : state) {
+    auto e = newEngine(std::make_unique<engine::SimulatedClock>());
+    botDrives(*e, true);
+    e->frames(frames);
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_BotRun)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_Replay(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  const auto run = recordedRun();
+  for (auto _ : state) {
+    auto e = newEngine(std::make_unique<replay::ReplayClock>(run->frameSeconds));
+    auto& player = e->service<replay::ReplayPlayer>();
+    bool done = false;
+    player.onDone = [&done] { done = true; };
+    scenes::registerGameScenes(*e);
+    e->service<replay::RunRecorder>().keepBestTimes = false;
+    scenes::startReplay(*e, run);
+    while (!done) e->frame();
+  }
+  state.counters["frames"] = static_cast<double>(run->frameSeconds.size());
+}
+BENCHMARK(BM_Replay)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "game/replay/BestTimes.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "game/replay/ReplayFile.h"
+
+namespace replay {
+namespace {
+
+/// No level's clock runs this long: a stored time past it is damage.
+constexpr float kLongestRun = 24 * 3600;
+
+bool plausible(float seconds) { return std::isfinite(seconds) && seconds > 0 && seconds < kLongestRun; }
+
+}  // namespace
+
+std::string BestTimes::key(int mode, int level) { return fmt::format("BestTime_{}_{}", mode, level); }
+
+std::filesystem::path BestTimes::file(int mode, int level) const {
+  return folder / fmt::format("best_{}_{}.bin", mode, level);
+}
+
+std::optional<float> BestTimes::best(int mode, int level) const {
+  const std::string k = key(mode, level);
+  if (!engine_.store().hasKey(k)) return std::nullopt;
+  const float seconds = engine_.store().getFloat(k, -1.0f);
+  if (!plausible(seconds)) {
+    spdlog::warn("Best time {} holds {}, which is no time; ignored", k, seconds);
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+bool BestTimes::offer(const RunRecording& run) {
+  if (run.outcome != RunOutcome::Completed || !plausible(run.runSeconds)) return false;
+  const std::optional<float> old = best(run.mode, run.level);
+  if (old && run.runSeconds >= *old) return false;
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (!ReplayFile::write(file(run.mode, run.level), run, error)) {
+      spdlog::error("New best time of mode {} level {} not kept: {}", run.mode, run.level, error);
+      return false;
+    }
+  }
+  engine_.store().setFloat(key(run.mode, run.level), run.runSeconds);
+  runs_[{run.mode, run.level}] = std::make_shared<const RunRecording>(run);
+  spdlog::info("New best time on mode {} level {}: {}{}", run.mode, run.level, formatRunTime(run.runSeconds),
+               old ? fmt::format(" (was {})", formatRunTime(*old)) : "");
+  return true;
+}
+
+std::shared_ptr<const RunRecording> BestTimes::bestRun(int mode, int level, std::uint64_t levelHash) {
+  std::shared_ptr<const RunRecording> run;
+  if (auto it = runs_.find({mode, level}); it != runs_.end()) {
+    run = it->second;
+  } else if (!folder.empty()) {
+    const std::filesystem::path path = file(mode, level);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    ReplayFile::ReadResult read = ReplayFile::read(path);
+    if (!read.recording) {
+      spdlog::warn("Best run not read, no ghost: {}", read.error);
+      return nullptr;
+    }
+    if (read.recording->mode != mode || read.recording->level != level || read.recording->outcome != RunOutcome::Completed) {
+      spdlog::warn("Best run {} is not a completed run of mode {} level {}; no ghost", path.string(), mode, level);
+      return nullptr;
+    }
+    run = std::make_shared<const RunRecording>(std::move(*read.recording));
+    runs_[{mode, level}] = run;
+    // The file is written before the time: a run on disk faster than the
+    // stored time is the best, and the time was lost on its way.
+    const std::optional<float> stored = best(mode, level);
+    if (plausible(run->runSeconds) && (!stored || run->runSeconds < *stored)) {
+      engine_.store().setFloat(key(mode, level), run->runSeconds);
+    }
+  }
+  if (!run || run->levelHash != levelHash) {
+    if (run) spdlog::info("The best run of mode {} level {} was driven on another version of the level; no ghost", mode, level);
+    return nullptr;
+  }
+  return run;
+}
+
+std::string formatRunTime(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return "-";
+  const long long hundredths = std::llround(static_cast<double>(seconds) * 100.0);
+  return fmt::format("{}:{:02}.{:02}", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+}
+
+}  // namespace replay
