@@ -126,16 +126,42 @@ LIGHTS = {
 }
 
 
+def check_overlap(spec):
+    """Warns when the road comes back over itself (closer than a road's width
+    and the walls, at about the same height)."""
+    tr = Tracer((0, 0, 0), 0)
+    pts = []
+    dist = 0.0
+    for p in spec["track"]:
+        q = {k: v for k, v in p.items() if k not in ("rings", "ringRadius")}
+        n = 10
+        for i in range(1, n + 1):
+            t = Tracer((tr.x, tr.y, tr.z), tr.h)
+            t.c = tr.c
+            t.advance(q, stop=i / n)
+            pts.append((t.x, t.y, t.z, dist + i / n))
+        tr.advance(q)
+        dist += 1
+    for i, a in enumerate(pts):
+        for b in pts[i + 1:]:
+            if b[3] - a[3] < 3:
+                continue
+            if (a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2 < 22 ** 2 and abs(a[1] - b[1]) < 8:
+                print("%s: pieces %d and %d overlap near (%.0f, %.0f)" % (spec["name"], int(a[3]), int(b[3]), a[0], a[2]))
+                return
+
+
 def build(spec):
+    check_overlap(spec)
     """spec: name, mode, number, totalTime, medals, challenges, light, ground
     colour/texture, groundY, track pieces (with extra keys: 'rings' on a piece
     puts flame rings over it at those fractions)."""
     tr = Tracer((0, 0, 0), 0)
     pieces = []
     rings = []
-    xs, zs = [0.0], [0.0]
+    xs, zs, ys = [0.0], [0.0], [0.0]
     for p in spec["track"]:
-        q = {k: v for k, v in p.items() if k != "rings"}
+        q = {k: v for k, v in p.items() if k not in ("rings", "ringRadius")}
         for at in p.get("rings", []):
             pos, h = tr.frame_at(q, at)
             r = p.get("ringRadius", 4.5)
@@ -144,10 +170,12 @@ def build(spec):
         tr.advance(q)
         xs.append(tr.x)
         zs.append(tr.z)
+        ys.append(tr.y)
         pieces.append(q)
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
     ext = max(max(xs) - min(xs), max(zs) - min(zs)) + 400
-    gy = spec.get("groundY", -12.0)
+    # The fall volumes' top stays 6 m under the lowest road.
+    gy = min(spec.get("groundY", -12.0), round(min(ys) - 12.0, 1))
     level = {
         "format": 1,
         "name": spec["name"],
@@ -282,7 +310,156 @@ def medals_for(times):
     return {"gold": gold, "silver": silver, "bronze": bronze}, clock, best, worst
 
 
-ALL = [mode0_11]
+def mode0_12():
+    return {
+        "name": "Fire Gates", "mode": 0, "number": 12, "totalTime": 90, "light": "dusk",
+        "groundColor": ROCK[0], "groundTexture": ROCK[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["jump", "banked", "timed-hazard", "narrow"],
+        "track": [
+            {"piece": "straight", "length": 90, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "curve", "radius": 60, "angle": -90, "bank": 20},
+            {"piece": "straight", "length": 120, "rings": [0.35, 0.75]},
+            {"piece": "curve", "radius": 55, "angle": 120, "bank": 24},
+            cp(50),
+            *jump(gap=18, angle=15),
+            {"piece": "straight", "length": 80, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "curve", "radius": 70, "angle": 90, "bank": 12},
+            cp(40),
+            {"piece": "bridge", "length": 90, "width": 7},
+            {"piece": "curve", "radius": 50, "angle": -60, "bank": 16, "width": 8},
+            {"piece": "bridge", "length": 70, "width": 7, "rings": [0.5], "ringRadius": 3.8},
+            {"piece": "curve", "radius": 60, "angle": -90, "bank": 20},
+            cp(60, 0.3, [item("TimePick", 0.7, offset=2)]),
+            {"piece": "straight", "length": 100, "rings": [0.3, 0.7]},
+            *jump(gap=22, angle=16),
+            {"piece": "straight", "length": 110, "items": [item("Stunt", 0.1, height=3)]},
+            {"piece": "curve", "radius": 80, "angle": 90, "bank": 18},
+            {"piece": "straight", "length": 120, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "rock", "along": 0, "every": 30, "offset": 10},
+                    {"kind": "flag", "along": 0, "every": 60, "offset": 4}],
+    }
+
+
+def mode0_13():
+    return {
+        "name": "Switchback Heights", "mode": 0, "number": 13, "totalTime": 90, "light": "snow",
+        "groundColor": SNOW[0], "groundTexture": SNOW[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["banked", "narrow", "jump", "timed-hazard"],
+        "width": 11,
+        "track": [
+            {"piece": "straight", "length": 70, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "ramp", "length": 80, "rise": 10},
+            {"piece": "curve", "radius": 40, "angle": 150, "bank": 26},
+            {"piece": "ramp", "length": 70, "rise": 8},
+            {"piece": "curve", "radius": 40, "angle": -150, "bank": 26},
+            cp(50),
+            {"piece": "bridge", "length": 110, "width": 7},
+            {"piece": "curve", "radius": 45, "angle": 120, "bank": 24, "width": 9},
+            {"piece": "straight", "length": 70, "rings": [0.5]},
+            cp(40),
+            *jump(gap=18, drop=-3, land=26, land_rise=2, angle=12),
+            {"piece": "straight", "length": 70, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "curve", "radius": 40, "angle": -160, "bank": 28},
+            {"piece": "ramp", "length": 80, "rise": -8},
+            cp(50, 0.4, [item("TimePick", 0.8, offset=-2)]),
+            {"piece": "bridge", "length": 80, "width": 6.5, "rings": [0.5], "ringRadius": 3.6},
+            {"piece": "curve", "radius": 50, "angle": 140, "bank": 24},
+            cp(40),
+            *jump(gap=22, drop=-2, land=26, land_rise=2, angle=15),
+            {"piece": "ramp", "length": 70, "rise": -5},
+            {"piece": "straight", "length": 100, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "pine", "along": 0, "every": 16, "offset": 9},
+                    {"kind": "rock", "along": 0, "every": 45, "offset": 16}],
+    }
+
+
+def mode0_14():
+    return {
+        "name": "Broken Bridges", "mode": 0, "number": 14, "totalTime": 90, "light": "desert",
+        "groundColor": SAND[0], "groundTexture": SAND[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["jump", "narrow", "timed-hazard", "banked"],
+        "width": 10,
+        "track": [
+            {"piece": "straight", "length": 80, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "bridge", "length": 60, "width": 7},
+            *jump(gap=20, angle=14, land_rise=1.5),
+            {"piece": "bridge", "length": 60, "width": 7},
+            {"piece": "curve", "radius": 55, "angle": 100, "bank": 22},
+            cp(50),
+            *jump(gap=24, angle=16, drop=-1, land_rise=1.5),
+            {"piece": "bridge", "length": 70, "width": 6.5, "rings": [0.5], "ringRadius": 3.6},
+            {"piece": "curve", "radius": 45, "angle": -130, "bank": 26},
+            cp(50, 0.4, [item("NosPickUp", 0.8)]),
+            *jump(gap=26, angle=17, drop=-1, land_rise=1.5),
+            {"piece": "straight", "length": 80, "rings": [0.3, 0.75]},
+            {"piece": "curve", "radius": 50, "angle": -110, "bank": 24},
+            cp(50, 0.3, [item("TimePick", 0.7, offset=2)]),
+            {"piece": "bridge", "length": 90, "width": 6.5},
+            {"piece": "curve", "radius": 40, "angle": 90, "bank": 20, "width": 8},
+            {"piece": "bridge", "length": 60, "width": 6.5, "rings": [0.5], "ringRadius": 3.6},
+            {"piece": "curve", "radius": 60, "angle": 120, "bank": 22},
+            cp(50),
+            *jump(gap=28, angle=18, drop=-1.5, land=28, land_rise=1.5),
+            {"piece": "straight", "length": 60, "items": [item("Stunt", 0.2, height=3)]},
+            {"piece": "curve", "radius": 70, "angle": -90, "bank": 16},
+            {"piece": "straight", "length": 110, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "rock", "along": 0, "every": 26, "offset": 10},
+                    {"kind": "barrel", "along": 0, "every": 70, "offset": 4}],
+    }
+
+
+def mode0_15():
+    return {
+        "name": "Inferno Grand Prix", "mode": 0, "number": 15, "totalTime": 120, "light": "night",
+        "groundColor": [0.2, 0.24, 0.22], "groundTexture": "grass",
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["jump", "narrow", "banked", "timed-hazard"],
+        "width": 10,
+        "track": [
+            {"piece": "straight", "length": 90, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "curve", "radius": 45, "angle": 120, "bank": 26},
+            {"piece": "straight", "length": 80, "rings": [0.3, 0.7]},
+            cp(40),
+            *jump(gap=24, angle=16, drop=-1),
+            {"piece": "bridge", "length": 80, "width": 6.5},
+            {"piece": "curve", "radius": 40, "angle": -150, "bank": 28},
+            cp(50, 0.4, [item("NosPickUp", 0.8)]),
+            {"piece": "tunnel", "length": 60, "rings": [0.8]},
+            {"piece": "curve", "radius": 50, "angle": 130, "bank": 24, "width": 8},
+            {"piece": "bridge", "length": 80, "width": 6, "rings": [0.5], "ringRadius": 3.4},
+            cp(40, 0.5, [item("TimePick", 0.8, offset=-2)]),
+            *jump(gap=26, angle=17, drop=-1.5),
+            {"piece": "straight", "length": 70},
+            {"piece": "curve", "radius": 45, "angle": 150, "bank": 28},
+            cp(40),
+            *jump(gap=28, angle=16, drop=-4, land=30, land_rise=2.5),
+            {"piece": "bridge", "length": 80, "width": 6},
+            {"piece": "curve", "radius": 40, "angle": -140, "bank": 28},
+            {"piece": "straight", "length": 90, "rings": [0.25, 0.5, 0.75], "items": [item("NosPickUp", 0.1)]},
+            {"piece": "curve", "radius": 55, "angle": 110, "bank": 22},
+            cp(40),
+            *jump(gap=30, angle=18, drop=-1.5, land=30),
+            {"piece": "straight", "length": 60, "items": [item("Stunt", 0.2, height=3)]},
+            {"piece": "curve", "radius": 70, "angle": 90, "bank": 18},
+            {"piece": "straight", "length": 120, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "tree", "along": 0, "every": 24, "offset": 9},
+                    {"kind": "billboard", "along": 0, "every": 120, "offset": 5},
+                    {"kind": "building", "along": 0, "every": 90, "offset": 40}],
+    }
+
+
+ALL = [mode0_11, mode0_12, mode0_13, mode0_14, mode0_15]
 
 if __name__ == "__main__":
     import sys
