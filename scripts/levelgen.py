@@ -129,7 +129,7 @@ LIGHTS = {
 def check_overlap(spec):
     """Warns when the road comes back over itself (closer than a road's width
     and the walls, at about the same height)."""
-    tr = Tracer((0, 0, 0), 0)
+    tr = Tracer((0, spec.get("startY", 0.0), 0), 0)
     pts = []
     dist = 0.0
     for p in spec["track"]:
@@ -152,14 +152,15 @@ def check_overlap(spec):
 
 
 def build(spec):
-    check_overlap(spec)
     """spec: name, mode, number, totalTime, medals, challenges, light, ground
     colour/texture, groundY, track pieces (with extra keys: 'rings' on a piece
     puts flame rings over it at those fractions)."""
-    tr = Tracer((0, 0, 0), 0)
+    check_overlap(spec)
+    y0 = spec.get("startY", 0.0)
+    tr = Tracer((0, y0, 0), 0)
     pieces = []
     rings = []
-    xs, zs, ys = [0.0], [0.0], [0.0]
+    xs, zs, ys = [0.0], [0.0], [y0]
     for p in spec["track"]:
         q = {k: v for k, v in p.items() if k not in ("rings", "ringRadius")}
         for at in p.get("rings", []):
@@ -184,13 +185,13 @@ def build(spec):
         "totalTime": spec["totalTime"],
         "medals": spec["medals"],
         "challenges": spec["challenges"],
-        "spawnPoint": {"position": [0, 0.8, 6], "rotation": [0, 0, 0]},
-        "startPoint": {"position": [0, 0.8, 6], "rotation": [0, 0, 0]},
+        "spawnPoint": {"position": [0, y0 + 0.8, 6], "rotation": [0, 0, 0]},
+        "startPoint": {"position": [0, y0 + 0.8, 6], "rotation": [0, 0, 0]},
         "lighting": LIGHTS[spec["light"]],
         "cutscene": {"contains": True, "delay": 4},
         "pieces": [{"shape": "plane", "position": [round(cx, 1), gy, round(cz, 1)], "size": [round(ext), 1, round(ext)],
                     "color": spec["groundColor"], "texture": spec["groundTexture"]}],
-        "tracks": [{"start": [0, 0, 0], "heading": 0, "width": spec.get("width", 12), "barriers": spec.get("barriers", True),
+        "tracks": [{"start": [0, y0, 0], "heading": 0, "width": spec.get("width", 12), "barriers": spec.get("barriers", True),
                     "groundY": gy, "pieces": pieces}],
         "scenery": spec.get("scenery", []),
         "fallVolumes": [{"position": [round(cx, 1), gy + 4, round(cz, 1)], "size": [round(ext), 4, round(ext)]}],
@@ -285,9 +286,13 @@ def drive_times(path, binary):
     import tempfile
     total = json.load(open(path))["totalTime"]
     times = {True: [], False: []}
+    level = json.load(open(path))
     for decline in (False, True):
         for v in range(7):
-            args = [binary, "--headless", "--level-file", path, "--vehicle", str(v), "--autopilot", "--seconds", "600",
+            # A level-file run shows no videos, so the nitrous offer is only
+            # answered in a run of the shipped level.
+            where = ["--level-file", path] if decline else ["--mode", str(level["mode"]), "--level", str(level["number"])]
+            args = [binary, "--headless"] + where + ["--vehicle", str(v), "--autopilot", "--seconds", "600",
                     "--data-dir", tempfile.mkdtemp()] + (["--autopilot-decline"] if decline else [])
             p = subprocess.run(args, capture_output=True, text=True)
             out = p.stdout + p.stderr
@@ -459,7 +464,195 @@ def mode0_15():
     }
 
 
-ALL = [mode0_11, mode0_12, mode0_13, mode0_14, mode0_15]
+def tower(nos=True):
+    return {"piece": "platform", "length": 30, "items": [item("NosPickUp", 0.6)] if nos else []}
+
+
+def moon_finish(width=12):
+    """The last jump floats: a low-gravity zone over the gap after a kicker,
+    wide walled road under all of it; leaving the zone completes the level
+    six seconds later, so the finish stands just past the landing."""
+    return [
+        {"piece": "kicker", "length": 12, "angle": 14,
+         "items": [item("Gravity", 1.0, ahead=34, height=22, size=[3 * 40, 40, 60])]},
+        {"piece": "gap", "length": 30, "rise": -1},
+        {"piece": "landingRamp", "length": 50, "rise": 2, "width": 40},
+        {"piece": "straight", "length": 60, "width": 40, "items": [item("FinishTrigger", 0.4), item("Levelcomplete", 0.6)]},
+        {"piece": "straight", "length": 120, "width": 40},
+    ]
+
+
+def mode1_11():
+    return {
+        "name": "Thunder Drop", "mode": 1, "number": 11, "totalTime": 90, "light": "noon", "startY": 70,
+        "groundColor": GRASS[0], "groundTexture": GRASS[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["mega-ramp", "jump", "banked", "narrow"],
+        "width": 14,
+        "track": [
+            tower(),
+            {"piece": "megaRamp", "length": 200, "rise": 55},
+            {"piece": "straight", "length": 40, "items": [item("NosPickUp", 0.5)]},
+            *jump(kick=12, gap=18, drop=-1, land=40, land_rise=4, angle=12),
+            cp(100, 0.3),
+            {"piece": "curve", "radius": 70, "angle": 90, "bank": 18},
+            {"piece": "ramp", "length": 90, "rise": 12},
+            {"piece": "bridge", "length": 80, "width": 7},
+            {"piece": "megaRamp", "length": 90, "rise": 14},
+            cp(40, 0.5, [item("TimePick", 0.8, offset=2)]),
+            {"piece": "curve", "radius": 70, "angle": -90, "bank": 18},
+            {"piece": "straight", "length": 60},
+            *jump(kick=12, gap=22, drop=-1, land=40, land_rise=4, angle=14),
+            {"piece": "straight", "length": 60, "items": [item("Stunt", 0.1, height=4)]},
+            {"piece": "curve", "radius": 90, "angle": 60, "bank": 12},
+            {"piece": "straight", "length": 100, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "flag", "along": 0, "every": 30, "offset": 3},
+                    {"kind": "tree", "along": 0, "every": 35, "offset": 12}],
+    }
+
+
+def mode1_12():
+    return {
+        "name": "Ring of Fire", "mode": 1, "number": 12, "totalTime": 90, "light": "dusk", "startY": 80,
+        "groundColor": ROCK[0], "groundTexture": ROCK[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["mega-ramp", "timed-hazard", "jump", "banked", "narrow"],
+        "width": 14,
+        "track": [
+            tower(),
+            {"piece": "megaRamp", "length": 220, "rise": 60},
+            {"piece": "straight", "length": 80, "items": [item("NosPickUp", 0.3)]},
+            *jump(kick=12, gap=16, drop=-1, land=40, land_rise=4, angle=11),
+            cp(100, 0.3, [item("NosPickUp", 0.8)]),
+            {"piece": "straight", "length": 70, "rings": [0.35, 0.75]},
+            {"piece": "curve", "radius": 60, "angle": -120, "bank": 22},
+            {"piece": "ramp", "length": 100, "rise": 16},
+            {"piece": "bridge", "length": 90, "width": 7, "rings": [0.5], "ringRadius": 3.8},
+            {"piece": "megaRamp", "length": 110, "rise": 20},
+            cp(90, 0.3, [item("TimePick", 0.8, offset=-2)]),
+            {"piece": "curve", "radius": 80, "angle": 120, "bank": 22},
+            {"piece": "straight", "length": 60, "rings": [0.5]},
+            *jump(kick=12, gap=26, drop=-1.5, land=40, land_rise=4, angle=15),
+            {"piece": "straight", "length": 90, "items": [item("Stunt", 0.1, height=4)]},
+            {"piece": "curve", "radius": 80, "angle": -90, "bank": 16},
+            {"piece": "straight", "length": 100, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "rock", "along": 0, "every": 35, "offset": 12},
+                    {"kind": "flag", "along": 0, "every": 30, "offset": 3}],
+    }
+
+
+def mode1_13():
+    return {
+        "name": "Moonshot", "mode": 1, "number": 13, "totalTime": 90, "light": "night", "startY": 90,
+        "groundColor": [0.5, 0.5, 0.55], "groundTexture": "rock",
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["mega-ramp", "jump", "narrow", "banked", "low-gravity"],
+        "width": 14,
+        "track": [
+            tower(),
+            {"piece": "megaRamp", "length": 240, "rise": 70},
+            {"piece": "straight", "length": 60, "items": [item("NosPickUp", 0.5)]},
+            *jump(kick=12, gap=24, drop=-1, land=40, land_rise=4, angle=14),
+            cp(100, 0.3),
+            {"piece": "ramp", "length": 90, "rise": 8},
+            {"piece": "curve", "radius": 80, "angle": 140, "bank": 26},
+            {"piece": "bridge", "length": 100, "width": 6.5},
+            {"piece": "megaRamp", "length": 100, "rise": 18},
+            cp(90, 0.3, [item("TimePick", 0.8, offset=2)]),
+            {"piece": "curve", "radius": 55, "angle": -140, "bank": 26},
+            {"piece": "straight", "length": 60, "items": [item("NosPickUp", 0.5)]},
+            *jump(kick=12, gap=26, drop=-1.5, land=40, land_rise=4, angle=15),
+            cp(90, 0.3),
+            {"piece": "curve", "radius": 70, "angle": 90, "bank": 18},
+            {"piece": "straight", "length": 80},
+            *moon_finish(),
+        ],
+        "scenery": [{"kind": "rock", "along": 0, "every": 30, "offset": 12},
+                    {"kind": "cloud", "along": 0, "every": 120, "offset": 40}],
+    }
+
+
+def mode1_14():
+    return {
+        "name": "Needle Drop", "mode": 1, "number": 14, "totalTime": 90, "light": "desert", "startY": 100,
+        "groundColor": SAND[0], "groundTexture": SAND[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["mega-ramp", "air-control", "narrow", "timed-hazard", "banked"],
+        "width": 14,
+        "track": [
+            tower(),
+            {"piece": "megaRamp", "length": 260, "rise": 80},
+            {"piece": "straight", "length": 110, "items": [item("NosPickUp", 0.5)]},
+            {"piece": "kicker", "length": 12, "angle": 12},
+            {"piece": "gap", "length": 28, "rise": -3},
+            {"piece": "landingRamp", "length": 60, "rise": 8, "width": 10.5},
+            cp(100, 0.3),
+            {"piece": "straight", "length": 80},
+            {"piece": "curve", "radius": 100, "angle": -130, "bank": 28},
+            {"piece": "bridge", "length": 90, "width": 6.5, "rings": [0.5], "ringRadius": 3.6},
+            {"piece": "megaRamp", "length": 120, "rise": 22},
+            cp(90, 0.3, [item("TimePick", 0.8, offset=-2)]),
+            {"piece": "curve", "radius": 55, "angle": 130, "bank": 26},
+            {"piece": "straight", "length": 70, "rings": [0.4, 0.8]},
+            {"piece": "kicker", "length": 12, "angle": 14},
+            {"piece": "gap", "length": 28, "rise": -3},
+            {"piece": "landingRamp", "length": 45, "rise": 5, "width": 9},
+            cp(90, 0.3, [item("NosPickUp", 0.8)]),
+            {"piece": "curve", "radius": 60, "angle": -100, "bank": 22},
+            {"piece": "bridge", "length": 80, "width": 6.5},
+            {"piece": "straight", "length": 80, "items": [item("NosPickUp", 0.3)]},
+            *finish(),
+        ],
+        "scenery": [{"kind": "rock", "along": 0, "every": 30, "offset": 12},
+                    {"kind": "barrel", "along": 0, "every": 60, "offset": 4}],
+    }
+
+
+def mode1_15():
+    return {
+        "name": "Summit Plunge", "mode": 1, "number": 15, "totalTime": 120, "light": "snow", "startY": 120,
+        "groundColor": SNOW[0], "groundTexture": SNOW[1],
+        "medals": {"gold": 50, "silver": 58, "bronze": 72},
+        "challenges": ["mega-ramp", "air-control", "narrow", "timed-hazard", "banked", "low-gravity"],
+        "width": 14,
+        "track": [
+            tower(),
+            {"piece": "megaRamp", "length": 300, "rise": 95},
+            {"piece": "straight", "length": 110, "rings": [0.6]},
+            {"piece": "kicker", "length": 12, "angle": 15},
+            {"piece": "gap", "length": 32, "rise": -3},
+            {"piece": "landingRamp", "length": 45, "rise": 5, "width": 9},
+            cp(120, 0.75, [item("NosPickUp", 0.9)]),
+            {"piece": "ramp", "length": 100, "rise": 9},
+            {"piece": "curve", "radius": 80, "angle": 140, "bank": 28},
+            {"piece": "bridge", "length": 90, "width": 6, "rings": [0.5], "ringRadius": 3.4},
+            {"piece": "megaRamp", "length": 130, "rise": 26},
+            cp(90, 0.3, [item("TimePick", 0.8, offset=2)]),
+            {"piece": "curve", "radius": 50, "angle": -140, "bank": 28},
+            {"piece": "straight", "length": 70, "rings": [0.3, 0.7]},
+            {"piece": "kicker", "length": 12, "angle": 16},
+            {"piece": "gap", "length": 30, "rise": -3},
+            {"piece": "landingRamp", "length": 45, "rise": 5, "width": 9},
+            cp(90, 0.3, [item("NosPickUp", 0.8)]),
+            {"piece": "curve", "radius": 55, "angle": 120, "bank": 26},
+            {"piece": "bridge", "length": 90, "width": 6},
+            {"piece": "ramp", "length": 80, "rise": 10},
+            {"piece": "megaRamp", "length": 110, "rise": 20},
+            cp(90, 0.3),
+            {"piece": "curve", "radius": 70, "angle": -90, "bank": 18},
+            {"piece": "straight", "length": 80},
+            *moon_finish(),
+        ],
+        "scenery": [{"kind": "pine", "along": 0, "every": 18, "offset": 10},
+                    {"kind": "cloud", "along": 0, "every": 120, "offset": 40}],
+    }
+
+
+ALL = [mode0_11, mode0_12, mode0_13, mode0_14, mode0_15, mode1_11, mode1_12, mode1_13, mode1_14, mode1_15]
 
 if __name__ == "__main__":
     import sys
