@@ -161,8 +161,12 @@ def build(spec):
     pieces = []
     rings = []
     xs, zs, ys = [0.0], [0.0], [y0]
-    for p in spec["track"]:
+    for index, p in enumerate(spec["track"]):
         q = {k: v for k, v in p.items() if k not in ("rings", "ringRadius")}
+        if index == 0:
+            # The start is open: a car that steers off it falls at once,
+            # where the revive puts it back at the start.
+            q["barriers"] = False
         for at in p.get("rings", []):
             pos, h = tr.frame_at(q, at)
             r = p.get("ringRadius", 4.5)

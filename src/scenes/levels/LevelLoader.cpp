@@ -262,6 +262,7 @@ TrackSegment trackSegment(const json& j, const std::string& path) {
     if (const json* x = f.optional("rise")) s.rise = number(*x, f.path("rise"), -500.0f, 100.0f);
   }
   if (const json* x = f.optional("width")) s.width = number(*x, f.path("width"), 3.0f, 200.0f);
+  if (const json* x = f.optional("barriers")) s.barriers = boolean(*x, f.path("barriers"));
   s.items = list<SegmentItem>(f, "items", segmentItem);
   if (s.kind == SegmentKind::Gap && !s.items.empty()) throw FieldError(f.path("items"), "a gap has no road to carry them");
   f.rejectUnknown();
