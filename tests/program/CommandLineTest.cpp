@@ -63,7 +63,7 @@ TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
       // A level the mode does not have.
       {{"--headless", "--mode", "0", "--level", "99"}, "--level 99: mode 0 has levels 1, 2"},
       {{"--headless", "--mode", "1", "--level", "0"}, "--level 0: mode 1 has levels 1, 2"},
-      {{"--headless", "--level", "11"}, "--level 11: mode 0 has levels 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"},
+      {{"--headless", "--level", "16"}, "--level 16: mode 0 has levels 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15"},
       // Options that would otherwise be silently ignored.
       {{"--headless", "--at", "1"}, "--at requires --screenshot"},
       // The screenshot makes no folders.

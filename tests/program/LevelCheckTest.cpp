@@ -54,6 +54,8 @@ TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   std::ifstream in(scenes::LevelLoader::defaultFolder() / "mode0_level1.json");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   text = std::regex_replace(text, std::regex(R"("totalTime": *[0-9.]+)"), R"("totalTime": 10)");
+  // Its medal times would now lie past the clock, which the loader refuses.
+  text = std::regex_replace(text, std::regex(R"("medals": *\{[^}]*\},)"), "");
   ASSERT_NE(text.find(R"("totalTime": 10)"), std::string::npos) << "the level file gives its clock";
   std::ofstream(dir / "levels" / "mode0_level1.json") << text;
 

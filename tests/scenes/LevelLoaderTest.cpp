@@ -103,12 +103,37 @@ TEST(LevelLoader, BadFilesNameTheField) {
        "bad.json: number: value 18446744073709551615 is outside 0..999"},
       {withChange(R"("totalTime": 45)", R"("totalTime": 0)"), "bad.json: totalTime: value 0 is outside 10..3600"},
       {withChange(R"("totalTime": 45)", R"("totalTime": "45")"), "bad.json: totalTime: expected a number"},
+      // Medals in order, the slowest within the clock; challenges from the list, each once, three at least.
+      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "medals": {"gold": 30, "silver": 30, "bronze": 40},)"),
+       "bad.json: medals.silver: must be slower than gold"},
+      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "medals": {"gold": 30, "silver": 35, "bronze": 50},)"),
+       "bad.json: medals.bronze: beyond the clock"},
+      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "medals": {"gold": 0, "silver": 35, "bronze": 40},)"),
+       "bad.json: medals.gold: must be above 0"},
+      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "challenges": ["jump", "loop", "narrow"],)"),
+       "bad.json: challenges[1]: unknown challenge \"loop\""},
+      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "challenges": ["jump", "narrow", "jump"],)"),
+       "bad.json: challenges[2]: \"jump\" is named twice"},
+      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "challenges": ["jump", "narrow"],)"),
+       "bad.json: challenges: a level holds at least three"},
   };
   for (const auto& c : cases) {
     auto r = LevelLoader::parse(c.text, "bad.json");
     EXPECT_FALSE(r.level) << c.error;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
   }
+}
+
+TEST(LevelLoader, MedalsAndChallengesLoad) {
+  auto r = LevelLoader::parse(withChange(R"("totalTime": 45,)", R"("totalTime": 45,
+      "medals": {"gold": 30, "silver": 35, "bronze": 45}, "challenges": ["jump", "narrow", "timed-hazard"],)"),
+                              "good.json");
+  ASSERT_TRUE(r.level) << r.error;
+  ASSERT_TRUE(r.level->medals);
+  EXPECT_FLOAT_EQ(r.level->medals->silver, 35.0f);
+  EXPECT_EQ(r.level->challenges, (std::vector<std::string>{"jump", "narrow", "timed-hazard"}));
+  // A draft without them still loads.
+  EXPECT_FALSE(LevelLoader::parse(kGood, "good.json").level->medals);
 }
 
 TEST(LevelLoader, TheFallVolumesTogetherMayCoverTheTrack) {

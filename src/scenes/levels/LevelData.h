@@ -68,6 +68,14 @@ struct LevelCutscene {
   float delay = 0;            ///< seconds a single timed cutscene runs
 };
 
+/// Seconds of driving, from the end of the countdown to the finish, that earn
+/// each medal; 0 < gold < silver < bronze <= the level's clock.
+struct LevelMedals {
+  float gold = 0;
+  float silver = 0;
+  float bronze = 0;
+};
+
 struct LevelData {
   std::string path;  ///< the file it came from
   std::string name;
@@ -91,6 +99,11 @@ struct LevelData {
   std::vector<Volume> fallVolumes;
   /// The line a good driver takes, start to finish (at least two points).
   std::vector<glm::vec3> drivingLine;
+  /// Absent in a level file without medal times (a draft).
+  std::optional<LevelMedals> medals;
+  /// The kinds of challenge the level holds (LevelLoader::challengeKinds()),
+  /// each once, at least three when given.
+  std::vector<std::string> challenges;
   /// The opening's dressing and the props (LevelProps.h).
   LevelProps props;
 };

@@ -265,6 +265,7 @@ TrackSegment trackSegment(const json& j, const std::string& path) {
     if (const json* x = f.optional("rise")) s.rise = number(*x, f.path("rise"), -500.0f, 100.0f);
   }
   if (const json* x = f.optional("width")) s.width = number(*x, f.path("width"), 3.0f, 200.0f);
+  if (const json* x = f.optional("barriers")) s.barriers = boolean(*x, f.path("barriers"));
   s.items = list<SegmentItem>(f, "items", segmentItem);
   if (s.kind == SegmentKind::Gap && !s.items.empty()) throw FieldError(f.path("items"), "a gap has no road to carry them");
   f.rejectUnknown();
@@ -527,6 +528,36 @@ LevelData parseLevel(const json& root, const std::string& path) {
                                                           std::to_string(level.tracks.size()) + ")");
     }
   }
+  if (const json* m = f.optional("medals")) {
+    Fields mf(*m, "medals");
+    LevelMedals medals;
+    medals.gold = number(mf.required("gold"), mf.path("gold"), 0.0f, 3600.0f);
+    medals.silver = number(mf.required("silver"), mf.path("silver"), 0.0f, 3600.0f);
+    medals.bronze = number(mf.required("bronze"), mf.path("bronze"), 0.0f, 3600.0f);
+    mf.rejectUnknown();
+    if (!(medals.gold > 0)) throw FieldError(mf.path("gold"), "must be above 0 seconds");
+    if (!(medals.silver > medals.gold)) throw FieldError(mf.path("silver"), "must be slower than gold");
+    if (!(medals.bronze > medals.silver)) throw FieldError(mf.path("bronze"), "must be slower than silver");
+    if (medals.bronze > level.totalTime) throw FieldError(mf.path("bronze"), "beyond the clock (totalTime)");
+    level.medals = medals;
+  }
+  level.challenges = list<std::string>(f, "challenges", [](const json& j, const std::string& p) {
+    std::string kind = text(j, p);
+    const auto& kinds = LevelLoader::challengeKinds();
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+      std::string allowed;
+      for (const auto& k : kinds) allowed += (allowed.empty() ? "" : ", ") + k;
+      throw FieldError(p, "unknown challenge \"" + kind + "\" (" + allowed + ")");
+    }
+    return kind;
+  });
+  // Each kind once: the medal screen lists them.
+  for (std::size_t i = 0; i < level.challenges.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (level.challenges[i] == level.challenges[k]) throw FieldError(index("challenges", i), "\"" + level.challenges[i] + "\" is named twice");
+    }
+  }
+  if (f.has("challenges") && level.challenges.size() < 3) throw FieldError("challenges", "a level holds at least three kinds of challenge");
   level.props = props(f, level);
   f.rejectUnknown();
   // A level of track runs may leave its driving line to the first run's centre line.
@@ -721,6 +752,12 @@ std::string jsonReason(const json::exception& e) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& LevelLoader::challengeKinds() {
+  static const std::vector<std::string> kinds = {"jump",  "narrow",      "banked",    "timed-hazard",
+                                                 "split", "low-gravity", "mega-ramp", "air-control"};
+  return kinds;
+}
 
 const std::vector<std::string>& LevelLoader::triggerTags() {
   static const std::vector<std::string> tags = {"Levelcomplete", "LevelFail", "NosPickUp", "Stunt",      "TimePick",

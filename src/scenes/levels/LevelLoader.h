@@ -31,6 +31,8 @@ public:
 
   /// The tags a trigger volume may carry, exactly as the game compares them.
   static const std::vector<std::string>& triggerTags();
+  /// The kinds of challenge a level may declare in "challenges".
+  static const std::vector<std::string>& challengeKinds();
 
   static LevelLoadResult parse(std::string_view text, const std::string& path);
   /// Reads a regular file of at most kMaxFileBytes, without waiting on

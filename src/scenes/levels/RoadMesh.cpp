@@ -168,7 +168,7 @@ RoadPieceMesh RoadMesh::build(const SegmentPath& path, const TrackRun& run) {
   endCap(w, frames.front(), half, t, -1);
   endCap(w, frames.back(), half, t, 1);
 
-  const bool walls = run.barriers || kind == SegmentKind::Bridge;
+  const bool walls = path.segment->barriers.value_or(run.barriers) || kind == SegmentKind::Bridge;
   if (walls && kind != SegmentKind::QuarterPipe) {
     const float height = kind == SegmentKind::Bridge ? 1.2f : kWallHeight;
     const glm::vec3 colour = kind == SegmentKind::Bridge ? kSteel : kWhite;

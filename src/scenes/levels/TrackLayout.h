@@ -4,6 +4,7 @@
 // gap 30 m, landing ramp"), each beginning exactly where the one before it
 // ends, so neighbours join without a step. Units: metres and degrees.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct TrackSegment {
   float bank = 0;     ///< curve: the tilt at the middle of the turn
   float rise = 0;     ///< ramp, mega ramp, landing ramp, gap
   float width = 0;    ///< 0: the run's width
+  /// Walls of this piece; unset: the run's `barriers`. An open start lets a
+  /// car leave the road before the walled part, as a fall volume expects.
+  std::optional<bool> barriers;
   std::vector<SegmentItem> items;
 };
 
