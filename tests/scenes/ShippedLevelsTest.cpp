@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,15 +44,17 @@ TEST_F(ShippedLevelsTest, EachFileIsReadOnceForTheWholeRun) {
   run(1);
   ASSERT_NE(engine().find("Level_0_3"), nullptr) << "the level was built from the copy";
   const std::size_t levels = scenes::ShippedLevels::get().levels.size();
-  ASSERT_EQ(levels, 20u);
+  const auto files = static_cast<std::size_t>(std::distance(fs::directory_iterator(assets_ / "levels"), fs::directory_iterator()));
+  ASSERT_EQ(levels, files) << "every shipped level file was read";
+  ASSERT_GE(levels, 30u) << "fifteen levels a mode";
 
   // Gone from the disk: what the menu and the next level show was read before.
   for (const auto& entry : fs::directory_iterator(assets_ / "levels")) fs::remove(entry.path());
   engine().loadScene(scenes::kMenu);
   run(1);
   ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kMenu);
-  EXPECT_NE(scene().findByName("LevelButton_0_10"), nullptr) << "the menu lists the levels read at start";
-  EXPECT_NE(scene().findByName("LevelButton_1_10"), nullptr);
+  EXPECT_NE(scene().findByName("LevelButton_0_15"), nullptr) << "the menu lists the levels read at start";
+  EXPECT_NE(scene().findByName("LevelButton_1_15"), nullptr);
   engine().loadScene(scenes::kGameplay);
   run(1);
   EXPECT_NE(engine().find("Level_0_3"), nullptr);
