@@ -225,9 +225,9 @@ glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 constexpr std::chrono::milliseconds kTextureWait{10};
 
 /// The two looks the quality level picks between: low for slow devices
-/// (levels 0 and 1), high otherwise. Low draws a smaller shadow map over
-/// less ground with one lookup a pixel; high a finer one further out,
-/// softened with four.
+/// (levels 0 and 1), high otherwise. Both keep one 1024 map (a finer one
+/// costs a software GL its fill and the window's memory budget); high
+/// spreads it further out and softens its edges with four lookups a pixel.
 struct ShadowLook {
   int size;      ///< texels a side
   float radius;  ///< half the side of the square it covers, metres
@@ -235,7 +235,7 @@ struct ShadowLook {
 };
 ShadowLook shadowLookFor(int quality) {
   if (quality <= 1) return {1024, 32.0f, 1};
-  return {2048, 48.0f, 4};
+  return {1024, 40.0f, 4};
 }
 int shadowSizeFor(int quality) { return shadowLookFor(quality).size; }
 
