@@ -106,11 +106,16 @@ float shadowAt(vec3 n) {
   // instead of one step.
   float lit;
   if (uShadowTaps > 1) {
+    // Two opposite lookups first; only where they disagree, on an edge,
+    // two more: inside a shadow or out in the sun, two are enough.
     vec2 t = vec2(uShadowTexel);
-    lit = 0.25 * (texture(uShadowMap, p + vec3(vec2(-1.2, -0.4) * t, 0.0)) +
-                  texture(uShadowMap, p + vec3(vec2(0.4, -1.2) * t, 0.0)) +
-                  texture(uShadowMap, p + vec3(vec2(1.2, 0.4) * t, 0.0)) +
-                  texture(uShadowMap, p + vec3(vec2(-0.4, 1.2) * t, 0.0)));
+    lit = texture(uShadowMap, p + vec3(vec2(-1.2, -0.4) * t, 0.0)) + texture(uShadowMap, p + vec3(vec2(1.2, 0.4) * t, 0.0));
+    if (lit > 0.001 && lit < 1.999) {
+      lit += texture(uShadowMap, p + vec3(vec2(0.4, -1.2) * t, 0.0)) + texture(uShadowMap, p + vec3(vec2(-0.4, 1.2) * t, 0.0));
+      lit *= 0.25;
+    } else {
+      lit *= 0.5;
+    }
   } else {
     lit = texture(uShadowMap, p);
   }
@@ -133,7 +138,8 @@ void main() {
   float up = n.y;
   vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 color = base * (ambient + uLightColor * diffuse * shadowAt(n));
+  // A face turned from the sun is in its own shadow: no lookup needed.
+  vec3 color = base * (ambient + uLightColor * (diffuse > 0.0 ? diffuse * shadowAt(n) : 0.0));
   if (uFog != 0) {
     float d = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(uFogColor, color, exp(-d * d));
@@ -206,14 +212,21 @@ void main() {
     float n = texture(uClouds, p).r;
     float from = 0.66 - 0.3 * uCloudCover;
     cloud = smoothstep(from, from + 0.22, n) * smoothstep(0.02, 0.2, d.y);
-    vec3 lit = mix(sky * 0.5 + vec3(0.45), uSunColor, 0.3) * (1.0 + 0.35 * pow(toSun, 6.0));
+    float s2 = toSun * toSun;
+    vec3 lit = mix(sky * 0.5 + vec3(0.45), uSunColor, 0.3) * (1.0 + 0.35 * s2 * s2 * s2);
     lit *= 1.0 - 0.22 * smoothstep(from + 0.15, from + 0.4, n);
     sky = mix(sky, lit, cloud * 0.92);
   }
   // The sun's disc behind the clouds, and its glow.
   sky += uSunColor * (smoothstep(0.9993, 0.9996, toSun) * 2.0 * (1.0 - cloud));
   vec3 color = mix(uHorizonColor, sky, mix(1.0, vMix.x, uHaze));
-  color += uSunColor * (0.22 * pow(toSun, 12.0) + 0.12 * pow(toSun, 128.0));
+  // Powers by squaring: cheaper than pow() for a software GL.
+  float s4 = toSun * toSun;
+  s4 *= s4;
+  float s8 = s4 * s4, s16 = s8 * s8, s128 = s16 * s16;
+  s128 *= s128;
+  s128 *= s128;
+  color += uSunColor * (0.22 * s8 * s4 + 0.12 * s128);
   // Below the horizon: the fog's colour, or else the sky's own horizon.
   outColor = vec4(toneMap(mix(color, uBelowColor, vMix.y * uHaze)), 1.0);
 }
@@ -352,11 +365,20 @@ void SceneRenderer::warmUp(int quality) {
   drawLit(*cutout_);
   sky_->use();
   sky_->set("uTexture", 0);
-  sky_->set("uClouds", 0);
+  // The clouds come from a second repeating, mipmapped texture, as in a
+  // level's frame: the sampler state is part of what gets compiled.
+  sky_->set("uClouds", 1);
+  sky_->set("uCloudCover", 0.5f);
   sky_->set("uViewProjection", identity);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glActiveTexture(GL_TEXTURE0);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   skyDome_->draw();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowSize_ > 0 ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -655,7 +677,7 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     }
     float d = glm::length(glm::vec3(drawable.placed->model[3]) - f.cameraPosition);
     // Ground planes are the backdrop: drawn last, they shade only what shows.
-    if (!transparent && r->mesh.kind == engine::Mesh::Kind::Plane) d += 1e6f;
+    if (!transparent && (r->mesh.kind == engine::Mesh::Kind::Plane || r->backdrop)) d += 1e6f;
     const GpuMesh* mesh = &meshes_->get(r->mesh);
     const Item item{d, &drawable, mesh};
     // See-through pieces are blended one by one, back to front.

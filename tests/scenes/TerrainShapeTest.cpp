@@ -55,7 +55,7 @@ TEST(TerrainShape, FlatWhereTheCarCanBeAndRisingBeyond) {
     // The tallest point of the mesh: a city's is a tower, the others' a hill.
     float highest = groundY;
     for (const auto& tile : scenes::TerrainMesh::build(shape)) {
-      for (const auto& v : tile->vertices) highest = std::max(highest, v.position.y);
+      for (const auto& v : tile.geometry->vertices) highest = std::max(highest, tile.centre.y + v.position.y);
     }
     EXPECT_GT(highest, groundY + 40.0f);
   }

@@ -124,12 +124,14 @@ void addTerrain(engine::Scene& scene, GameObject& parent, const LevelData& level
   const auto tiles = TerrainMesh::build(shape);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     GameObject& tile = scene.createObject("TerrainTile" + std::to_string(i), terrain);
+    tile.transform().setPosition(tiles[i].centre);
     auto& r = tile.addComponent<engine::MeshRenderer>();
-    r.mesh = engine::Mesh(tiles[i]);
+    r.mesh = engine::Mesh(tiles[i].geometry);
     r.material = material;
     // Its hills are far from the track: they would cast into the shadow
     // map's box only at its edges, for the cost of every tile in the pass.
     r.castShadows = false;
+    r.backdrop = true;
   }
   if (theme == LevelTheme::Coast && !tiles.empty()) {
     // The sea moves: one tile scrolls the material all the tiles share.

@@ -79,7 +79,7 @@ void addTower(engine::MeshGeometry& g, glm::vec2 centre, glm::vec2 half, float b
 
 }  // namespace
 
-std::vector<std::shared_ptr<const engine::MeshGeometry>> TerrainMesh::build(const TerrainShape& shape, int tiles, int cells) {
+std::vector<TerrainMesh::Tile> TerrainMesh::build(const TerrainShape& shape, int tiles, int cells) {
   tiles = std::max(1, tiles);
   cells = std::max(tiles, cells - cells % tiles);
   const int perTile = cells / tiles;
@@ -181,7 +181,18 @@ std::vector<std::shared_ptr<const engine::MeshGeometry>> TerrainMesh::build(cons
       }
     }
   }
-  return {out.begin(), out.end()};
+  std::vector<Tile> result;
+  for (int tk = 0; tk < tiles; ++tk) {
+    for (int ti = 0; ti < tiles; ++ti) {
+      auto& g = out[static_cast<std::size_t>(tk * tiles + ti)];
+      const float span = cell * static_cast<float>(perTile);
+      const glm::vec3 centre(origin.x + span * (static_cast<float>(ti) + 0.5f), groundY,
+                             origin.y + span * (static_cast<float>(tk) + 0.5f));
+      for (Vertex& v : g->vertices) v.position -= centre;
+      result.push_back({g, centre});
+    }
+  }
+  return result;
 }
 
 }  // namespace scenes
