@@ -31,6 +31,16 @@
 namespace desktop {
 namespace {
 
+// A soft shoulder above 0.8: sunlit faces and the sun's glow roll off
+// towards white instead of clipping flat, and everything darker keeps the
+// colour its level was made with.
+constexpr const char* kToneMap = R"(
+vec3 toneMap(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -71,6 +81,8 @@ in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;  // the way the light travels
@@ -90,8 +102,28 @@ float shadowAt(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
   p.z -= uShadowBias * (1.0 + 4.0 * slope);
-  // One lookup: the linear-filtered compare blends the four nearest texels.
-  return texture(uShadowMap, p);
+  // Each lookup's linear-filtered compare blends the four nearest texels;
+  // four of them round the point soften an edge over some four texels
+  // instead of one step.
+  float lit;
+  if (uShadowTaps > 1) {
+    // Two opposite lookups first; only where they disagree, on an edge,
+    // two more: inside a shadow or out in the sun, two are enough.
+    vec2 t = vec2(uShadowTexel);
+    lit = texture(uShadowMap, p + vec3(vec2(-1.2, -0.4) * t, 0.0)) + texture(uShadowMap, p + vec3(vec2(1.2, 0.4) * t, 0.0));
+    if (lit > 0.001 && lit < 1.999) {
+      lit += texture(uShadowMap, p + vec3(vec2(0.4, -1.2) * t, 0.0)) + texture(uShadowMap, p + vec3(vec2(-0.4, 1.2) * t, 0.0));
+      lit *= 0.25;
+    } else {
+      lit *= 0.5;
+    }
+  } else {
+    lit = texture(uShadowMap, p);
+  }
+  // Fade out towards the map's edges, where the shadows would otherwise end
+  // in a line.
+  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+  return mix(1.0, lit, smoothstep(0.0, 0.08, edge));
 }
 
 void main() {
@@ -107,12 +139,13 @@ void main() {
   float up = n.y;
   vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 color = base * (ambient + uLightColor * diffuse * shadowAt(n));
+  // A face turned from the sun is in its own shadow: no lookup needed.
+  vec3 color = base * (ambient + uLightColor * (diffuse > 0.0 ? diffuse * shadowAt(n) : 0.0));
   if (uFog != 0) {
     float d = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(uFogColor, color, exp(-d * d));
   }
-  outColor = vec4(color, alpha);
+  outColor = vec4(toneMap(color), alpha);
 }
 )";
 
@@ -141,9 +174,11 @@ uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec2 vUv;
 out vec2 vMix;
+out vec3 vDirection;
 void main() {
   vUv = aUv * uUvScale + uUvOffset;
   vMix = aColor.xy;
+  vDirection = aPosition;
   vec4 p = uViewProjection * vec4(uCameraPosition + aPosition * 10.0, 1.0);
   gl_Position = p.xyww;
 }
@@ -152,19 +187,49 @@ void main() {
 constexpr const char* kSkyFragment = R"(
 in vec2 vUv;
 in vec2 vMix;
+in vec3 vDirection;
 uniform vec4 uSkyColor;
 uniform sampler2D uTexture;
+uniform sampler2D uClouds;
 uniform vec3 uHorizonColor;
 uniform vec3 uBelowColor;
 uniform float uHaze;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+uniform float uCloudCover;
+uniform vec2 uCloudOffset;
 out vec4 outColor;
 void main() {
+  vec3 d = normalize(vDirection);
   // The full-size image only: the dome's thin rings near the horizon would
   // pick small mip levels that average the whole sky into grey.
   vec3 sky = (uSkyColor * textureLod(uTexture, vUv, 0.0)).rgb;
+  float toSun = max(dot(d, uSunDirection), 0.0);
+  float cloud = 0.0;
+  if (uCloudCover > 0.0 && d.y > 0.0) {
+    // A flat layer overhead: its noise seen through the dome, thinning
+    // out towards the horizon where it would only shimmer.
+    vec2 p = d.xz / (d.y + 0.12) * 0.22 + uCloudOffset;
+    float n = texture(uClouds, p).r;
+    float from = 0.66 - 0.3 * uCloudCover;
+    cloud = smoothstep(from, from + 0.22, n) * smoothstep(0.02, 0.2, d.y);
+    float s2 = toSun * toSun;
+    vec3 lit = mix(sky * 0.5 + vec3(0.45), uSunColor, 0.3) * (1.0 + 0.35 * s2 * s2 * s2);
+    lit *= 1.0 - 0.22 * smoothstep(from + 0.15, from + 0.4, n);
+    sky = mix(sky, lit, cloud * 0.92);
+  }
+  // The sun's disc behind the clouds, and its glow.
+  sky += uSunColor * (smoothstep(0.9993, 0.9996, toSun) * 2.0 * (1.0 - cloud));
   vec3 color = mix(uHorizonColor, sky, mix(1.0, vMix.x, uHaze));
+  // Powers by squaring: cheaper than pow() for a software GL.
+  float s4 = toSun * toSun;
+  s4 *= s4;
+  float s8 = s4 * s4, s16 = s8 * s8, s128 = s16 * s16;
+  s128 *= s128;
+  s128 *= s128;
+  color += uSunColor * (0.22 * s8 * s4 + 0.12 * s128);
   // Below the horizon: the fog's colour, or else the sky's own horizon.
-  outColor = vec4(mix(color, uBelowColor, vMix.y * uHaze), 1.0);
+  outColor = vec4(toneMap(mix(color, uBelowColor, vMix.y * uHaze)), 1.0);
 }
 )";
 
@@ -173,11 +238,20 @@ glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 /// How long a frame waits for textures still being painted.
 constexpr std::chrono::milliseconds kTextureWait{10};
 
-int shadowSizeFor(int quality) {
-  if (quality <= 0) return 0;
-  if (quality <= 3) return 1024;
-  return 2048;
+/// The two looks the quality level picks between: low for slow devices
+/// (levels 0 and 1), high otherwise. Both keep one 1024 map (a finer one
+/// costs a software GL its fill and the window's memory budget); high
+/// spreads it further out and softens its edges with four lookups a pixel.
+struct ShadowLook {
+  int size;      ///< texels a side
+  float radius;  ///< half the side of the square it covers, metres
+  int taps;      ///< lookups a pixel
+};
+ShadowLook shadowLookFor(int quality) {
+  if (quality <= 1) return {1024, 32.0f, 1};
+  return {1024, 40.0f, 4};
 }
+int shadowSizeFor(int quality) { return shadowLookFor(quality).size; }
 
 // The shadow camera's depth range in metres, and how far in front of a
 // surface its own shadow must lie before it counts.
@@ -185,8 +259,6 @@ constexpr float kShadowNear = 1.0f;
 constexpr float kShadowFar = 400.0f;
 constexpr float kShadowBiasMetres = 0.04f;
 
-/// Half the side of the square the shadow map covers, in metres.
-float shadowRadiusFor(int quality) { return quality >= 4 ? 50.0f : 32.0f; }
 
 }  // namespace
 
@@ -198,6 +270,7 @@ struct SceneRenderer::Frame {
   glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
   glm::vec3 lightColor{0.0f};
   bool shadows = false;
+  int shadowTaps = 1;
   glm::mat4 shadowMatrix{1.0f};
   struct Drawable {
     engine::MeshRenderer* renderer;
@@ -207,10 +280,11 @@ struct SceneRenderer::Frame {
 };
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
-      cutout_(std::make_unique<GlProgram>("lit cut-out", kLitVertex, std::string("#define CUTOUT\n") + kLitFragment)),
+    : lit_(std::make_unique<GlProgram>("lit", kLitVertex, std::string(kToneMap) + kLitFragment)),
+      cutout_(std::make_unique<GlProgram>("lit cut-out", kLitVertex,
+                                          std::string("#define CUTOUT\n") + kToneMap + kLitFragment)),
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
-      sky_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+      sky_(std::make_unique<GlProgram>("sky", kSkyVertex, std::string(kToneMap) + kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
@@ -219,7 +293,14 @@ SceneRenderer::SceneRenderer()
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
       clearInstances_(std::make_unique<InstanceBuffer>()),
       warmUpInstance_(std::make_unique<InstanceBuffer>()),
-      skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())) {
+      skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())),
+      cloudTexture_(std::make_shared<engine::Texture>()) {
+  // Plain fractal noise, black to white: the sky shader cuts its clouds out
+  // of it at the scene's cover.
+  cloudTexture_->name = "SkyClouds";
+  cloudTexture_->pattern = "noise";
+  cloudTexture_->colorA = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+  cloudTexture_->colorB = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -285,10 +366,20 @@ void SceneRenderer::warmUp(int quality) {
   drawLit(*cutout_);
   sky_->use();
   sky_->set("uTexture", 0);
+  // The clouds come from a second repeating, mipmapped texture, as in a
+  // level's frame: the sampler state is part of what gets compiled.
+  sky_->set("uClouds", 1);
+  sky_->set("uCloudCover", 0.5f);
   sky_->set("uViewProjection", identity);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glActiveTexture(GL_TEXTURE0);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   skyDome_->draw();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowSize_ > 0 ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -397,7 +488,10 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     if (r->material) textures.push_back(&r->material->mainTexture);
   }
   bounds_->endFrame();
-  if (settings.skybox) textures.push_back(&settings.skybox->mainTexture);
+  if (settings.skybox) {
+    textures.push_back(&settings.skybox->mainTexture);
+    textures.push_back(&cloudTexture_);
+  }
   // Materials are shared: a level's thousands of pieces hold a few dozen.
   const auto byTexture = [](const auto* a, const auto* b) { return a->get() < b->get(); };
   std::sort(textures.begin(), textures.end(), byTexture);
@@ -465,7 +559,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
 
 void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   const int quality = engine.service<engine::QualitySettings>().qualityLevel();
-  const float radius = shadowRadiusFor(quality);
+  const float radius = shadowLookFor(quality).radius;
   const glm::vec3 l = f.lightDirection;
   glm::vec3 forward = glm::vec3(glm::inverse(f.view) * glm::vec4(0, 0, -1, 0));
   forward.y = 0;
@@ -484,6 +578,7 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
   f.shadowMatrix = bias * lightViewProjection;
   f.shadows = true;
+  f.shadowTaps = shadowLookFor(quality).taps;
   stats_.shadows = true;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -539,6 +634,8 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
   program.set("uViewProjection", f.viewProjection);
   program.set("uShadowMatrix", f.shadowMatrix);
   program.set("uShadows", f.shadows ? 1 : 0);
+  program.set("uShadowTaps", f.shadowTaps);
+  program.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   program.set("uShadowBias", kShadowBiasMetres / (kShadowFar - kShadowNear));
   program.set("uLightDirection", f.lightDirection);
   program.set("uLightColor", f.lightColor);
@@ -582,7 +679,7 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     }
     float d = glm::length(glm::vec3(drawable.placed->model[3]) - f.cameraPosition);
     // Ground planes are the backdrop: drawn last, they shade only what shows.
-    if (!transparent && r->mesh.kind == engine::Mesh::Kind::Plane) d += 1e6f;
+    if (!transparent && (r->mesh.kind == engine::Mesh::Kind::Plane || r->backdrop)) d += 1e6f;
     const GpuMesh* mesh = &meshes_->get(r->mesh);
     const Item item{d, &drawable, mesh};
     // See-through pieces are blended one by one, back to front.
@@ -686,6 +783,16 @@ void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {
   sky_->set("uHaze", settings.fog ? 1.0f : 0.0f);
   sky_->set("uHorizonColor", rgb(settings.fogColor));
   sky_->set("uBelowColor", rgb(settings.fogColor));
+  sky_->set("uSunDirection", -f.lightDirection);
+  sky_->set("uSunColor", f.light ? f.lightColor : glm::vec3(0.0f));
+  sky_->set("uCloudCover", std::clamp(settings.cloudCover, 0.0f, 1.0f));
+  // The clouds drift with the game's clock, so they stand still behind a
+  // frozen screen.
+  const float t = static_cast<float>(std::fmod(engine.time().time(), 10000.0));
+  sky_->set("uCloudOffset", glm::vec2(t * 0.0035f, t * 0.0012f));
+  sky_->set("uClouds", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, textures_->get(cloudTexture_));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
   glDepthMask(GL_FALSE);

@@ -3,10 +3,13 @@
 // settings' sky box (its texture wraps round the horizon, its top row at
 // the horizon and its bottom row at the zenith, so a "gradient" texture
 // from the horizon's colour to the zenith's is a sky; its offset scrolls
-// it; near the horizon it fades into the fog colour), every mesh renderer with its material lit by one
+// it; near the horizon it fades into the fog colour), with the sun's disc
+// and glow where the light comes from and drifting clouds at the
+// settings' cover, every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
-// shadows from that light (above the lowest quality level), exponential
-// squared fog, then the particle systems. Only what can show is drawn: a
+// soft-edged shadows from that light (a cheaper map at the low quality
+// levels 0 and 1), exponential squared fog, then the particle systems;
+// bright colours roll off towards white rather than clip. Only what can show is drawn: a
 // mesh whose box lies outside the camera's view (or, for the shadow pass,
 // outside the shadow map's box) costs no draw. Needs a current GL context.
 
@@ -24,6 +27,7 @@ class Engine;
 class Camera;
 class Light;
 class MeshRenderer;
+struct Texture;
 }
 
 namespace desktop {
@@ -97,6 +101,7 @@ private:
   /// may still be reading.
   std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;
   std::unique_ptr<GpuMesh> skyDome_;
+  std::shared_ptr<engine::Texture> cloudTexture_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;

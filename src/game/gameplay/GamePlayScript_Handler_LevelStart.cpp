@@ -126,6 +126,10 @@ void GamePlayScript_Handler::LightingModified() {
   const LevelArchitechture& level = *currentArchitecture;
   render.skybox = level.skyBox;
   render.fogColor = level.fog_Color;
+  // The haze the far hills fade into, in the colour the sky fades to at the horizon.
+  render.fog = level.fogDensity > 0.0f;
+  render.fogDensity = level.fogDensity;
+  render.cloudCover = level.cloudCover;
   render.ambientSkyColor = level.skycolor;
   render.ambientEquatorColor = level.equatorcolr;
   render.ambientGroundColor = level.groundcolor;

@@ -29,6 +29,8 @@ public:
   engine::Color equatorcolr;
   engine::Color groundcolor;
   engine::Color fog_Color;
+  float fogDensity = 0.0f;  ///< per metre, exponential-squared; 0 leaves the air clear
+  float cloudCover = 0.0f;  ///< 0 clear .. 1 overcast
   std::shared_ptr<engine::Material> skyBox;
   engine::Ref<engine::GameObject> directional_light;
   bool isNosAvailable = true;

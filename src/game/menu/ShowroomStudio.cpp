@@ -5,10 +5,11 @@
 
 void ShowroomStudio::onEnable() {
   auto& render = engine().service<engine::RenderSettings>();
-  saved_ = {render.skybox, render.fog, render.ambientSkyColor, render.ambientEquatorColor, render.ambientGroundColor};
+  saved_ = {render.skybox, render.fog, render.ambientSkyColor, render.ambientEquatorColor, render.ambientGroundColor, render.cloudCover};
   applied_ = true;
   render.skybox = skybox;
   render.fog = false;
+  render.cloudCover = 0.0f;  // an indoor studio
   render.ambientSkyColor = ambientSkyColor;
   render.ambientEquatorColor = ambientEquatorColor;
   render.ambientGroundColor = ambientGroundColor;
@@ -20,6 +21,7 @@ void ShowroomStudio::onDisable() {
   auto& render = engine().service<engine::RenderSettings>();
   render.skybox = saved_.skybox;
   render.fog = saved_.fog;
+  render.cloudCover = saved_.clouds;
   render.ambientSkyColor = saved_.sky;
   render.ambientEquatorColor = saved_.equator;
   render.ambientGroundColor = saved_.ground;

@@ -26,6 +26,7 @@ private:
     std::shared_ptr<engine::Material> skybox;
     bool fog = false;
     engine::Color sky, equator, ground;
+    float clouds = 0.0f;
   };
   Look saved_;
   bool applied_ = false;

@@ -26,7 +26,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexMeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "game/track/TextureOffSet.h"
+#include "scenes/levels/LevelTheme.h"
 #include "scenes/levels/SurfaceMaterial.h"
+#include "scenes/levels/TerrainMesh.h"
+#include "scenes/levels/TerrainShape.h"
 #include "scenes/levels/TrackRunBuilder.h"
 #include "scenes/cutscene/CutsceneDressing.h"
 #include "scenes/levels/PropBuilder.h"
@@ -97,13 +101,42 @@ void addSolid(GameObject& go, const TrackPiece& piece) {
   }
 }
 
-void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece, std::size_t index) {
+/// `drawn` false: the terrain draws it instead (the level's ground plane).
+void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece, std::size_t index, bool drawn) {
   GameObject& go = scene.createObject("Piece" + std::to_string(index), parent);
   place(go, piece.place);
-  auto& r = go.addComponent<engine::MeshRenderer>();
-  r.mesh = {meshKind(piece.shape), piece.size};
-  r.material = surface(go.name(), piece.color, piece.texture, piece.size);
+  if (drawn) {
+    auto& r = go.addComponent<engine::MeshRenderer>();
+    r.mesh = {meshKind(piece.shape), piece.size};
+    r.material = surface(go.name(), piece.color, piece.texture, piece.size);
+  }
   addSolid(go, piece);
+}
+
+/// The country round the track, in the ground plane's material: flat where
+/// the car can be, so the plane's solid is still exactly what it drives on.
+void addTerrain(engine::Scene& scene, GameObject& parent, const LevelData& level, const TrackPiece& ground) {
+  GameObject& terrain = scene.createObject("Terrain", parent);
+  const LevelTheme theme = themeOf(level);
+  const TerrainShape shape(level, theme, ground.place.position.y);
+  // The tiles' texture coordinates count repeats already.
+  auto material = surfaceMaterial("Terrain", ground.color, ground.texture, {1, 1});
+  const auto tiles = TerrainMesh::build(shape);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    GameObject& tile = scene.createObject("TerrainTile" + std::to_string(i), terrain);
+    tile.transform().setPosition(tiles[i].centre);
+    auto& r = tile.addComponent<engine::MeshRenderer>();
+    r.mesh = engine::Mesh(tiles[i].geometry);
+    r.material = material;
+    // Its hills are far from the track: they would cast into the shadow
+    // map's box only at its edges, for the cost of every tile in the pass.
+    r.castShadows = false;
+    r.backdrop = true;
+  }
+  if (theme == LevelTheme::Coast && !tiles.empty()) {
+    // The sea moves: one tile scrolls the material all the tiles share.
+    terrain.transform().child(0).gameObject().addComponent<TextureOffSet>().scrollSpeed = 0.04f;
+  }
 }
 
 /// Turns its object round the vertical axis for ever, one turn per `seconds`:
@@ -298,7 +331,9 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
   GameObject& root = scene.createObject(rootName(level));
 
   GameObject& track = scene.createObject("Track", root);
-  for (std::size_t i = 0; i < level.pieces.size(); ++i) addPiece(scene, track, level.pieces[i], i);
+  const TrackPiece* ground = groundPlane(level);
+  for (std::size_t i = 0; i < level.pieces.size(); ++i) addPiece(scene, track, level.pieces[i], i, &level.pieces[i] != ground);
+  if (ground) addTerrain(scene, track, level, *ground);
   TrackRunBuilder::build(scene, track, level);
 
   GameObject& volumes = scene.createObject("Volumes", root);
@@ -350,6 +385,9 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
   arch.equatorcolr = toColor(level.lighting.equator);
   arch.groundcolor = toColor(level.lighting.ground);
   arch.fog_Color = toColor(level.lighting.fog);
+  const ThemeAir air = airOf(themeOf(level));
+  arch.fogDensity = air.fogDensity;
+  arch.cloudCover = air.cloudCover;
   arch.skyBox = std::make_shared<engine::Material>();
   arch.skyBox->name = "Sky_" + level.name;
   arch.skyBox->color = Color::white();  // the gradient texture carries the colours

@@ -49,6 +49,9 @@ void buildMenuBackdrop(engine::Scene& scene, const LevelData& level, const Vehic
       auto& render = scene.engine().service<engine::RenderSettings>();
       render.skybox = arch->skyBox;
       render.fogColor = arch->fog_Color;
+      render.fog = arch->fogDensity > 0.0f;
+      render.fogDensity = arch->fogDensity;
+      render.cloudCover = arch->cloudCover;
       render.ambientSkyColor = arch->skycolor;
       render.ambientEquatorColor = arch->equatorcolr;
       render.ambientGroundColor = arch->groundcolor;

@@ -17,6 +17,9 @@ public:
   /// draws the renderer's default grey.
   std::shared_ptr<Material> material;
   bool castShadows = true;
+  /// The ground and what stands far off: drawn after every other solid, so
+  /// that the pixels they share with nearer things are shaded once.
+  bool backdrop = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Scene-wide look the renderer reads: sky box, fog and the three ambient
+// Scene-wide look the renderer reads: sky box and its clouds, fog and the three ambient
 // colours (sky above, equator at the horizon, ground below). Scene builders
 // and level loading set it; it is not reset between scenes.
 
@@ -21,6 +21,8 @@ public:
   bool fog = false;
   Color fogColor = Color::gray();
   float fogDensity = 0.01f;  ///< exponential-squared fog, per metre
+  /// Of the sky box's dome, 0 clear .. 1 overcast; the clouds drift with the time.
+  float cloudCover = 0.0f;
   Color ambientSkyColor = Color::rgb8(54, 58, 66);
   Color ambientEquatorColor = Color::rgb8(29, 32, 34);
   Color ambientGroundColor = Color::rgb8(12, 11, 9);
