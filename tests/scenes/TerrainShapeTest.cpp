@@ -27,7 +27,7 @@ const scenes::LevelSet& shipped() {
 TEST(TerrainShape, FlatWhereTheCarCanBeAndRisingBeyond) {
   const auto& set = shipped();
   ASSERT_TRUE(set.errors.empty()) << set.errors.front();
-  ASSERT_EQ(set.levels.size(), 20u);
+  ASSERT_GE(set.levels.size(), 30u) << "fifteen levels a mode";
   for (const scenes::LevelData& level : set.levels) {
     SCOPED_TRACE(level.path);
     const scenes::TrackPiece* ground = scenes::groundPlane(level);
