@@ -44,8 +44,8 @@
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/levels/ShippedLevels.h"
 #ifdef STUNT_HAVE_DESKTOP
+#include "WindowFrontEnd.h"
 #include "desktop/DesktopApp.h"
-#include "desktop/DesktopSession.h"
 #endif
 #include "scenes/SceneIndex.h"
 
@@ -422,12 +422,17 @@ int main(int argc, char** argv) {
     window.stats = options.stats;
     if (options.seconds) window.runSeconds = *options.seconds;
     if (options.frames) window.runFrames = *options.frames;
-    // The window is opened once, here, and the run uses it.
-    std::unique_ptr<desktop::DesktopSession> desktopSession;
-    if (windowed) desktopSession = desktop::DesktopSession::open(window);
-    if (windowed && !desktopSession) {
-      spdlog::warn("No display to open a window on; running headless");
-      windowed = false;
+    // The window is opened once, here, and the run uses it. Its libraries
+    // are loaded only now: a headless run never pays for them.
+    std::unique_ptr<WindowFrontEnd> frontEnd;
+    if (windowed) {
+      frontEnd = WindowFrontEnd::load();
+      if (!frontEnd) {
+        windowed = false;
+      } else if (!frontEnd->open(window)) {
+        spdlog::warn("No display to open a window on; running headless");
+        windowed = false;
+      }
     }
 #else
     if (windowed) spdlog::info("No desktop front end in this build; running headless");
@@ -524,7 +529,7 @@ int main(int argc, char** argv) {
     int code = 0;
 #ifdef STUNT_HAVE_DESKTOP
     if (windowed) {
-      code = desktop::runWindowed(engine, *desktopSession, window);
+      code = frontEnd->run(engine, window);
     } else {
       code = runHeadless(engine, options);
     }

@@ -41,6 +41,20 @@ TEST(CommandLine, HelpListsEveryOption) {
   }
 }
 
+TEST(CommandLine, HeadlessRunLoadsNoWindowSoundOrGpuLibrary) {
+  const fs::path dir = freshDir("headless-libraries");
+  // The dynamic loader lists every library it starts.
+  auto r = runProgram(STUNT_DRIVE_BINARY, {"--headless", "--frames", "1", "--data-dir", dir.string()}, {"LD_DEBUG=libs"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_NE(r.output.find("calling init:"), std::string::npos) << "the loader reported nothing:\n" << r.output;
+  ASSERT_NE(r.output.find("libsqlite3"), std::string::npos) << "the game's own libraries are listed:\n" << r.output;
+  for (const char* library : {"stunt-drive-window", "libSDL2", "libepoxy", "libGL", "libEGL", "libX11", "libasound",
+                              "libpulse", "libwayland"}) {
+    EXPECT_EQ(r.output.find(library), std::string::npos) << library << " loaded headless";
+  }
+  fs::remove_all(dir);
+}
+
 TEST(CommandLine, BadInputGivesOneLineErrorAndNonZeroExit) {
   struct Case {
     std::vector<std::string> args;

@@ -1,12 +1,15 @@
 #include "scenes/levels/LevelLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -798,6 +801,53 @@ LevelLoadResult LevelLoader::loadFile(const std::filesystem::path& file) {
   return parse(*read.bytes, file.string());
 }
 
+namespace {
+
+LevelLoadResult loadGuarded(const std::filesystem::path& file) {
+  try {
+    return LevelLoader::loadFile(file);
+  } catch (const std::exception& e) {
+    // Whatever goes wrong with one file, the other levels still load.
+    return {std::nullopt, file.string() + ": " + e.what()};
+  }
+}
+
+/// Every file read and checked, in the order given. The files are
+/// independent and the game's start waits on them all (the menu lists every
+/// level), so they are shared among a few threads; each result lands in its
+/// own slot, so the set comes out the same however the work fell.
+std::vector<LevelLoadResult> loadEach(const std::vector<std::filesystem::path>& files) {
+  std::vector<LevelLoadResult> results(files.size());
+#ifdef __EMSCRIPTEN__
+  // The page has no threads.
+  for (std::size_t i = 0; i < files.size(); ++i) results[i] = loadGuarded(files[i]);
+#else
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < files.size(); i = next++) results[i] = loadGuarded(files[i]);
+  };
+  // A thread costs tens of microseconds to start; a level file takes some
+  // hundreds to check, so a few files each make it worth it.
+  constexpr std::size_t kFilesPerThread = 3;
+  constexpr std::size_t kMostThreads = 8;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers =
+      std::min({kMostThreads, cores, std::max<std::size_t>(1, files.size() / kFilesPerThread)}) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  try {
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No thread to be had: this one reads them all.
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+#endif
+  return results;
+}
+
+}  // namespace
+
 LevelSet LevelLoader::loadFolder(const std::filesystem::path& folder) {
   LevelSet set;
   std::error_code ec;
@@ -810,14 +860,10 @@ LevelSet LevelLoader::loadFolder(const std::filesystem::path& folder) {
     return set;
   }
   std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    LevelLoadResult r;
-    try {
-      r = loadFile(file);
-    } catch (const std::exception& e) {
-      // Whatever goes wrong with one file, the other levels still load.
-      r = {std::nullopt, file.string() + ": " + e.what()};
-    }
+  std::vector<LevelLoadResult> results = loadEach(files);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path& file = files[i];
+    LevelLoadResult& r = results[i];
     if (!r.level) {
       set.errors.push_back(r.error);
       continue;
