@@ -492,7 +492,7 @@ int main(int argc, char** argv) {
 #ifdef STUNT_HAVE_DESKTOP
       if (windowed) {
         window.watchOnly = true;
-        loop = [&] { return desktop::runWindowed(engine, *desktopSession, window); };
+        loop = [&] { return frontEnd->run(engine, window); };
       }
 #endif
       return runReplay(engine, replayOf, loop);
