@@ -102,6 +102,9 @@ struct GameplayHud {
   engine::Text* coins = nullptr;
   engine::Text* attempts = nullptr;
   engine::GameObject* winText = nullptr;
+  engine::GameObject* medalBadge = nullptr;  ///< the run's medal, beside the stars
+  engine::Text* medalText = nullptr;
+  engine::Text* runScore = nullptr;  ///< the run's time, score and best stunt
   engine::GameObject* loseText = nullptr;
   engine::GameObject* betterText = nullptr;
   engine::GameObject* coinsAnim = nullptr;

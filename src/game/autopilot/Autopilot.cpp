@@ -243,7 +243,7 @@ void Autopilot::answerDialogs() {
   } else {
     skip_ = {};
   }
-  answer(c.WatchVideoDialogue_Nos.get(), nos_, options_.watchVideos);
+  answer(c.WatchVideoDialogue_Nos.get(), nos_, options_.watchVideos || options_.watchNitrousVideo);
   answer(c.WatchVideoDialogue_Revive.get(), revive_, options_.watchVideos);
   answer(c.WatchVideoDialogue_Time.get(), time_, options_.watchVideos);
   // The tutorial overlay has one control: close it.

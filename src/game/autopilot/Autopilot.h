@@ -31,6 +31,9 @@ struct AutopilotOptions {
   /// Watch the rewarded videos the game offers (nitrous, revive, extra
   /// time); false declines every offer.
   bool watchVideos = true;
+  /// Watch the nitrous offer's video (three charges) even when declining
+  /// the others: the fastest a level can be driven, as the medal times ask.
+  bool watchNitrousVideo = false;
   /// Ask the engine to quit once the result line is written.
   bool quitAfterResult = false;
   /// Seconds a shown offer is given for its video before the bot declines

@@ -71,6 +71,9 @@ public:
   void SpawnChaseVehicle();
   void SpawnChaseVehicleDamage();
 
+  /// The spawned vehicle's stunt detector, or null before the spawn.
+  const vehicle::StuntDetector* stunts() const { return stunter.get(); }
+
   /// The spawned player vehicle, or null before the spawn.
   engine::GameObject* spawnedVehicle() const { return newVehicle.get(); }
 

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "game/gameplay/Medal.h"
 #include "scenes/levels/LevelProps.h"
 #include "scenes/levels/Placement.h"
 #include "scenes/levels/TrackLayout.h"
@@ -77,6 +78,12 @@ struct LevelData {
   bool isRain = false;
   LevelCutscene cutscene;
   float totalTime = 90;  ///< seconds on the race clock at the start, 10..3600
+  /// Seconds of driving each medal asks for: 0 < gold < silver < bronze <= totalTime.
+  MedalTimes medals;
+  /// The kinds of challenge the level declares (LevelLoader::challengeKinds()),
+  /// each once. The level check asks for at least three; loading does not,
+  /// so a level with fewer still plays.
+  std::vector<std::string> challenges;
   Placement spawnPoint;
   Placement startPoint;
   std::vector<TrackPiece> pieces;

@@ -26,6 +26,8 @@ class LevelLoader {
 public:
   /// The tags a trigger volume may carry, exactly as the game compares them.
   static const std::vector<std::string>& triggerTags();
+  /// The kinds of challenge a level may declare in "challenges".
+  static const std::vector<std::string>& challengeKinds();
 
   static LevelLoadResult parse(std::string_view text, const std::string& path);
   static LevelLoadResult loadFile(const std::filesystem::path& file);
