@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/ShownWithAny.h"
 #include "game/services/ConsentScript.h"
+#include "game/gameplay/Medal.h"
+#include "game/state/LevelRecords.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
@@ -264,6 +267,19 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
             static_cast<int>(80 * big), Color::white());
     ui.text(go, id + "_Name", Place::center({tile, 30 * big}, {0, -72 * big}), levels[static_cast<std::size_t>(i)]->name,
             static_cast<int>(std::max(14.0f, 21 * big)), Color::rgb8(255, 248, 235));
+    // Over the number: the best medal and the best time the level was driven in.
+    const Medal medal = LevelRecords::bestMedal(c.engine().store(), mode, number);
+    const std::optional<float> bestTime = LevelRecords::bestTime(c.engine().store(), mode, number);
+    if (medal != Medal::None || bestTime) {
+      std::string mark = medal == Medal::None ? "" : "<b>" + medalName(medal) + "</b>";
+      if (bestTime) mark += (mark.empty() ? "" : "  ") + formatRunTime(*bestTime);
+      // On a dark strip: the medal's colours do not read on the tile's own.
+      engine::Image& strip = ui.panel(go, id + "_Medal", Place{}, Color(0.04f, 0.05f, 0.09f, 0.8f));
+      strip.raycastTarget = false;
+      spanX(strip.gameObject(), 0.05f, 0.95f, 1.0f, 30 * big, -24 * big);
+      ui.text(strip.gameObject(), id + "_MedalText", Place::fill(), mark, static_cast<int>(std::max(12.0f, 17 * big)),
+              medal == Medal::None ? Color::white() : medalColor(medal));
+    }
     buttons.emplace_back(go);
   }
   screen.setActive(false);

@@ -3,6 +3,8 @@
 // earns and the level's records it improves. They are a measure of how
 // well the level was driven; stars, coins and unlocking do not use them.
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -17,19 +19,6 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/vehicle_kit/StuntDetector.h"
 
-namespace {
-
-engine::Color medalColor(Medal medal) {
-  switch (medal) {
-    case Medal::Gold: return engine::Color::rgb8(232, 180, 40);
-    case Medal::Silver: return engine::Color::rgb8(168, 176, 190);
-    case Medal::Bronze: return engine::Color::rgb8(176, 110, 60);
-    case Medal::None: break;
-  }
-  return engine::Color::rgb8(70, 76, 90);
-}
-
-}  // namespace
 
 void GamePlayScript_Handler::countRunTime(float dt) {
   runSeconds_ += dt;
@@ -55,7 +44,11 @@ std::vector<std::pair<std::string, int>> GamePlayScript_Handler::settleRunRecord
 }
 
 void GamePlayScript_Handler::showRunOnResults() {
-  if (MedalText) MedalText->text = runMedal_ == Medal::None ? "NO MEDAL" : "<b>" + medalName(runMedal_) + " MEDAL</b>";
+  if (MedalText) {
+    std::string name = runMedal_ == Medal::None ? "NO MEDAL" : medalName(runMedal_) + " MEDAL";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    MedalText->text = "<b>" + name + "</b>";
+  }
   if (MedalBadge) {
     MedalBadge->setActive(true);
     if (auto* badge = MedalBadge->getComponent<engine::Image>()) badge->color = medalColor(runMedal_);

@@ -29,3 +29,13 @@ std::string formatRunTime(float seconds) {
   const long long hundredths = std::llround(static_cast<double>(seconds) * 100.0);
   return fmt::format("{}:{:02}.{:02}", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
 }
+
+engine::Color medalColor(Medal medal) {
+  switch (medal) {
+    case Medal::Gold: return engine::Color::rgb8(232, 180, 40);
+    case Medal::Silver: return engine::Color::rgb8(168, 176, 190);
+    case Medal::Bronze: return engine::Color::rgb8(176, 110, 60);
+    case Medal::None: break;
+  }
+  return engine::Color::rgb8(70, 76, 90);
+}

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/engine/render/Color.h"
+
 /// Stored as its number (the best medal of each level), so the order
 /// matters: a better medal is a larger number.
 enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
@@ -23,6 +25,9 @@ Medal medalFor(float runSeconds, const MedalTimes& times);
 
 /// "Gold", "Silver", "Bronze" or "No medal".
 std::string medalName(Medal medal);
+
+/// The medal's own colour (a dark grey for none), for its badge and its mark.
+engine::Color medalColor(Medal medal);
 
 /// A run's time as "1:05.37": minutes, seconds and hundredths.
 std::string formatRunTime(float seconds);

@@ -43,6 +43,14 @@ int LevelRecords::bestScore(const engine::Store& store, int mode, int level) {
 }
 
 std::optional<float> LevelRecords::bestTime(const engine::Store& store, int mode, int level) {
+  // The best-run keeper's time, when it has one, is the same measure (the
+  // game time the race clock ran) and comes with its recording.
+  const std::string kept = key("BestTime_", mode, level);
+  if (store.hasKey(kept)) {
+    const float t = store.getFloat(kept, 0.0f);
+    if (std::isfinite(t) && t > 0 && t * 1000.0f <= static_cast<float>(kMaxTimeMs)) return t;
+    spdlog::warn("Stored {} = {} is not a time; the level's own best time is read instead", kept, t);
+  }
   const std::optional<int> ms = storedInRange(store, timeKey(mode, level), 1, kMaxTimeMs);
   if (!ms) return std::nullopt;
   return static_cast<float>(*ms) / 1000.0f;
@@ -60,8 +68,8 @@ std::vector<std::pair<std::string, int>> LevelRecords::improvements(const engine
     const double ms = std::ceil(static_cast<double>(runSeconds) * 1000.0);
     if (ms <= kMaxTimeMs) {
       const int runMs = static_cast<int>(ms);
-      const std::optional<float> best = bestTime(store, mode, level);
-      if (!best || runMs < static_cast<int>(std::lround(*best * 1000.0f))) out.emplace_back(timeKey(mode, level), runMs);
+      const std::optional<int> best = storedInRange(store, timeKey(mode, level), 1, kMaxTimeMs);
+      if (!best || runMs < *best) out.emplace_back(timeKey(mode, level), runMs);
     }
   }
   return out;

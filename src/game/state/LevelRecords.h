@@ -27,7 +27,9 @@ public:
   static Medal bestMedal(const engine::Store& store, int mode, int level);
   /// Points; 0 when none is stored.
   static int bestScore(const engine::Store& store, int mode, int level);
-  /// Seconds; none when no completed run is stored.
+  /// Seconds; none when no completed run is stored. The best-run keeper's
+  /// "BestTime_<mode>_<level>" (a float, with the run's recording) is read
+  /// first when it is there; this class's own key otherwise.
   static std::optional<float> bestTime(const engine::Store& store, int mode, int level);
 
   /// The store changes that keep what a completed run did better than the
