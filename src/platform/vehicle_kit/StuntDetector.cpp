@@ -76,13 +76,14 @@ void StuntDetector::describe() {
 void StuntDetector::land() {
   const VehicleRoot* v = vehicle();
   const bool onWheels = v && glm::dot(v->transform().up(), glm::vec3(0, 1, 0)) > 0.5f;
+  const bool square = v && glm::dot(v->transform().up(), glm::vec3(0, 1, 0)) >= perfectUpright;
   if (airTime_ >= minAirTime && onWheels) {
     lastScore_ = static_cast<float>(flips_) * flipScore + static_cast<float>(rolls_) * rollScore +
                  static_cast<float>(spins_) * spinScore + airTime_ * airScore;
     award(text_, lastScore_);
     spdlog::info("Stunt landed: {} for {:.0f} points, score {:.0f}", text_, lastScore_, score_);
-    // The wheels that are not down yet have landingWindow to follow.
-    landingLeft_ = landingWindow;
+    // Came down level: the wheels that are not down yet have landingWindow to follow.
+    if (square) landingLeft_ = landingWindow;
   }
   reset();
 }
@@ -142,8 +143,11 @@ void StuntDetector::watchNearMiss(const VehicleRoot& v, float dt) {
   const auto& world = engine::PhysicsWorld::of(gameObject().scene());
   bool close = false;
   if (v.speed() >= nearMissMinSpeed) {
-    for (const float side : {1.0f, -1.0f}) {
-      if (world.raycast(t.position(), t.right() * side, nearMissReach, &v.body())) close = true;
+    // Along the whole side, nose to tail: a post is passed in a step or two.
+    for (const float along : {-1.5f, 0.0f, 1.5f}) {
+      for (const float side : {1.0f, -1.0f}) {
+        if (world.raycast(t.position() + t.forward() * along, t.right() * side, nearMissReach, &v.body())) close = true;
+      }
     }
   }
   if (close) {

@@ -12,8 +12,8 @@
 // unscored: a fall scores nothing.
 //
 // On the ground it scores three more things. A perfect landing: a jump that
-// comes down upright with every wheel touching within landingWindow of the
-// first. A drift: the car sliding sideways (its travel at least
+// touches down level (within perfectUpright) with every wheel down within
+// landingWindow of the first. A drift: the car sliding sideways (its travel at least
 // driftAngle off its heading) at speed for driftMinTime or more, scored when
 // the slide ends. A near miss: something solid passing within
 // nearMissReach of the car's side at speed and gone again within
@@ -38,7 +38,7 @@ public:
   float fullTurn = 330.0f;
   float perfectLandingScore = 250.0f;  ///< points for a perfect landing
   float landingWindow = 0.15f;         ///< seconds between the first and last wheel down
-  float perfectUpright = 0.95f;        ///< cosine of the most tilt a perfect landing has
+  float perfectUpright = 0.95f;        ///< cosine of the most tilt a perfect landing touches down with
   float driftScore = 150.0f;           ///< points per second of drift
   float driftAngle = 20.0f;            ///< degrees of travel off the heading that make a slide
   float driftMinSpeed = 8.0f;          ///< metres per second
