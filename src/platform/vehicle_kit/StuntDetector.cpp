@@ -119,8 +119,9 @@ void StuntDetector::watchDrift(const VehicleRoot& v, float dt) {
   bool sliding = false;
   if (v.groundedWheelCount() >= 2 && speed >= driftMinSpeed && !v.bodyTouching()) {
     const float along = glm::dot(flat / speed, v.transform().forward());
-    // Sideways but still going forwards: a car backing up is not drifting.
-    sliding = along > 0.0f && along <= std::cos(glm::radians(driftAngle));
+    // Sideways but still going forwards: a car backing up, or spinning
+    // round after a crash, is not drifting.
+    sliding = along >= std::cos(glm::radians(driftMaxAngle)) && along <= std::cos(glm::radians(driftAngle));
   }
   if (sliding) {
     driftTime_ += dt;

@@ -41,6 +41,7 @@ public:
   float perfectUpright = 0.95f;        ///< cosine of the most tilt a perfect landing touches down with
   float driftScore = 150.0f;           ///< points per second of drift
   float driftAngle = 20.0f;            ///< degrees of travel off the heading that make a slide
+  float driftMaxAngle = 70.0f;         ///< beyond this many degrees the car is spinning out, not drifting
   float driftMinSpeed = 8.0f;          ///< metres per second
   float driftMinTime = 1.0f;           ///< seconds a slide lasts before it counts
   float nearMissScore = 200.0f;        ///< points per near miss

@@ -136,6 +136,7 @@ TEST_F(GroundStunts, ASustainedSlideAtSpeedIsADrift) {
   slide(car, {4, 0, 4}, 0.5);  // 45 degrees off, but too short
   slide(car, {2, 0, 2}, 1.5);  // long enough, too slow
   slide(car, {1, 0, 12}, 1.5);  // fast and long, but nearly straight on
+  slide(car, {12, 0, 1}, 1.5);  // fast and long, but crosswise: a spin-out
   EXPECT_EQ(stunts.score(), 0.0f) << stunts.bestStunt();
   slide(car, {6, 0, 8}, 1.5);
   EXPECT_EQ(stunts.bestStunt().rfind("Drift", 0), 0u) << stunts.bestStunt();
