@@ -88,8 +88,15 @@ void StuntDetector::land() {
   reset();
 }
 
+void StuntDetector::resetScore() {
+  score_ = lastScore_ = bestScore_ = 0.0f;
+  bestText_.clear();
+}
+
 void StuntDetector::award(const std::string& name, float points) {
   score_ += points;
+  ++awards_;
+  lastAward_ = fmt::format("{} +{:.0f}", name, points);
   if (points > bestScore_) {
     bestScore_ = points;
     bestText_ = name;

@@ -63,6 +63,14 @@ public:
   /// before the first.
   const std::string& bestStunt() const { return bestText_; }
   float bestStuntScore() const { return bestScore_; }
+  /// The last stunt scored, with its points ("Drift 1.6 s +240"), and how
+  /// many have been scored: a display shows a new one when the count moves.
+  const std::string& lastAward() const { return lastAward_; }
+  int awards() const { return awards_; }
+
+  /// Starts the score afresh: what was scored before (the car settling at
+  /// its spawn, say) is not the run's. A stunt under way goes on.
+  void resetScore();
 
   void fixedUpdate() override;
 
@@ -84,6 +92,8 @@ private:
   float pitch_ = 0.0f, yaw_ = 0.0f, roll_ = 0.0f;  ///< radians turned in this jump
   int flips_ = 0, rolls_ = 0, spins_ = 0;
   std::string bestText_;
+  std::string lastAward_;
+  int awards_ = 0;
   float bestScore_ = 0.0f;
   float landingLeft_ = -1.0f;  ///< seconds left to put every wheel down; below 0 when no landing is watched
   float driftTime_ = 0.0f;

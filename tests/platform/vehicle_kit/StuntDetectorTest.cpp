@@ -141,6 +141,9 @@ TEST_F(GroundStunts, ASustainedSlideAtSpeedIsADrift) {
   slide(car, {6, 0, 8}, 1.5);
   EXPECT_EQ(stunts.bestStunt().rfind("Drift", 0), 0u) << stunts.bestStunt();
   EXPECT_NEAR(stunts.score(), 1.5f * stunts.driftScore, 0.1f * stunts.driftScore);
+  stunts.resetScore();  // as at the start of a run's clock
+  EXPECT_EQ(stunts.score(), 0.0f);
+  EXPECT_TRUE(stunts.bestStunt().empty()) << stunts.bestStunt();
 }
 
 TEST_F(GroundStunts, PassingCloseAtSpeedIsANearMissRunningAlongAWallIsNot) {
