@@ -312,10 +312,11 @@ def medals_for(times):
     the slowest car that declines the videos a good third more than it took."""
     best = min(times[False])
     worst = max(times[True])
-    gold = round(best * 1.03, 1)
-    silver = round(gold * 1.15, 1)
-    bronze = round(gold * 1.4, 1)
-    clock = max(bronze, 5 * math.ceil(worst * 1.35 / 5))
+    half = lambda t: math.ceil(t * 2) / 2
+    gold = half(best * 1.03)
+    silver = half(gold * 1.25)
+    clock = max(half(gold * 1.6), 5 * math.ceil(worst * 1.35 / 5))
+    bronze = min(half(gold * 1.6), clock)
     return {"gold": gold, "silver": silver, "bronze": bronze}, clock, best, worst
 
 

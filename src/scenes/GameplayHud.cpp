@@ -358,6 +358,13 @@ GameplayHud buildGameplayHud(engine::Scene& scene) {
   h.replayView = &ui.button(*h.replayPanel, "ReplayView", Place::row(0.6f, 100, {260, 72}), "View: chase", nullptr, kBlue);
   h.replayBack = &ui.button(*h.replayPanel, "ReplayBack", Place::row(0.8f, 100, {220, 72}), "Back", nullptr, kGrey);
   h.replayPanel->setActive(false);
+  // Under the first-attempt banner, beside the stars: the medal the run's
+  // time earned; its colour is the medal's.
+  h.medalBadge = &ui.panel(complete, "MedalBadge", Place::at({1.0f, 1.0f}, {190, 48}, {-24, -212}), kGold).gameObject();
+  h.medalBadge->getComponent<engine::Image>()->raycastTarget = false;
+  h.medalText = &ui.text(*h.medalBadge, "MedalBadgeLabel", Place::fill(), "", 22, Color::white());
+  h.medalBadge->setActive(false);
+  h.runScore = &ui.text(complete, "RunScore", Place::center({780, 32}, {0, -146}), "", 22, Color::white());
   h.loseText = &ui.text(complete, "LoseText", Place::center({600, 44}, {0, 40}), "", 30, kRed).gameObject();
   h.betterText = &ui.text(complete, "BetterText", Place::center({600, 44}, {0, 40}), "", 30, kOrange).gameObject();
   h.loseText->setActive(false);

@@ -112,6 +112,9 @@ struct GameplayHud {
   engine::Button* replayBack = nullptr;
   engine::Text* replayClock = nullptr;
   engine::GameObject* newBest = nullptr;    ///< "New best!"
+  engine::GameObject* medalBadge = nullptr;  ///< the run's medal, beside the stars
+  engine::Text* medalText = nullptr;
+  engine::Text* runScore = nullptr;  ///< the run's time, score and best stunt
   engine::GameObject* loseText = nullptr;
   engine::GameObject* betterText = nullptr;
   engine::GameObject* coinsAnim = nullptr;

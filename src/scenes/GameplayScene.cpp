@@ -241,6 +241,9 @@ void buildGameplayScene(engine::Scene& scene) {
   c.IsGameStarted = false;  // the countdown's end starts the clock
   hud.timeText->text = GamePlayScript_Handler::ToMinuteSeconds(c.totalTime);
   c.WinText = *hud.winText;
+  c.MedalBadge = *hud.medalBadge;
+  c.MedalText = *hud.medalText;
+  c.RunScoreText = *hud.runScore;
   c.LoseText = *hud.loseText;
   c.betterText = *hud.betterText;
   c.timeTicker = *hud.timeTicker;

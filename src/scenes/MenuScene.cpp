@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/replay/BestTimes.h"
 #include "game/replay/GhostCar.h"
 #include "game/services/ConsentScript.h"
+#include "game/gameplay/Medal.h"
+#include "game/state/LevelRecords.h"
 #include "game/state/MyStoreHandler.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
@@ -277,9 +280,18 @@ GameObject& buildLevelList(UiBuilder& ui, GameObject& canvas, Menus_Script_Handl
     nameRect->anchorMin.x = 0.0f;
     nameRect->anchorMax.x = 1.0f;
     nameRect->sizeDelta.x = -12.0f;
-    if (const std::optional<float> best = c.engine().service<replay::BestTimes>().best(mode, number)) {
-      ui.text(go, id + "_Best", Place::center({tile, 26 * big}, {0, -44 * big}), "Best " + replay::formatRunTime(*best),
-              static_cast<int>(std::max(13.0f, 19 * big)), Color::rgb8(255, 220, 90));
+    // Over the number: the best medal and the best time the level was driven in.
+    const Medal medal = LevelRecords::bestMedal(c.engine().store(), mode, number);
+    const std::optional<float> bestTime = LevelRecords::bestTime(c.engine().store(), mode, number);
+    if (medal != Medal::None || bestTime) {
+      std::string mark = medal == Medal::None ? "" : "<b>" + medalName(medal) + "</b>";
+      if (bestTime) mark += (mark.empty() ? "" : "  ") + formatRunTime(*bestTime);
+      // On a dark strip: the medal's colours do not read on the tile's own.
+      engine::Image& strip = ui.panel(go, id + "_Medal", Place{}, Color(0.04f, 0.05f, 0.09f, 0.8f));
+      strip.raycastTarget = false;
+      spanX(strip.gameObject(), 0.05f, 0.95f, 1.0f, 30 * big, -24 * big);
+      ui.text(strip.gameObject(), id + "_MedalText", Place::fill(), mark, static_cast<int>(std::max(12.0f, 17 * big)),
+              medal == Medal::None ? Color::white() : medalColor(medal));
     }
     buttons.emplace_back(go);
   }

@@ -1,7 +1,8 @@
 // --check-levels end to end: every shipped level of both modes can be
 // finished by the bot with three stars within its clock, through every
 // checkpoint and ending on the road, and mode 1's first level with each of
-// the seven vehicles. A level that cannot fails here.
+// the seven vehicles; some vehicle reaches each level's gold time. A level
+// that cannot fails here.
 
 #include <filesystem>
 #include <fstream>
@@ -19,32 +20,56 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(LevelCheck, EveryShippedLevelIsFinishedWithThreeStarsInItsClock) {
+TEST(LevelCheck, EveryShippedLevelIsFinishedWithThreeStarsInItsClockAndItsGoldReached) {
   const fs::path dir = fs::temp_directory_path() / ("stunt-drive-level-check-" + std::to_string(::getpid()));
   auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--check-levels", "--data-dir", dir.string()});
   fs::remove_all(dir);
 
   const scenes::LevelSet levels = scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder());
   ASSERT_TRUE(levels.errors.empty()) << levels.errors.front();
-  // One line per level with the starting vehicle, then mode 1 level 1 with the other six.
-  std::vector<std::string> expected;
-  for (const auto& level : levels.levels) expected.push_back(fmt::format("mode {}  level {:>2}  {}", level.mode, level.number, level.name));
-  const std::regex line(R"(^mode (\d)  level +(\d+)  .*(ok|FAILS.*)$)");
+  // Seven runs per level, one per vehicle, then one verdict per level.
+  const std::regex runLine(R"(^mode (\d)  level +(\d+)  .*(ok|FAILS.*)$)");
+  const std::regex verdictLine(R"(^level  mode (\d)  level +(\d+)  .*$)");
   std::istringstream in(r.output);
-  std::vector<std::string> runs;
+  std::vector<std::string> runs, verdicts;
   for (std::string l; std::getline(in, l);) {
-    if (std::regex_match(l, line)) runs.push_back(l);
+    if (std::regex_match(l, runLine)) runs.push_back(l);
+    if (std::regex_match(l, verdictLine)) verdicts.push_back(l);
   }
-  ASSERT_EQ(runs.size(), levels.levels.size() + 6) << r.output;
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(runs[i].rfind(expected[i], 0), 0u) << runs[i];
-  for (std::size_t i = expected.size(); i < runs.size(); ++i) EXPECT_EQ(runs[i].rfind("mode 1  level  1", 0), 0u) << runs[i];
-  for (const std::string& run : runs) {
-    EXPECT_NE(run.find("completed"), std::string::npos) << run;
-    EXPECT_NE(run.find("stars 3"), std::string::npos) << run;
-    EXPECT_EQ(run.substr(run.size() - 2), "ok") << run;
+  ASSERT_EQ(runs.size(), levels.levels.size() * 7) << r.output;
+  ASSERT_EQ(verdicts.size(), levels.levels.size()) << r.output;
+  bool fewChallenges = false;
+  for (std::size_t i = 0; i < levels.levels.size(); ++i) {
+    const auto& level = levels.levels[i];
+    const std::string head = fmt::format("mode {}  level {:>2}  {}", level.mode, level.number, level.name);
+    for (std::size_t v = 0; v < 7; ++v) {
+      const std::string& run = runs[i * 7 + v];
+      EXPECT_EQ(run.rfind(head, 0), 0u) << run;
+      // The runs that must pass: the starting vehicle's, and every vehicle's on the first Mega Ramp level.
+      if (v == 0 || (level.mode == 1 && level.number == 1)) {
+        EXPECT_NE(run.find("completed"), std::string::npos) << run;
+        EXPECT_NE(run.find("stars 3"), std::string::npos) << run;
+        EXPECT_EQ(run.substr(run.size() - 2), "ok") << run;
+      }
+    }
+    const std::string& verdict = verdicts[i];
+    EXPECT_EQ(verdict.rfind("level  " + head, 0), 0u) << verdict;
+    // The challenge count is the one rule a level may fail here: the levels
+    // that declare fewer than three kinds fail it, and nothing else.
+    if (level.challenges.size() < 3) {
+      fewChallenges = true;
+      EXPECT_NE(verdict.find(fmt::format("FAILS: declares {} challenge", level.challenges.size())), std::string::npos)
+          << verdict;
+      EXPECT_EQ(verdict.find(';'), std::string::npos) << "no other fault: " << verdict;
+    } else {
+      EXPECT_NE(verdict.find("  ok"), std::string::npos) << verdict;
+      EXPECT_EQ(verdict.find("FAILS"), std::string::npos) << verdict;
+    }
   }
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("each finished with three stars in its clock"), std::string::npos) << r.output;
+  EXPECT_EQ(r.exitCode, fewChallenges ? 1 : 0) << r.output;
+  if (!fewChallenges) {
+    EXPECT_NE(r.output.find("every gold reached"), std::string::npos) << r.output;
+  }
 }
 
 TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
@@ -54,9 +79,10 @@ TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   std::ifstream in(scenes::LevelLoader::defaultFolder() / "mode0_level1.json");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   text = std::regex_replace(text, std::regex(R"("totalTime": *[0-9.]+)"), R"("totalTime": 10)");
-  // Its medal times would now lie past the clock, which the loader refuses.
-  text = std::regex_replace(text, std::regex(R"("medals": *\{[^}]*\},)"), "");
   ASSERT_NE(text.find(R"("totalTime": 10)"), std::string::npos) << "the level file gives its clock";
+  // The medals must be within the clock for the file to load at all.
+  text = std::regex_replace(text, std::regex(R"("medals": *\{[^}]*\})"), R"("medals": {"gold": 5, "silver": 7, "bronze": 9})");
+  ASSERT_NE(text.find(R"("bronze": 9})"), std::string::npos) << "the level file gives its medals";
   std::ofstream(dir / "levels" / "mode0_level1.json") << text;
 
   auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--check-levels", "--data-dir", dir.string()},
@@ -65,7 +91,7 @@ TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("mode 0  level  1"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("FAILS: out of time"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Level check: 1 of 1 runs failed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Level check: 1 of 1 levels failed"), std::string::npos) << r.output;
 }
 
 struct BrokenLevel {
@@ -108,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         // beyond it: the cars float out and fall, and the level ends with them
         // held in the air by the fall volume.
         BrokenLevel{"zone", "mode1_level1.json", R"("position": [0, -0.25, 353.0], "size": [48, 0.5, 454.0])",
-                    R"("position": [0, -0.25, 440.0], "size": [48, 0.5, 280.0])", "FAILS: ended caught by a fall volume"}),
+                    R"("position": [0, -0.25, 440.0], "size": [48, 0.5, 280.0])", "FAILS: ended caught by a fall volume"},
+        // A gold time no vehicle comes near, on a level that passes otherwise.
+        BrokenLevel{"gold", "mode1_level5.json", R"("gold": 9.0)", R"("gold": 1.0)", "FAILS: gold 1.0 s not reached: best"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

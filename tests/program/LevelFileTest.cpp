@@ -34,7 +34,7 @@ protected:
 
 TEST_F(LevelFileRun, GoodFilePlaysItsLevelAndSavesNothing) {
   const fs::path file = write("draft.json", R"({
-    "format": 1, "name": "Draft Jump", "mode": 1, "number": 42, "totalTime": 30,
+    "format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Draft Jump", "mode": 1, "number": 42, "totalTime": 30,
     "spawnPoint": {"position": [0, 1, 0]},
     "tracks": [{"start": [0, 0, -10], "pieces": [{"piece": "straight", "length": 60}, {"piece": "kicker", "length": 8, "angle": 15}]}],
     "fallVolumes": [{"position": [0, -6, 0], "size": [400, 4, 400]}]
@@ -55,15 +55,15 @@ TEST_F(LevelFileRun, BadFileOrPathIsRefusedWithOneLineNamingTheField) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {R"({"format": 1, "name": "X", "mode": 0, "number": 3, "spawnPoint": {"position": [0, 1, 0]},
+      {R"({"format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "X", "mode": 0, "number": 3, "spawnPoint": {"position": [0, 1, 0]},
           "tracks": [{"start": [0, 0, 0], "pieces": [{"piece": "curve", "radius": 40, "angle": 0}]}],
           "fallVolumes": [{"position": [0, -6, 0], "size": [400, 4, 400]}]})",
        "tracks[0].pieces[0].angle: a curve must turn"},
-      {R"({"format": 1, "name": "X", "mode": 0, "number": 3, "spawnPoint": {"position": [0, 1, 0]},
+      {R"({"format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "X", "mode": 0, "number": 3, "spawnPoint": {"position": [0, 1, 0]},
           "tracks": [{"start": [0, 0, 0], "pieces": [{"piece": "straight", "length": 40}]}],
           "fallVolumes": [{"position": [0, -6, 0], "size": [400, 4, 400]}], "scenery": [{"kind": "palm", "position": [0, 0, 0]}]})",
        "scenery[0].kind: unknown scenery \"palm\""},
-      {R"({"format": 1, "name": "X", "mode": 0})", "number: missing"},
+      {R"({"format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "X", "mode": 0})", "number: missing"},
       {"{\"format\": 1,", "not valid JSON"},
       {"", "--level-file: no such file"},
   };

@@ -21,7 +21,7 @@ bool finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y
 // exactly where the camera starts.
 TEST_F(LevelBuilderTest, FlyOverThatStandsOnItsTargetKeepsAnOrientation) {
   const auto parsed = scenes::LevelLoader::parse(R"({
-    "format": 1, "name": "Odd Line", "mode": 1, "number": 5,
+    "format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Odd Line", "mode": 1, "number": 5,
     "spawnPoint": {"position": [0, 1, 0]},
     "cutscene": {"contains": true, "delay": 2},
     "pieces": [{"shape": "box", "position": [0, 0, 0], "size": [10, 1, 10]}],

@@ -31,7 +31,7 @@ std::string levelText(int boxes, const std::string& clock = "60") {
     pieces += (i ? ", " : "") + std::string(R"({"shape": "box", "position": [0, -0.5, )") + std::to_string(i * 40) +
               R"(], "size": [12, 1, 40]})";
   }
-  return R"({"format": 1, "name": "Draft", "mode": 1, "number": 7, "totalTime": )" + clock +
+  return R"({"format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Draft", "mode": 1, "number": 7, "totalTime": )" + clock +
          R"(, "spawnPoint": {"position": [0, 1, 0]}, "drivingLine": [[0, 1, 0], [0, 1, 100]],)" +
          R"( "fallVolumes": [{"position": [0, -6, 100], "size": [400, 4, 400]}], "pieces": [)" + pieces + "]}";
 }

@@ -14,6 +14,7 @@ namespace {
 
 const char* kGood = R"({
   "format": 1, "name": "Test Run", "mode": 1, "number": 2,
+  "medals": {"gold": 30, "silver": 36.5, "bronze": 45}, "challenges": ["jump", "banked", "timed-hazard"],
   "spawnPoint": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
   "lighting": {"sky": [0.5, 0.6, 0.9], "fog": [0.8, 0.8, 0.9, 1]},
   "cutscene": {"contains": true, "delay": 4.5},
@@ -25,6 +26,12 @@ const char* kGood = R"({
   "fallVolumes": [{"position": [0, -20, 100], "size": [400, 4, 400]}],
   "drivingLine": [[0, 0, 0], [0, 0, 200]]
 })";
+
+std::string withChangeOf(std::string s, const std::string& from, const std::string& to) {
+  const auto at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return s.replace(at, from.size(), to);
+}
 
 TEST(LevelLoader, GoodFileLoadsWhole) {
   auto r = LevelLoader::parse(kGood, "good.json");
@@ -41,6 +48,17 @@ TEST(LevelLoader, GoodFileLoadsWhole) {
   EXPECT_EQ(l.checkpoints.size(), 1u);
   EXPECT_EQ(l.drivingLine.size(), 2u);
   EXPECT_FLOAT_EQ(l.totalTime, 45.0f);
+  EXPECT_FLOAT_EQ(l.medals.gold, 30.0f);
+  EXPECT_FLOAT_EQ(l.medals.silver, 36.5f);
+  EXPECT_FLOAT_EQ(l.medals.bronze, 45.0f);  // a bronze may take the whole clock
+  EXPECT_EQ(l.challenges, (std::vector<std::string>{"jump", "banked", "timed-hazard"}));
+}
+
+TEST(LevelLoader, FewerThanThreeChallengesStillLoad) {
+  // Three is the level check's rule: a level with fewer is played all the same.
+  auto r = LevelLoader::parse(withChangeOf(kGood, R"(["jump", "banked", "timed-hazard"])", R"([])"), "good.json");
+  ASSERT_TRUE(r.level) << r.error;
+  EXPECT_TRUE(r.level->challenges.empty());
 }
 
 TEST(LevelLoader, ClockStartValueIsOptional) {
@@ -103,37 +121,30 @@ TEST(LevelLoader, BadFilesNameTheField) {
        "bad.json: number: value 18446744073709551615 is outside 0..999"},
       {withChange(R"("totalTime": 45)", R"("totalTime": 0)"), "bad.json: totalTime: value 0 is outside 10..3600"},
       {withChange(R"("totalTime": 45)", R"("totalTime": "45")"), "bad.json: totalTime: expected a number"},
-      // Medals in order, the slowest within the clock; challenges from the list, each once, three at least.
-      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "medals": {"gold": 30, "silver": 30, "bronze": 40},)"),
-       "bad.json: medals.silver: must be slower than gold"},
-      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "medals": {"gold": 30, "silver": 35, "bronze": 50},)"),
-       "bad.json: medals.bronze: beyond the clock"},
-      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "medals": {"gold": 0, "silver": 35, "bronze": 40},)"),
-       "bad.json: medals.gold: must be above 0"},
-      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "challenges": ["jump", "loop", "narrow"],)"),
-       "bad.json: challenges[1]: unknown challenge \"loop\""},
-      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "challenges": ["jump", "narrow", "jump"],)"),
-       "bad.json: challenges[2]: \"jump\" is named twice"},
-      {withChange(R"("totalTime": 45,)", R"("totalTime": 45, "challenges": ["jump", "narrow"],)"),
-       "bad.json: challenges: a level holds at least three"},
+      // Medals: all three, each slower than the one before, the slowest within the clock.
+      {withChange(R"("medals": {"gold": 30, "silver": 36.5, "bronze": 45}, )", ""), "bad.json: medals: missing"},
+      {withChange(R"("gold": 30, )", ""), "bad.json: medals.gold: missing"},
+      {withChange(R"("gold": 30)", R"("gold": 0)"), "bad.json: medals.gold: must be above 0"},
+      {withChange(R"("gold": 30)", R"("gold": -1)"), "bad.json: medals.gold: value -1 is outside 0..3600"},
+      {withChange(R"("gold": 30)", R"("gold": "30")"), "bad.json: medals.gold: expected a number"},
+      {withChange(R"("gold": 30)", R"("gold": 36.5)"), "bad.json: medals.silver: must be slower than gold"},
+      {withChange(R"("silver": 36.5)", R"("silver": 50)"), "bad.json: medals.bronze: must be slower than silver"},
+      {withChange(R"("bronze": 45)", R"("bronze": 45.5)"), "bad.json: medals.bronze: must be within the level's clock"},
+      {withChange(R"("bronze": 45})", R"("bronze": 45, "platinum": 20})"), "bad.json: medals.platinum: unknown field"},
+      {withChange(R"("medals": {"gold": 30, "silver": 36.5, "bronze": 45})", R"("medals": [30, 36.5, 45])"),
+       "bad.json: medals: expected an object"},
+      // Challenges: known kinds, each once.
+      {withChange(R"("challenges": ["jump", "banked", "timed-hazard"],)", ""), "bad.json: challenges: missing"},
+      {withChange(R"("timed-hazard"])", R"("loop"])"), "bad.json: challenges[2]: unknown challenge \"loop\""},
+      {withChange(R"("timed-hazard"])", R"("jump"])"), "bad.json: challenges[2]: \"jump\" is declared twice"},
+      {withChange(R"("timed-hazard"])", R"(3])"), "bad.json: challenges[2]: expected a string"},
+      {withChange(R"(["jump", "banked", "timed-hazard"])", R"("jump")"), "bad.json: challenges: expected an array"},
   };
   for (const auto& c : cases) {
     auto r = LevelLoader::parse(c.text, "bad.json");
     EXPECT_FALSE(r.level) << c.error;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
   }
-}
-
-TEST(LevelLoader, MedalsAndChallengesLoad) {
-  auto r = LevelLoader::parse(withChange(R"("totalTime": 45,)", R"("totalTime": 45,
-      "medals": {"gold": 30, "silver": 35, "bronze": 45}, "challenges": ["jump", "narrow", "timed-hazard"],)"),
-                              "good.json");
-  ASSERT_TRUE(r.level) << r.error;
-  ASSERT_TRUE(r.level->medals);
-  EXPECT_FLOAT_EQ(r.level->medals->silver, 35.0f);
-  EXPECT_EQ(r.level->challenges, (std::vector<std::string>{"jump", "narrow", "timed-hazard"}));
-  // A draft without them still loads.
-  EXPECT_FALSE(LevelLoader::parse(kGood, "good.json").level->medals);
 }
 
 TEST(LevelLoader, TheFallVolumesTogetherMayCoverTheTrack) {

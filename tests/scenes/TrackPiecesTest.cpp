@@ -114,7 +114,7 @@ class TrackRunInScene : public testing_support::EngineFixture {};
 // across the road's width, on every kind of piece that carries a car.
 TEST_F(TrackRunInScene, TheColliderIsTheDrawnSurface) {
   const auto parsed = scenes::LevelLoader::parse(R"({
-    "format": 1, "name": "Pieces", "mode": 0, "number": 7,
+    "format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Pieces", "mode": 0, "number": 7,
     "spawnPoint": {"position": [0, 1, 0]},
     "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
     "tracks": [{"start": [0, 20, 0], "width": 12, "pieces": [
@@ -173,14 +173,14 @@ TEST(TrackPieces, BadPiecesAreReportedByTheirField) {
        "bad.json: tracks[0].pieces: the track is 23141 m long; at most 20000 m"},
   };
   for (const Case& c : cases) {
-    const std::string text = std::string(R"({"format": 1, "name": "Bad", "mode": 0, "number": 3,
+    const std::string text = std::string(R"({"format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Bad", "mode": 0, "number": 3,
       "spawnPoint": {"position": [0, 1, 0]}, "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
       "tracks": [{"start": [0, 0, 0], "pieces": )") + c.pieces + "}]}";
     const auto r = scenes::LevelLoader::parse(text, "bad.json");
     EXPECT_FALSE(r.level) << c.error;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "got: " << r.error << "\nwanted: " << c.error;
   }
-  const auto r = scenes::LevelLoader::parse(R"({"format": 1, "name": "Bad", "mode": 0, "number": 3,
+  const auto r = scenes::LevelLoader::parse(R"({"format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Bad", "mode": 0, "number": 3,
       "spawnPoint": {"position": [0, 1, 0]}, "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
       "drivingLine": [[0, 0, 0], [0, 0, 10]], "scenery": [{"kind": "tree", "along": 2}]})", "bad.json");
   EXPECT_EQ(r.error.rfind("bad.json: scenery[0].along: no track 2 (the level has 0)", 0), 0u) << r.error;
@@ -188,7 +188,7 @@ TEST(TrackPieces, BadPiecesAreReportedByTheirField) {
 
 TEST(TrackPieces, ItemsBecomeVolumesOnTheRoadAndTheDrivingLineFollowsIt) {
   const auto parsed = scenes::LevelLoader::parse(R"({
-    "format": 1, "name": "Items", "mode": 0, "number": 8,
+    "format": 1, "medals": {"gold": 5, "silver": 7, "bronze": 9}, "challenges": ["jump"],  "name": "Items", "mode": 0, "number": 8,
     "spawnPoint": {"position": [0, 1, 0]},
     "fallVolumes": [{"position": [0, -10, 0], "size": [2000, 4, 2000]}],
     "tracks": [{"start": [0, 0, 0], "pieces": [

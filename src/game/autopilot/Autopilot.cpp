@@ -112,9 +112,26 @@ void pressClose(ads::AdMediationService& ads, const char* what) {
 
 }  // namespace
 
+namespace {
+
+/// A text as it reads, without its markup ("<b>GOLD MEDAL</b>").
+std::string plainText(const std::string& text) {
+  std::string out;
+  bool inTag = false;
+  for (const char ch : text) {
+    if (ch == '<') inTag = true;
+    else if (ch == '>') inTag = false;
+    else if (!inTag) out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string LevelResult::line() const {
-  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}{}, coins {}", level, mode,
-                     result, timeLeft, stars, attempts.empty() ? "" : " (" + attempts + ")", coins.empty() ? "-" : coins);
+  return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}{}, coins {}{}", level, mode,
+                     result, timeLeft, stars, attempts.empty() ? "" : " (" + attempts + ")", coins.empty() ? "-" : coins,
+                     medal.empty() ? "" : "; " + medal + "; " + runLine);
 }
 
 void Autopilot::engage(AutopilotOptions options) {
@@ -251,7 +268,7 @@ void Autopilot::answerDialogs() {
   } else {
     skip_ = {};
   }
-  answer(c.WatchVideoDialogue_Nos.get(), nos_, options_.watchVideos);
+  answer(c.WatchVideoDialogue_Nos.get(), nos_, options_.watchVideos || options_.watchNitrousVideo);
   answer(c.WatchVideoDialogue_Revive.get(), revive_, options_.watchVideos);
   answer(c.WatchVideoDialogue_Time.get(), time_, options_.watchVideos);
   // The tutorial overlay has one control: close it.
@@ -434,6 +451,8 @@ void Autopilot::report(const std::string& result) {
   if (c.LevelCompleteCanvas && c.LevelCompleteCanvas->activeInHierarchy()) {
     if (c.Coins) r.coins = c.Coins->text;
     if (c.noOfAtemts && c.noOfAtemts->gameObject().activeInHierarchy()) r.attempts = c.noOfAtemts->text;
+    if (c.MedalText && c.MedalText->gameObject().activeInHierarchy()) r.medal = plainText(c.MedalText->text);
+    if (c.RunScoreText && c.RunScoreText->gameObject().activeInHierarchy()) r.runLine = c.RunScoreText->text;
   }
   reported_ = true;
   lastResult_ = r;

@@ -34,6 +34,9 @@ struct AutopilotOptions {
   /// Watch the rewarded videos the game offers (nitrous, revive, extra
   /// time); false declines every offer.
   bool watchVideos = true;
+  /// Watch the nitrous offer's video (three charges) even when declining
+  /// the others: the fastest a level can be driven, as the medal times ask.
+  bool watchNitrousVideo = false;
   /// Ask the engine to quit once the result line is written.
   bool quitAfterResult = false;
   /// Seconds a shown offer is given for its video before the bot declines
@@ -53,9 +56,12 @@ struct LevelResult {
   int stars = 0;
   std::string coins;   ///< the results screen's coin counter
   std::string attempts;  ///< the results screen's attempts line ("2nd Attempts!!"), if any
+  std::string medal;     ///< the results screen's medal ("GOLD MEDAL"), if any
+  std::string runLine;   ///< the results screen's time, score and best stunt, if any
   /// "Autopilot result: level 1, mode 0, completed, time left 41.3 s, stars 3, coins 2500",
   /// with the attempts line after the stars when the results show one:
-  /// "..., stars 2 (2nd Attempts!!), coins 2500".
+  /// "..., stars 2 (2nd Attempts!!), coins 2500"; a completed run ends with
+  /// the medal and the time line: "...; GOLD MEDAL; Time 0:09.21   Score 1,250".
   std::string line() const;
 };
 

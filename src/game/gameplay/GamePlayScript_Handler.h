@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/gameplay/LevelArchitechture.h"
+#include "game/gameplay/Medal.h"
 #include "game/gameplay/RewardType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -93,6 +94,9 @@ public:
   Object coinsAnim;
   bool isCutSceneSkipped = false;
   Object Endscene;
+  Ref<engine::Text> MedalText;    ///< results: the medal earned ("GOLD MEDAL")
+  Object MedalBadge;              ///< results: the medal's badge, shown with it
+  Ref<engine::Text> RunScoreText; ///< results: the run's time, score and best stunt
 
   // Engine callbacks.
   void awake() override;
@@ -205,6 +209,15 @@ public:
   /// Hides the nitrous, extra-time and revive offers; an end leaves none open.
   void closeOffers();
 
+  /// Game seconds the race clock has run in this level run, up to the
+  /// moment the run was decided: the run's time, for its medal.
+  float runTime() const { return runSeconds_; }
+  /// The stunt score scored while the clock ran, and the best single stunt.
+  int runScore() const { return runScore_; }
+  const std::string& runBestStunt() const { return runBestStunt_; }
+  /// The medal of the completed run; None before the completion.
+  Medal runMedal() const { return runMedal_; }
+
   /// The pause dialog is up (between pause_game_play and resume_game_play).
   bool isPaused() const { return paused_; }
   /// An interstitial or a rewarded video covers the screen: the scene's
@@ -251,6 +264,16 @@ private:
   void settleCountUp();
   void leaveTo(int buildIndex);
   engine::Sequence endRequestAfter(LevelOutcome outcome, double seconds, bool realTime);
+  /// One frame of the running clock: the run's time and score so far.
+  void countRunTime(float dt);
+  /// The completed run's medal, and the records it improves (stored with its coins).
+  std::vector<std::pair<std::string, int>> settleRunRecords();
+  void showRunOnResults();
+  float runSeconds_ = 0;
+  int runScore_ = 0;
+  std::string runBestStunt_;
+  float runBestStuntScore_ = 0;
+  Medal runMedal_ = Medal::None;
   long long shownSecond_ = -1;  ///< whole second last written to TimeText
   std::uint64_t rewardToken_ = 0;  ///< subscription to the rewarded-video-shown event
   bool countdownStarted_ = false;  ///< the nitrous offer was answered: it and the countdown come once

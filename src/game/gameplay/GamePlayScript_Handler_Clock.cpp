@@ -55,6 +55,7 @@ void GamePlayScript_Handler::update() {
 
   if (totalTime >= 0) {
     totalTime -= engine().time().deltaTime();
+    if (!runDecided()) countRunTime(engine().time().deltaTime());
     if (const long long second = shownSecond(totalTime); second != shownSecond_) {
       shownSecond_ = second;
       TimeText->text = ToMinuteSeconds(totalTime);

@@ -67,7 +67,10 @@ void GamePlayScript_Handler::level_complete_dailoug() {
   // The coins are owed from this moment, whatever comes before the results
   // (the ending scene, the rating prompt): they are stored with the level's
   // status in one change, so no kill can keep the one and lose the other.
-  payLevelReward({{GameConstant::levelStatusKey(GameConstant::selectedMode, selectedLevel_Prefs), 1}});
+  // The run's records go in the same change.
+  std::vector<std::pair<std::string, int>> earned = settleRunRecords();
+  earned.emplace_back(GameConstant::levelStatusKey(GameConstant::selectedMode, selectedLevel_Prefs), 1);
+  payLevelReward(earned);
   engine().device().vibrate();
   if (SoundManager_Script* sound = soundManager()) {
     sound->gp_Sound_Stop();
@@ -120,6 +123,7 @@ void GamePlayScript_Handler::CompleteHandler() {
   // Reached without a completion (a scene event, say), the results still pay once.
   if (!rewardPaid_) payLevelReward({});
   coins = rewardFrom_;
+  showRunOnResults();
   countCoinsUp(rewardTo_, kCountUpSeconds);
   startSequence(starsCalculate());
 }

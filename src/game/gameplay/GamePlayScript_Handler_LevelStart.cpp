@@ -269,6 +269,8 @@ engine::Sequence GamePlayScript_Handler::ReadyOneTwoThreeGo() {
   // keeps it stopped.
   if (!level_complete_or_fail_event) {
     IsGameStarted = true;
+    // The run's score starts with its clock: the car dropping onto the road at its spawn scores nothing.
+    if (VehicleMenu* vm = VehicleMenu::VM.get()) vm->resetStuntScore();
     spdlog::info("Clock started at {} ({:.1f} s)", ToMinuteSeconds(totalTime), totalTime);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/gameplay/Medal.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/render/Color.h"
@@ -35,6 +36,7 @@ public:
   engine::Ref<engine::GameObject> directional_light;
   bool isNosAvailable = true;
   bool isRain = false;
+  MedalTimes medals;  ///< seconds of driving each medal asks for
   engine::Ref<engine::GameObject> CutsceneCanvas;  ///< may be empty
   /// May be empty: the scripted opening on `cutscene`, with its own camera
   /// and timing. An answered call plays to its end and the car comes then;

@@ -130,10 +130,12 @@ void RunRecorder::afterUpdate() {
   if (input.getButtonUp(kResetButton)) event(ControlEvent::Kind::ButtonUp, engine::FramePhase::BeginFrame, false, kResetButton);
   GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
   if (!c || &c->gameObject().scene() != &engine_.activeScene()) return;
-  if (c->IsGameStarted && !c->level_complete_or_fail_event) {
-    if (!clockStart_) clockStart_ = engine_.time().time() - engine_.time().deltaTime();
-    run_->runSeconds += engine_.time().deltaTime();
+  if (c->IsGameStarted && !c->level_complete_or_fail_event && !clockStart_) {
+    clockStart_ = engine_.time().time() - engine_.time().deltaTime();
   }
+  // The run's time is the controller's, the one the results and the medals
+  // go by: it stands still under a full-screen ad and once the run is decided.
+  run_->runSeconds = c->runTime();
 }
 
 void RunRecorder::endFrame() {

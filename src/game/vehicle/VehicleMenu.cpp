@@ -80,6 +80,7 @@ void VehicleMenu::SpawnVehicle(int vehicleNumber) {
     flip->rotationCorrection = !stuntMode && assist ? glm::vec3(5, 1, 10) : glm::vec3(0);
     flip->stopFlip = assist;
     stunter = detector;
+    shownAwards_ = detector->awards();
   }
 
   engine_ = copy.getComponentInChildren<Motor>(true);
@@ -174,7 +175,12 @@ void VehicleMenu::update() {
   }
 
   if (stuntMode && stunter) {
-    if (stunter->stuntText().empty()) {
+    if (stunter->awards() != shownAwards_) {
+      // A stunt just scored (a landing, a drift, a near miss): its name and points, held a moment.
+      shownAwards_ = stunter->awards();
+      stuntText->text = stunter->lastAward();
+      stuntEndTime = kStuntTextHold;
+    } else if (stunter->stuntText().empty()) {
       stuntEndTime = std::max(0.0f, stuntEndTime - dt);
       if (stuntEndTime == 0) stuntText->text.clear();
     } else {

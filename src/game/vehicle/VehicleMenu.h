@@ -71,6 +71,13 @@ public:
   void SpawnChaseVehicle();
   void SpawnChaseVehicleDamage();
 
+  /// Starts the spawned vehicle's stunt score afresh (the clock starts).
+  void resetStuntScore() {
+    if (stunter) stunter->resetScore();
+  }
+  /// The spawned vehicle's stunt detector, or null before the spawn.
+  const vehicle::StuntDetector* stunts() const { return stunter.get(); }
+
   /// The spawned player vehicle, or null before the spawn.
   engine::GameObject* spawnedVehicle() const { return newVehicle.get(); }
 
@@ -94,6 +101,7 @@ private:
   Ref<vehicle::ContinuousTransmission> varTrans;
   Ref<vehicle::StuntDetector> stunter;
   float stuntEndTime = -1;
+  int shownAwards_ = 0;  ///< the detector's award count last shown
   Ref<vehicle::SteeringPresetSwitcher> propertySetter;
   // What the dashboard texts show now; NaN or the lowest int: not shown yet.
   static bool sameShown(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }

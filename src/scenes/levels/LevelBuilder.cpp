@@ -399,6 +399,7 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
   arch.skyBox->mainTexture = skyTexture;
   arch.directional_light = sun;
   arch.isRain = level.isRain;
+  arch.medals = level.medals;
   if (level.cutscene.containsCutScene) {
     GameObject& cutscene = addCutscene(scene, root, level);
     arch.cutscene = cutscene;

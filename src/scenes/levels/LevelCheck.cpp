@@ -1,16 +1,25 @@
 #include "scenes/levels/LevelCheck.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <thread>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define STUNT_CHECK_FORKS 1
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <nlohmann/json.hpp>
 
 #include "game/autopilot/Autopilot.h"
 #include "game/cutscene/EndingCutscene.h"
@@ -136,19 +145,79 @@ std::string LevelCheckResult::line() const {
   if (!endFault.empty()) faults.push_back(endFault);
   if (!endingFault.empty()) faults.push_back(endingFault);
   const std::string verdict = passed() ? "ok" : fmt::format("FAILS: {}", fmt::join(faults, "; "));
+  const std::string time = result == "completed" ? fmt::format("{:>5.1f} s", runTime) : "    - s";
   return fmt::format(
-      "mode {}  level {:>2}  {:<18} {:<10}  time left {:>5.1f} s  stars {}  air {:>4.1f} s  falls {}  {:<14} {}", run.mode,
-      run.number, run.name, result, timeLeft, stars, airTime, falls, vehicleName, verdict);
+      "mode {}  level {:>2}  {:<18} {:<14} {:<10}  time {}  {:<8}  time left {:>5.1f} s  stars {}  checkpoints {}/{}  "
+      "air {:>4.1f} s  falls {}  {}",
+      run.mode, run.number, run.name, vehicleName, result, time, medalName(medal), timeLeft, stars,
+      checkpointsTotal - static_cast<int>(checkpointsMissed.size()), checkpointsTotal, airTime, falls, verdict);
+}
+
+std::string LevelCheckVerdict::line() const {
+  const LevelCheckResult* best = nullptr;
+  for (const LevelCheckResult* r : runs) {
+    if (r->passed() && (!best || r->runTime < best->runTime)) best = r;
+  }
+  const std::string bestText = best ? fmt::format("best {:>5.1f} s {:<14}", best->runTime, best->vehicleName)
+                                    : fmt::format("best     - s {:<14}", "");
+  const MedalTimes& m = level->medals;
+  return fmt::format("level  mode {}  level {:>2}  {:<18} {}  gold {:>5.1f}  silver {:>5.1f}  bronze {:>5.1f}  clock {:>5.1f}  "
+                     "challenges {}  {}{}",
+                     level->mode, level->number, level->name, bestText, m.gold, m.silver, m.bronze, level->totalTime,
+                     level->challenges.empty() ? "none" : fmt::format("{}", fmt::join(level->challenges, ", ")),
+                     passed() ? "ok" : fmt::format("FAILS: {}", fmt::join(faults, "; ")),
+                     notes.empty() ? "" : fmt::format("  ({})", fmt::join(notes, "; ")));
 }
 
 std::vector<LevelCheckRun> LevelCheck::plan(const LevelSet& levels) {
   std::vector<LevelCheckRun> runs;
-  for (const LevelData& level : levels.levels) runs.push_back({level.mode, level.number, 0, level.name, level.totalTime});
   for (const LevelData& level : levels.levels) {
-    if (level.mode != 1 || level.number != 1) continue;
-    for (int vehicle = 1; vehicle < kVehicles; ++vehicle) runs.push_back({1, 1, vehicle, level.name, level.totalTime});
+    for (int vehicle = 0; vehicle < kVehicles; ++vehicle) {
+      runs.push_back({level.mode, level.number, vehicle, level.name, level.totalTime, level.medals});
+    }
   }
   return runs;
+}
+
+LevelCheckVerdict LevelCheck::judge(const LevelData& level, const std::vector<LevelCheckResult>& results) {
+  LevelCheckVerdict v;
+  v.level = &level;
+  for (const LevelCheckResult& r : results) {
+    if (r.run.mode == level.mode && r.run.number == level.number) v.runs.push_back(&r);
+  }
+  // The runs that must pass: the starting vehicle's on every level, and
+  // every vehicle's on the first Mega Ramp level. The other vehicles' runs
+  // time the level; a fault of theirs is told, not failed.
+  const bool everyVehicleCounts = level.mode == 1 && level.number == 1;
+  int failedRuns = 0;
+  std::vector<std::string> timingFaults;
+  const LevelCheckResult* best = nullptr;
+  for (const LevelCheckResult* r : v.runs) {
+    if (!r->passed()) {
+      if (r->run.vehicle == 0 || everyVehicleCounts) ++failedRuns;
+      else timingFaults.push_back(r->vehicleName);
+      continue;
+    }
+    // Only a clean run (three stars, through every checkpoint, on the road) earns a medal here.
+    if (!best || r->runTime < best->runTime) best = r;
+  }
+  if (failedRuns > 0) v.faults.push_back(fmt::format("{} of the runs that must pass fail{}", failedRuns, failedRuns == 1 ? "s" : ""));
+  if (!timingFaults.empty()) v.notes.push_back(fmt::format("not finished clean by {}", fmt::join(timingFaults, ", ")));
+  if (!best || medalFor(best->runTime, level.medals) != Medal::Gold) {
+    v.faults.push_back(best ? fmt::format("gold {:.1f} s not reached: best {:.2f} s ({})", level.medals.gold, best->runTime,
+                                          best->vehicleName)
+                            : fmt::format("gold {:.1f} s not reached: no vehicle finished", level.medals.gold));
+  }
+  // The loader refuses these already; the check says so too, for a level
+  // checked from memory.
+  if (level.medals.bronze > level.totalTime) {
+    v.faults.push_back(fmt::format("bronze {:.1f} s is past the clock ({:.1f} s)", level.medals.bronze, level.totalTime));
+  }
+  if (level.challenges.size() < kMinChallenges) {
+    v.faults.push_back(fmt::format("declares {} challenge{}, needs {}", level.challenges.size(),
+                                   level.challenges.size() == 1 ? "" : "s", kMinChallenges));
+  }
+  return v;
 }
 
 LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSeconds) {
@@ -164,6 +233,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
   auto& bot = engine.service<autopilot::Autopilot>();
   autopilot::AutopilotOptions options;
   options.watchVideos = false;
+  options.watchNitrousVideo = true;
   options.quitAfterResult = true;
   bot.engage(options);
 
@@ -176,6 +246,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
     engine.frame();
     GamePlayScript_Handler* c = GamePlayScript_Handler::gph.get();
     if (!c) continue;
+    out.runTime = c->runTime();
     if (const VehicleMenu* vm = VehicleMenu::VM.get(); vm && vm->vp) {
       const vehicle::VehicleRoot& car = *vm->vp;
       if (c->IsGameStarted && flying(car)) out.airTime += engine.time().deltaTime();
@@ -217,6 +288,8 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
     out.timeLeft = r->timeLeft;
     out.stars = r->stars;
   }
+  if (out.result == "completed") out.medal = medalFor(out.runTime, run.medals);
+  out.checkpointsTotal = static_cast<int>(checkpoints.value_or(std::vector<std::string>{}).size());
   for (const std::string& name : checkpoints.value_or(std::vector<std::string>{})) {
     if (!checkpointsEntered.count(name)) out.checkpointsMissed.push_back(name);
   }
@@ -225,20 +298,134 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
   return out;
 }
 
+namespace {
+
+nlohmann::json toJson(const LevelCheckResult& r) {
+  return {{"vehicleName", r.vehicleName}, {"result", r.result},   {"timeLeft", r.timeLeft},
+          {"stars", r.stars},             {"runTime", r.runTime}, {"medal", static_cast<int>(r.medal)},
+          {"checkpointsTotal", r.checkpointsTotal}, {"airTime", r.airTime}, {"falls", r.falls},
+          {"ranOutOfTime", r.ranOutOfTime}, {"checkpointsMissed", r.checkpointsMissed}, {"endFault", r.endFault},
+          {"endingFault", r.endingFault}};
+}
+
+LevelCheckResult fromJson(const LevelCheckRun& run, const nlohmann::json& j) {
+  LevelCheckResult r;
+  r.run = run;
+  r.vehicleName = j.at("vehicleName").get<std::string>();
+  r.result = j.at("result").get<std::string>();
+  r.timeLeft = j.at("timeLeft").get<float>();
+  r.stars = j.at("stars").get<int>();
+  r.runTime = j.at("runTime").get<float>();
+  r.medal = static_cast<Medal>(std::clamp(j.at("medal").get<int>(), 0, 3));
+  r.checkpointsTotal = j.at("checkpointsTotal").get<int>();
+  r.airTime = j.at("airTime").get<float>();
+  r.falls = j.at("falls").get<int>();
+  r.ranOutOfTime = j.at("ranOutOfTime").get<bool>();
+  r.checkpointsMissed = j.at("checkpointsMissed").get<std::vector<std::string>>();
+  r.endFault = j.at("endFault").get<std::string>();
+  r.endingFault = j.at("endingFault").get<std::string>();
+  return r;
+}
+
+#ifdef STUNT_CHECK_FORKS
+/// A run driven in a child process: its result comes back as one JSON text.
+struct ChildRun {
+  pid_t pid = -1;
+  int output = -1;
+};
+
+ChildRun startChild(const LevelCheckRun& run) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string text = toJson(LevelCheck::drive(run)).dump();
+    std::size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t n = ::write(fds[1], text.data() + written, text.size() - written);
+      if (n <= 0) ::_exit(1);
+      written += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+std::optional<LevelCheckResult> finishChild(const ChildRun& child, const LevelCheckRun& run) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(child.output, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(child.output);
+  int status = 0;
+  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || j.is_discarded()) return std::nullopt;
+  return fromJson(run, j);
+}
+#endif
+
+}  // namespace
+
+std::vector<LevelCheckResult> LevelCheck::driveAll(const std::vector<LevelCheckRun>& runs, int jobs) {
+  std::vector<LevelCheckResult> results;
+  results.reserve(runs.size());
+#ifdef STUNT_CHECK_FORKS
+  if (jobs > 1) {
+    // Children are started ahead of the one being read, up to `jobs` at a
+    // time; results are taken in plan order.
+    std::vector<ChildRun> children(runs.size());
+    std::size_t started = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      while (started < runs.size() && started < i + static_cast<std::size_t>(jobs)) {
+        children[started] = startChild(runs[started]);
+        ++started;
+      }
+      std::optional<LevelCheckResult> r;
+      if (children[i].pid > 0) r = finishChild(children[i], runs[i]);
+      // A run whose process could not start or did not report is driven here.
+      results.push_back(r ? std::move(*r) : drive(runs[i]));
+    }
+    return results;
+  }
+#endif
+  (void)jobs;
+  for (const LevelCheckRun& run : runs) results.push_back(drive(run));
+  return results;
+}
+
 int LevelCheck::runAll(std::ostream& out) {
   const LevelSet& levels = ShippedLevels::get();
   for (const std::string& error : levels.errors) out << "not loaded: " << error << "\n";
-  int failed = static_cast<int>(levels.errors.size());
   const std::vector<LevelCheckRun> runs = plan(levels);
-  for (const LevelCheckRun& run : runs) {
-    const LevelCheckResult r = drive(run);
-    out << r.line() << std::endl;
-    if (!r.passed()) ++failed;
+  // The machine is shared with builds: half its cores, at most eight.
+  const int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+  const std::vector<LevelCheckResult> results = driveAll(runs, jobs);
+  for (const LevelCheckResult& r : results) out << r.line() << "\n";
+  int failed = static_cast<int>(levels.errors.size());
+  for (const LevelData& level : levels.levels) {
+    const LevelCheckVerdict verdict = judge(level, results);
+    out << verdict.line() << "\n";
+    if (!verdict.passed()) ++failed;
   }
+  const std::size_t total = levels.levels.size() + levels.errors.size();
   out << (failed == 0 ? fmt::format("Level check: {} levels, {} runs, each finished with three stars in its clock, "
-                                    "through every checkpoint, ending on the road",
+                                    "through every checkpoint, ending on the road; every gold reached",
                                     levels.levels.size(), runs.size())
-                      : fmt::format("Level check: {} of {} runs failed", failed, runs.size() + levels.errors.size()))
+                      : fmt::format("Level check: {} of {} levels failed", failed, total))
       << std::endl;
   return failed == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "game/gameplay/Medal.h"
 #include "scenes/levels/LevelProps.h"
 #include "scenes/levels/Placement.h"
 #include "scenes/levels/TrackLayout.h"
@@ -68,14 +69,6 @@ struct LevelCutscene {
   float delay = 0;            ///< seconds a single timed cutscene runs
 };
 
-/// Seconds of driving, from the end of the countdown to the finish, that earn
-/// each medal; 0 < gold < silver < bronze <= the level's clock.
-struct LevelMedals {
-  float gold = 0;
-  float silver = 0;
-  float bronze = 0;
-};
-
 struct LevelData {
   std::string path;  ///< the file it came from
   std::string name;
@@ -85,6 +78,12 @@ struct LevelData {
   bool isRain = false;
   LevelCutscene cutscene;
   float totalTime = 90;  ///< seconds on the race clock at the start, 10..3600
+  /// Seconds of driving each medal asks for: 0 < gold < silver < bronze <= totalTime.
+  MedalTimes medals;
+  /// The kinds of challenge the level declares (LevelLoader::challengeKinds()),
+  /// each once. The level check asks for at least three; loading does not,
+  /// so a level with fewer still plays.
+  std::vector<std::string> challenges;
   Placement spawnPoint;
   Placement startPoint;
   std::vector<TrackPiece> pieces;
@@ -99,11 +98,6 @@ struct LevelData {
   std::vector<Volume> fallVolumes;
   /// The line a good driver takes, start to finish (at least two points).
   std::vector<glm::vec3> drivingLine;
-  /// Absent in a level file without medal times (a draft).
-  std::optional<LevelMedals> medals;
-  /// The kinds of challenge the level holds (LevelLoader::challengeKinds()),
-  /// each once, at least three when given.
-  std::vector<std::string> challenges;
   /// The opening's dressing and the props (LevelProps.h).
   LevelProps props;
 };

@@ -442,6 +442,46 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
 /// The opening's dressing and the props; defined at the end of this namespace.
 LevelProps props(Fields& f, const LevelData& level);
 
+/// "medals": the three times, each faster than the next, the slowest within
+/// the clock (a bronze past the clock could never be earned).
+MedalTimes medalTimes(const json& j, const std::string& path, float totalTime) {
+  Fields f(j, path);
+  MedalTimes m;
+  m.gold = number(f.required("gold"), f.path("gold"), 0.0f, 3600.0f);
+  m.silver = number(f.required("silver"), f.path("silver"), 0.0f, 3600.0f);
+  m.bronze = number(f.required("bronze"), f.path("bronze"), 0.0f, 3600.0f);
+  f.rejectUnknown();
+  if (m.gold <= 0) throw FieldError(f.path("gold"), "must be above 0 seconds");
+  if (m.silver <= m.gold) throw FieldError(f.path("silver"), "must be slower than gold (above " + std::to_string(m.gold) + " s)");
+  if (m.bronze <= m.silver) throw FieldError(f.path("bronze"), "must be slower than silver (above " + std::to_string(m.silver) + " s)");
+  if (m.bronze > totalTime) {
+    std::ostringstream s;
+    s << "must be within the level's clock (totalTime " << totalTime << " s), not " << m.bronze << " s";
+    throw FieldError(f.path("bronze"), s.str());
+  }
+  return m;
+}
+
+/// "challenges": known kinds, each once. How many a level needs is the
+/// level check's rule, not the loader's.
+std::vector<std::string> challengeList(const json& j, const std::string& path) {
+  if (!j.is_array()) throw FieldError(path, std::string("expected an array of challenge kinds, found ") + typeName(j));
+  const auto& kinds = LevelLoader::challengeKinds();
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::string at = index(path, i);
+    std::string kind = text(j[i], at);
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+      std::string allowed;
+      for (const auto& k : kinds) allowed += (allowed.empty() ? "" : ", ") + k;
+      throw FieldError(at, "unknown challenge \"" + kind + "\" (expected one of " + allowed + ")");
+    }
+    if (std::find(out.begin(), out.end(), kind) != out.end()) throw FieldError(at, "\"" + kind + "\" is declared twice");
+    out.push_back(std::move(kind));
+  }
+  return out;
+}
+
 LevelData parseLevel(const json& root, const std::string& path) {
   Fields f(root, "");
   LevelData level;
@@ -482,6 +522,8 @@ LevelData parseLevel(const json& root, const std::string& path) {
     if (const json* x = cf.optional("delay")) level.cutscene.delay = number(*x, cf.path("delay"), 0.0f, 120.0f);
     cf.rejectUnknown();
   }
+  level.medals = medalTimes(f.required("medals"), "medals", level.totalTime);
+  level.challenges = challengeList(f.required("challenges"), "challenges");
 
   level.pieces = list<TrackPiece>(f, "pieces", [](const json& j, const std::string& p) {
     Fields pf(j, p);
@@ -531,36 +573,6 @@ LevelData parseLevel(const json& root, const std::string& path) {
                                                           std::to_string(level.tracks.size()) + ")");
     }
   }
-  if (const json* m = f.optional("medals")) {
-    Fields mf(*m, "medals");
-    LevelMedals medals;
-    medals.gold = number(mf.required("gold"), mf.path("gold"), 0.0f, 3600.0f);
-    medals.silver = number(mf.required("silver"), mf.path("silver"), 0.0f, 3600.0f);
-    medals.bronze = number(mf.required("bronze"), mf.path("bronze"), 0.0f, 3600.0f);
-    mf.rejectUnknown();
-    if (!(medals.gold > 0)) throw FieldError(mf.path("gold"), "must be above 0 seconds");
-    if (!(medals.silver > medals.gold)) throw FieldError(mf.path("silver"), "must be slower than gold");
-    if (!(medals.bronze > medals.silver)) throw FieldError(mf.path("bronze"), "must be slower than silver");
-    if (medals.bronze > level.totalTime) throw FieldError(mf.path("bronze"), "beyond the clock (totalTime)");
-    level.medals = medals;
-  }
-  level.challenges = list<std::string>(f, "challenges", [](const json& j, const std::string& p) {
-    std::string kind = text(j, p);
-    const auto& kinds = LevelLoader::challengeKinds();
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
-      std::string allowed;
-      for (const auto& k : kinds) allowed += (allowed.empty() ? "" : ", ") + k;
-      throw FieldError(p, "unknown challenge \"" + kind + "\" (" + allowed + ")");
-    }
-    return kind;
-  });
-  // Each kind once: the medal screen lists them.
-  for (std::size_t i = 0; i < level.challenges.size(); ++i) {
-    for (std::size_t k = 0; k < i; ++k) {
-      if (level.challenges[i] == level.challenges[k]) throw FieldError(index("challenges", i), "\"" + level.challenges[i] + "\" is named twice");
-    }
-  }
-  if (f.has("challenges") && level.challenges.size() < 3) throw FieldError("challenges", "a level holds at least three kinds of challenge");
   level.props = props(f, level);
   f.rejectUnknown();
   // A level of track runs may leave its driving line to the first run's centre line.
@@ -756,16 +768,21 @@ std::string jsonReason(const json::exception& e) {
 
 }  // namespace
 
-const std::vector<std::string>& LevelLoader::challengeKinds() {
-  static const std::vector<std::string> kinds = {"jump",  "narrow",      "banked",    "timed-hazard",
-                                                 "split", "low-gravity", "mega-ramp", "air-control"};
-  return kinds;
-}
-
 const std::vector<std::string>& LevelLoader::triggerTags() {
   static const std::vector<std::string> tags = {"Levelcomplete", "LevelFail", "NosPickUp", "Stunt",      "TimePick",
                                                 "Gravity",       "FinishTrigger", "door", "ColorChange", "tutorial"};
   return tags;
+}
+
+const std::vector<std::string>& LevelLoader::challengeKinds() {
+  // "jump": a jump to land square; "narrow": road with no room to spare;
+  // "banked": a banked curve taken fast; "timed-hazard": something that
+  // moves or switches on a timer; "split": a fork with a faster way;
+  // "low-gravity": a float; "mega-ramp": a mega ramp; "air-control":
+  // landing asks for steering in the air.
+  static const std::vector<std::string> kinds = {"jump",  "narrow",      "banked",    "timed-hazard",
+                                                 "split", "low-gravity", "mega-ramp", "air-control"};
+  return kinds;
 }
 
 LevelLoadResult LevelLoader::parse(std::string_view textIn, const std::string& path) {
