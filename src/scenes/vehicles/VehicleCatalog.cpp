@@ -325,6 +325,11 @@ GameObject& VehicleCatalog::buildModel(engine::Scene& scene, int vehicleNumber, 
   return root;
 }
 
+float VehicleCatalog::restHeight(int vehicleNumber) {
+  const WheelLayout& w = designs().at(static_cast<std::size_t>(vehicleNumber)).wheels;
+  return w.rideHeight + w.radius;
+}
+
 engine::Prefab VehicleCatalog::chaseTemplate(bool damaging) {
   const int look = damaging ? 3 : 1;  // the monster truck hits harder
   return {damaging ? "ChaseVehicleDamage" : "ChaseVehicle", [look, damaging](engine::Scene& s) -> GameObject& {
