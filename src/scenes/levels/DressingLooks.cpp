@@ -94,8 +94,10 @@ std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
       break;
     case DressingKind::JumpSign: {
       // Two posts and a yellow board with three black chevrons, facing -z
-      // (the way the car comes from). 2.4 m wide, its foot at the origin.
+      // (the way the car comes from). 2.4 m wide, the posts' feet at the
+      // origin, a bracket back to what it is mounted on at -x.
       for (float x : {-0.9f, 0.9f}) w.box({x, 1.3f, 0.06f}, {0.12f, 2.6f, 0.12f}, kSteel);
+      w.box({-1.1f, 0.5f, 0.06f}, {0.4f, 0.12f, 0.12f}, kSteel);
       w.box({0, 2.6f, 0}, {2.4f, 1.3f, 0.08f}, kSignYellow);
       w.box({0, 2.6f, 0.01f}, {2.5f, 1.4f, 0.06f}, kSignBlack);  // the board's rim
       for (int i = 0; i < 3; ++i) chevronUp(w, -0.7f + 0.7f * static_cast<float>(i), 2.6f, 0.55f, 0.7f, 0.18f, -0.045f);

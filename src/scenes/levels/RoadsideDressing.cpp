@@ -180,9 +180,9 @@ bool onWater(const LevelData& level, glm::vec2 p) {
   return false;
 }
 
-/// A sign before each jump of a run: on the right, just past the road's
-/// edge (and its wall), 30 m before the lip, facing the oncoming car. Only
-/// where the road runs on the ground: a sign by a raised road would float.
+/// A sign before each jump of a run: on the right, 30 m before the lip,
+/// facing the oncoming car, its posts against the side of the road's slab
+/// (past its wall) so that it reads as mounted on the road, raised or not.
 void addJumpSigns(const LevelData& level, const std::vector<std::vector<SegmentPath>>& runs, std::vector<DressingItem>& out) {
   constexpr float kAhead = 30;
   for (std::size_t r = 0; r < runs.size() && r < level.tracks.size(); ++r) {
@@ -213,11 +213,10 @@ void addJumpSigns(const LevelData& level, const std::vector<std::vector<SegmentP
         }
       }
       if (!at) continue;
-      if (at->position.y - run.groundY > run.thickness + 0.7f) continue;
       lastSign = lip;
       const float wall = hasWall(run, on->segment->kind) ? 0.45f : 0.0f;
-      glm::vec3 foot = at->position + at->right() * (on->width / 2 + wall + 1.6f);
-      foot.y = run.groundY;
+      glm::vec3 foot = at->position + at->right() * (on->width / 2 + wall + 1.3f);
+      foot.y = at->position.y - run.thickness;
       out.push_back({DressingKind::JumpSign, foot, at->heading, 1.0f});
     }
   }
