@@ -31,14 +31,21 @@ void chevronUp(GeometryWriter& w, float x, float y, float width, float height, f
 
 std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
   switch (kind) {
-    // The level scenery's own trees, shared with it: the same mesh draws both.
-    case DressingKind::BroadTree: return SceneryProps::look(SceneryKind::Tree).geometry;
+    // The level scenery's own pine, shared with it.
     case DressingKind::Pine: return SceneryProps::look(SceneryKind::Pine).geometry;
     default: break;
   }
   auto g = std::make_shared<engine::MeshGeometry>();
   GeometryWriter w(*g);
   switch (kind) {
+    case DressingKind::BroadTree:
+      // The scenery's broadleaf tree, rounder than it needs to be at the
+      // distances the dressing stands: the same shape in fewer triangles.
+      w.frustum({0, 0, 0}, 0.28f, 0.18f, 2.6f, 8, kBark);
+      w.ellipsoid({0, 3.6f, 0}, {1.9f, 1.7f, 1.9f}, kLeaf, 0, 0.2f, 1, 6, 9);
+      w.ellipsoid({0.8f, 3.0f, 0.5f}, {1.2f, 1.1f, 1.2f}, kLeaf * 0.85f, 0, 0.2f, 2, 6, 9);
+      w.ellipsoid({-0.7f, 4.4f, -0.4f}, {1.1f, 1.0f, 1.1f}, kLeaf * 1.1f, 0, 0.2f, 3, 6, 9);
+      break;
     case DressingKind::SnowPine:
       w.frustum({0, 0, 0}, 0.25f, 0.15f, 1.6f, 8, kBark);
       w.frustum({0, 1.2f, 0}, 1.8f, 0.0f, 2.6f, 10, kNeedle);
@@ -48,13 +55,13 @@ std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
       w.frustum({0, 3.9f, 0}, 1.0f, 0.0f, 1.9f, 10, kSnow * 0.97f);
       break;
     case DressingKind::Bush:
-      w.ellipsoid({0, 0.45f, 0}, {0.9f, 0.6f, 0.85f}, kLeaf * 0.9f, 0, 0.25f, 21);
-      w.ellipsoid({0.5f, 0.35f, 0.3f}, {0.6f, 0.45f, 0.6f}, kLeaf * 1.15f, 0, 0.25f, 22);
-      w.ellipsoid({-0.45f, 0.3f, -0.2f}, {0.55f, 0.4f, 0.55f}, kLeaf * 0.75f, 0, 0.25f, 23);
+      w.ellipsoid({0, 0.45f, 0}, {0.9f, 0.6f, 0.85f}, kLeaf * 0.9f, 0, 0.25f, 21, 5, 8);
+      w.ellipsoid({0.5f, 0.35f, 0.3f}, {0.6f, 0.45f, 0.6f}, kLeaf * 1.15f, 0, 0.25f, 22, 5, 8);
+      w.ellipsoid({-0.45f, 0.3f, -0.2f}, {0.55f, 0.4f, 0.55f}, kLeaf * 0.75f, 0, 0.25f, 23, 5, 8);
       break;
     case DressingKind::DryBush:
-      w.ellipsoid({0, 0.35f, 0}, {0.8f, 0.45f, 0.75f}, {0.52f, 0.46f, 0.26f}, 0, 0.35f, 31);
-      w.ellipsoid({0.45f, 0.25f, 0.2f}, {0.5f, 0.3f, 0.5f}, {0.44f, 0.38f, 0.22f}, 0, 0.35f, 32);
+      w.ellipsoid({0, 0.35f, 0}, {0.8f, 0.45f, 0.75f}, {0.52f, 0.46f, 0.26f}, 0, 0.35f, 31, 5, 8);
+      w.ellipsoid({0.45f, 0.25f, 0.2f}, {0.5f, 0.3f, 0.5f}, {0.44f, 0.38f, 0.22f}, 0, 0.35f, 32, 5, 8);
       break;
     case DressingKind::GrassTuft:
       // Blades as thin upright cones leaning out a little.
@@ -67,23 +74,23 @@ std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
     case DressingKind::Cactus: {
       const glm::vec3 green(0.28f, 0.5f, 0.26f);
       w.frustum({0, 0, 0}, 0.32f, 0.3f, 3.2f, 10, green);
-      w.ellipsoid({0, 3.2f, 0}, {0.3f, 0.3f, 0.3f}, green);
+      w.ellipsoid({0, 3.2f, 0}, {0.3f, 0.3f, 0.3f}, green, 0, 0.0f, 0, 4, 8);
       // Two arms: out, then up.
       w.box({0.55f, 1.5f, 0}, {0.8f, 0.4f, 0.4f}, green * 0.95f);
       w.frustum({0.85f, 1.5f, 0}, 0.2f, 0.19f, 1.2f, 8, green * 0.95f);
-      w.ellipsoid({0.85f, 2.7f, 0}, {0.2f, 0.2f, 0.2f}, green * 0.95f);
+      w.ellipsoid({0.85f, 2.7f, 0}, {0.2f, 0.2f, 0.2f}, green * 0.95f, 0, 0.0f, 0, 4, 8);
       w.box({-0.5f, 2.0f, 0}, {0.7f, 0.36f, 0.36f}, green * 1.05f);
       w.frustum({-0.78f, 2.0f, 0}, 0.18f, 0.17f, 0.8f, 8, green * 1.05f);
-      w.ellipsoid({-0.78f, 2.8f, 0}, {0.18f, 0.18f, 0.18f}, green * 1.05f);
+      w.ellipsoid({-0.78f, 2.8f, 0}, {0.18f, 0.18f, 0.18f}, green * 1.05f, 0, 0.0f, 0, 4, 8);
       break;
     }
     case DressingKind::Boulder:
-      w.ellipsoid({0, 0.35f, 0}, {1.0f, 0.75f, 0.85f}, kStone, 0, 0.3f, 41);
-      w.ellipsoid({0.8f, 0.2f, 0.4f}, {0.5f, 0.4f, 0.45f}, kStone * 0.9f, 0, 0.3f, 42);
+      w.ellipsoid({0, 0.35f, 0}, {1.0f, 0.75f, 0.85f}, kStone, 0, 0.3f, 41, 5, 8);
+      w.ellipsoid({0.8f, 0.2f, 0.4f}, {0.5f, 0.4f, 0.45f}, kStone * 0.9f, 0, 0.3f, 42, 5, 8);
       break;
     case DressingKind::SandBoulder:
-      w.ellipsoid({0, 0.5f, 0}, {1.2f, 0.9f, 1.0f}, kSandstone, 0, 0.3f, 51);
-      w.ellipsoid({-0.9f, 0.25f, 0.3f}, {0.6f, 0.45f, 0.5f}, kSandstone * 0.88f, 0, 0.3f, 52);
+      w.ellipsoid({0, 0.5f, 0}, {1.2f, 0.9f, 1.0f}, kSandstone, 0, 0.3f, 51, 5, 8);
+      w.ellipsoid({-0.9f, 0.25f, 0.3f}, {0.6f, 0.45f, 0.5f}, kSandstone * 0.88f, 0, 0.3f, 52, 5, 8);
       break;
     case DressingKind::StreetLamp:
       w.frustum({0, 0, 0}, 0.16f, 0.16f, 0.3f, 8, kSteel * 0.8f);
