@@ -125,7 +125,17 @@ std::shared_ptr<const engine::MeshGeometry> DressingLooks::geometry(DressingKind
 }
 
 bool DressingLooks::castsShadows(DressingKind kind) {
-  return kind != DressingKind::GrassTuft && kind != DressingKind::DryBush && kind != DressingKind::Bush;
+  // Only the tall things: a low bush's or stone's shadow hardly shows, and
+  // every caster is drawn again in the shadow pass.
+  switch (kind) {
+    case DressingKind::BroadTree:
+    case DressingKind::Pine:
+    case DressingKind::SnowPine:
+    case DressingKind::Cactus:
+    case DressingKind::StreetLamp:
+    case DressingKind::JumpSign: return true;
+    default: return false;
+  }
 }
 
 float DressingLooks::footprint(DressingKind kind) {

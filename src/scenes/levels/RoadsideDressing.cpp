@@ -254,7 +254,7 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
 
   // Walk the driving line; at each stop plant one thing near each side and,
   // at high quality, one farther out.
-  const float step = low ? 22.0f : 9.0f;
+  const float step = low ? 26.0f : 12.0f;
   const auto& line = level.drivingLine;
   float walked = 0, nextStop = 0;  // metres along the line
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
