@@ -55,13 +55,13 @@ std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
       w.frustum({0, 3.9f, 0}, 1.0f, 0.0f, 1.9f, 10, kSnow * 0.97f);
       break;
     case DressingKind::Bush:
-      w.ellipsoid({0, 0.45f, 0}, {0.9f, 0.6f, 0.85f}, kLeaf * 0.9f, 0, 0.25f, 21, 5, 8);
-      w.ellipsoid({0.5f, 0.35f, 0.3f}, {0.6f, 0.45f, 0.6f}, kLeaf * 1.15f, 0, 0.25f, 22, 5, 8);
-      w.ellipsoid({-0.45f, 0.3f, -0.2f}, {0.55f, 0.4f, 0.55f}, kLeaf * 0.75f, 0, 0.25f, 23, 5, 8);
+      w.ellipsoid({0, 0.45f, 0}, {0.9f, 0.6f, 0.85f}, kLeaf * 0.9f, 0, 0.25f, 21, 4, 7);
+      w.ellipsoid({0.5f, 0.35f, 0.3f}, {0.6f, 0.45f, 0.6f}, kLeaf * 1.15f, 0, 0.25f, 22, 4, 7);
+      w.ellipsoid({-0.45f, 0.3f, -0.2f}, {0.55f, 0.4f, 0.55f}, kLeaf * 0.75f, 0, 0.25f, 23, 4, 7);
       break;
     case DressingKind::DryBush:
-      w.ellipsoid({0, 0.35f, 0}, {0.8f, 0.45f, 0.75f}, {0.52f, 0.46f, 0.26f}, 0, 0.35f, 31, 5, 8);
-      w.ellipsoid({0.45f, 0.25f, 0.2f}, {0.5f, 0.3f, 0.5f}, {0.44f, 0.38f, 0.22f}, 0, 0.35f, 32, 5, 8);
+      w.ellipsoid({0, 0.35f, 0}, {0.8f, 0.45f, 0.75f}, {0.52f, 0.46f, 0.26f}, 0, 0.35f, 31, 4, 7);
+      w.ellipsoid({0.45f, 0.25f, 0.2f}, {0.5f, 0.3f, 0.5f}, {0.44f, 0.38f, 0.22f}, 0, 0.35f, 32, 4, 7);
       break;
     case DressingKind::GrassTuft:
       // Blades as thin upright cones leaning out a little.
@@ -85,12 +85,12 @@ std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
       break;
     }
     case DressingKind::Boulder:
-      w.ellipsoid({0, 0.35f, 0}, {1.0f, 0.75f, 0.85f}, kStone, 0, 0.3f, 41, 5, 8);
-      w.ellipsoid({0.8f, 0.2f, 0.4f}, {0.5f, 0.4f, 0.45f}, kStone * 0.9f, 0, 0.3f, 42, 5, 8);
+      w.ellipsoid({0, 0.35f, 0}, {1.0f, 0.75f, 0.85f}, kStone, 0, 0.3f, 41, 4, 7);
+      w.ellipsoid({0.8f, 0.2f, 0.4f}, {0.5f, 0.4f, 0.45f}, kStone * 0.9f, 0, 0.3f, 42, 4, 7);
       break;
     case DressingKind::SandBoulder:
-      w.ellipsoid({0, 0.5f, 0}, {1.2f, 0.9f, 1.0f}, kSandstone, 0, 0.3f, 51, 5, 8);
-      w.ellipsoid({-0.9f, 0.25f, 0.3f}, {0.6f, 0.45f, 0.5f}, kSandstone * 0.88f, 0, 0.3f, 52, 5, 8);
+      w.ellipsoid({0, 0.5f, 0}, {1.2f, 0.9f, 1.0f}, kSandstone, 0, 0.3f, 51, 4, 7);
+      w.ellipsoid({-0.9f, 0.25f, 0.3f}, {0.6f, 0.45f, 0.5f}, kSandstone * 0.88f, 0, 0.3f, 52, 4, 7);
       break;
     case DressingKind::StreetLamp:
       w.frustum({0, 0, 0}, 0.16f, 0.16f, 0.3f, 8, kSteel * 0.8f);

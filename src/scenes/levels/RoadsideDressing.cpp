@@ -253,10 +253,11 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
   };
 
   // Walk the driving line; at each stop plant one thing near each side and,
-  // at high quality, one farther out.
+  // at high quality, at every other stop one farther out.
   const float step = low ? 26.0f : 12.0f;
   const auto& line = level.drivingLine;
   float walked = 0, nextStop = 0;  // metres along the line
+  int stops = 0;
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
     const glm::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z);
     const float length = glm::length(b - a);
@@ -266,6 +267,8 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
     const glm::vec2 forward = (b - a) / length, right(forward.y, -forward.x);
     for (float d = from; d < length; d += step) {
       nextStop += step;
+      // The big things farther out stand at every other stop.
+      const bool farStop = (++stops % 2) == 0;
       const glm::vec2 p = a + forward * d;
       for (float side : {-1.0f, 1.0f}) {
         if (!plants.near.empty()) {
@@ -273,7 +276,7 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
           const float out_ = kind == DressingKind::StreetLamp ? 12.0f : 11.0f + unit(random) * 12.0f;
           tryPlace(kind, p + right * side * out_ + forward * (unit(random) - 0.5f) * step, 0.8f + unit(random) * 0.5f);
         }
-        if (!low && !plants.far.empty()) {
+        if (!low && farStop && !plants.far.empty()) {
           const DressingKind kind = pick(plants.far, random);
           tryPlace(kind, p + right * side * (24.0f + unit(random) * 50.0f) + forward * (unit(random) - 0.5f) * step,
                    0.8f + unit(random) * 0.6f);
