@@ -34,7 +34,8 @@ struct LevelGround {
   bool contains(glm::vec2 xz, float margin) const;
 };
 
-/// The largest level, unturned-in-pitch box or plane of the level, if any.
+/// The level's widest flat box or plane (neither pitched nor rolled, at
+/// least 60 m each way), if it has one.
 std::optional<LevelGround> groundOf(const LevelData& level);
 
 }  // namespace scenes

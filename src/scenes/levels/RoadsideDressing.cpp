@@ -163,9 +163,9 @@ std::vector<Footprint> otherPieces(const LevelData& level, std::size_t groundPie
     const TrackPiece& p = level.pieces[i];
     // A pitched or rolled piece reaches farther over the ground than its
     // turned box: take its longest side both ways.
-    const bool level_ = std::abs(p.place.rotation.x) < 0.5f && std::abs(p.place.rotation.z) < 0.5f;
+    const bool flat = std::abs(p.place.rotation.x) < 0.5f && std::abs(p.place.rotation.z) < 0.5f;
     const float longest = std::max({p.size.x, p.size.y, p.size.z});
-    const glm::vec2 half = level_ ? glm::vec2(p.size.x, p.size.z) / 2.0f : glm::vec2(longest / 2);
+    const glm::vec2 half = flat ? glm::vec2(p.size.x, p.size.z) / 2.0f : glm::vec2(longest / 2);
     out.push_back({{p.place.position.x, p.place.position.z}, half, p.place.rotation.y});
   }
   return out;
@@ -273,8 +273,8 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
       for (float side : {-1.0f, 1.0f}) {
         if (!plants.near.empty()) {
           const DressingKind kind = pick(plants.near, random);
-          const float out_ = kind == DressingKind::StreetLamp ? 12.0f : 11.0f + unit(random) * 12.0f;
-          tryPlace(kind, p + right * side * out_ + forward * (unit(random) - 0.5f) * step, 0.8f + unit(random) * 0.5f);
+          const float across = kind == DressingKind::StreetLamp ? 12.0f : 11.0f + unit(random) * 12.0f;
+          tryPlace(kind, p + right * side * across + forward * (unit(random) - 0.5f) * step, 0.8f + unit(random) * 0.5f);
         }
         if (!low && farStop && !plants.far.empty()) {
           const DressingKind kind = pick(plants.far, random);
