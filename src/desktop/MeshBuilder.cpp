@@ -227,44 +227,71 @@ MeshData MeshBuilder::wheel(float width, float diameter) {
   Writer w(out);
   const float r = diameter * 0.5f, hw = width * 0.5f;
   const int n = kRoundSegments;
-  // Tread: alternate darker bands so that a turning wheel shows its spin.
+  // A tyre with rounded shoulders round a rim that stands proud of the
+  // sidewall: tread, shoulder, sidewall, the rim's edge, its lip, then five
+  // spokes over a dark well and a centre cap.
+  const float tread = hw * 0.8f, side = hw * 0.93f, shoulder = r * 0.91f;
+  const float rimR = r * 0.62f, lipIn = rimR * 0.84f, capR = rimR * 0.2f;
+  const glm::vec3 silver(0.86f, 0.87f, 0.9f), rimShade(0.7f, 0.71f, 0.75f), well(0.16f, 0.16f, 0.18f);
+  auto ring = [&](float angle) { return glm::vec3(0, std::cos(angle), std::sin(angle)); };
   for (int i = 0; i < n; ++i) {
     const float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
     const float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(n);
-    const glm::vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
-    const glm::vec3 band = (i % 2 == 0) ? glm::vec3(1.0f) : glm::vec3(0.72f);
+    const glm::vec3 d0 = ring(a0), d1 = ring(a1);
     const float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
-    const auto a = w.vertex(glm::vec3(-hw, 0, 0) + d0 * r, d0, {u0, 0}, band);
-    const auto b = w.vertex(glm::vec3(hw, 0, 0) + d0 * r, d0, {u0, 1}, band);
-    const auto c = w.vertex(glm::vec3(hw, 0, 0) + d1 * r, d1, {u1, 1}, band);
-    const auto d = w.vertex(glm::vec3(-hw, 0, 0) + d1 * r, d1, {u1, 0}, band);
-    w.triangle(a, b, c);
-    w.triangle(a, c, d);
-  }
-  // Side walls: the tyre's rubber ring, then a silver hub with five darker
-  // spokes, so that the wheel's spin and steer read from the side.
-  const glm::vec3 silver(0.78f, 0.79f, 0.82f), spokeShade(0.42f, 0.43f, 0.46f);
-  const float hubR = r * 0.62f;
-  for (float sx : {-1.0f, 1.0f}) {
-    const glm::vec3 normal(sx, 0, 0), centre(sx * hw, 0, 0);
-    for (int i = 0; i < n; ++i) {
-      const float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
-      const float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(n);
-      const glm::vec3 d0(0, std::cos(a0), std::sin(a0)), d1(0, std::cos(a1), std::sin(a1));
-      // Rubber ring.
-      const auto o0 = w.vertex(centre + d0 * r, normal, {0, 0}, glm::vec3(0.85f));
-      const auto o1 = w.vertex(centre + d1 * r, normal, {1, 0}, glm::vec3(0.85f));
-      const auto i0 = w.vertex(centre + d0 * hubR, normal, {0, 1}, glm::vec3(0.85f));
-      const auto i1 = w.vertex(centre + d1 * hubR, normal, {1, 1}, glm::vec3(0.85f));
+    // Tread: alternate darker bands so that a turning wheel shows its spin.
+    const glm::vec3 band = (i % 2 == 0) ? glm::vec3(1.0f) : glm::vec3(0.72f);
+    {
+      const auto a = w.vertex(glm::vec3(-tread, 0, 0) + d0 * r, d0, {u0, 0}, band);
+      const auto b = w.vertex(glm::vec3(tread, 0, 0) + d0 * r, d0, {u0, 1}, band);
+      const auto c = w.vertex(glm::vec3(tread, 0, 0) + d1 * r, d1, {u1, 1}, band);
+      const auto d = w.vertex(glm::vec3(-tread, 0, 0) + d1 * r, d1, {u1, 0}, band);
+      w.triangle(a, b, c);
+      w.triangle(a, c, d);
+    }
+    for (float sx : {-1.0f, 1.0f}) {
+      const glm::vec3 axis(sx, 0, 0);
+      // Shoulder: from the tread's edge down and out to the sidewall.
+      const glm::vec3 n0 = glm::normalize(d0 + axis * 0.8f), n1 = glm::normalize(d1 + axis * 0.8f);
+      const auto s0 = w.vertex(axis * tread + d0 * r, n0, {0, 0}, glm::vec3(0.9f));
+      const auto s1 = w.vertex(axis * tread + d1 * r, n1, {1, 0}, glm::vec3(0.9f));
+      const auto s2 = w.vertex(axis * side + d1 * shoulder, n1, {1, 1}, glm::vec3(0.9f));
+      const auto s3 = w.vertex(axis * side + d0 * shoulder, n0, {0, 1}, glm::vec3(0.9f));
+      w.triangle(s0, s1, s2);
+      w.triangle(s0, s2, s3);
+      // Sidewall: the tyre's rubber ring.
+      const auto o0 = w.vertex(axis * side + d0 * shoulder, axis, {0, 0}, glm::vec3(0.8f));
+      const auto o1 = w.vertex(axis * side + d1 * shoulder, axis, {1, 0}, glm::vec3(0.8f));
+      const auto i0 = w.vertex(axis * side + d0 * rimR, axis, {0, 1}, glm::vec3(0.8f));
+      const auto i1 = w.vertex(axis * side + d1 * rimR, axis, {1, 1}, glm::vec3(0.8f));
       w.triangle(o0, o1, i1);
       w.triangle(o0, i1, i0);
-      // Hub: every fifth-of-a-turn wedge is a spoke.
-      const int spokeEvery = std::max(n / 5, 1);
-      const glm::vec3 shade = (i % spokeEvery == 0) ? spokeShade : silver;
-      const auto c = w.vertex(centre, normal, {0.5f, 0.5f}, shade, 0.0f);
-      const auto h0 = w.vertex(centre + d0 * hubR, normal, {0, 0}, shade, 0.0f);
-      const auto h1 = w.vertex(centre + d1 * hubR, normal, {1, 0}, shade, 0.0f);
-      w.triangle(c, h0, h1);
+      // The rim's edge, out from the sidewall to its face, and its lip.
+      const auto e0 = w.vertex(axis * side + d0 * rimR, d0, {0, 0}, rimShade, 0.0f);
+      const auto e1 = w.vertex(axis * side + d1 * rimR, d1, {1, 0}, rimShade, 0.0f);
+      const auto e2 = w.vertex(axis * hw + d1 * rimR, d1, {1, 1}, rimShade, 0.0f);
+      const auto e3 = w.vertex(axis * hw + d0 * rimR, d0, {0, 1}, rimShade, 0.0f);
+      w.triangle(e0, e1, e2);
+      w.triangle(e0, e2, e3);
+      const auto l0 = w.vertex(axis * hw + d0 * rimR, axis, {0, 0}, silver, 0.0f);
+      const auto l1 = w.vertex(axis * hw + d1 * rimR, axis, {1, 0}, silver, 0.0f);
+      const auto l2 = w.vertex(axis * hw + d1 * lipIn, axis, {1, 1}, silver, 0.0f);
+      const auto l3 = w.vertex(axis * hw + d0 * lipIn, axis, {0, 1}, silver, 0.0f);
+      w.triangle(l0, l1, l2);
+      w.triangle(l0, l2, l3);
+      // Five spokes: two segments in five-and-a-bit are spoke, the rest the dark well.
+      const float turn = std::fmod(static_cast<float>(i) * 5.0f / static_cast<float>(n), 1.0f);
+      const glm::vec3 face = turn < 0.4f ? silver : well;
+      const auto f0 = w.vertex(axis * hw + d0 * lipIn, axis, {0, 0}, face, 0.0f);
+      const auto f1 = w.vertex(axis * hw + d1 * lipIn, axis, {1, 0}, face, 0.0f);
+      const auto f2 = w.vertex(axis * hw + d1 * capR, axis, {1, 1}, face, 0.0f);
+      const auto f3 = w.vertex(axis * hw + d0 * capR, axis, {0, 1}, face, 0.0f);
+      w.triangle(f0, f1, f2);
+      w.triangle(f0, f2, f3);
+      const auto c = w.vertex(axis * hw, axis, {0.5f, 0.5f}, silver, 0.0f);
+      const auto c0 = w.vertex(axis * hw + d0 * capR, axis, {0, 0}, silver, 0.0f);
+      const auto c1 = w.vertex(axis * hw + d1 * capR, axis, {1, 0}, silver, 0.0f);
+      w.triangle(c, c0, c1);
     }
   }
   return out;

@@ -60,7 +60,23 @@ glm::vec4 noise(float u, float v, glm::vec4 a, glm::vec4 b) { return glm::mix(a,
 glm::vec4 asphalt(float u, float v, glm::vec4 a, glm::vec4 b) {
   const float grain = fractal(u, v, 16, 3, 23);
   const float speck = rand2(static_cast<int>(u * 256), static_cast<int>(v * 256), 5) > 0.93f ? 0.35f : 0.0f;
-  return glm::mix(a, b, glm::clamp(grain * 0.6f + speck, 0.0f, 1.0f));
+  glm::vec4 c = glm::mix(a, b, glm::clamp(grain * 0.6f + speck, 0.0f, 1.0f));
+  // Wear: a tile is 4 m across, so two polished bands 1.6 m apart are where
+  // the wheels run; they wander a little along the road.
+  const float wander = 0.03f * (fractal(0.0f, v, 4, 2, 29) - 0.5f);
+  const float band = std::max(std::exp(-std::pow((u - 0.3f - wander) / 0.06f, 2.0f)),
+                              std::exp(-std::pow((u - 0.7f - wander) / 0.06f, 2.0f)));
+  c = glm::mix(c, glm::vec4(glm::vec3(c) * 0.72f, c.a), band * (0.55f + 0.45f * fractal(u, v, 8, 2, 31)));
+  // Patches of newer, darker tar and lighter, sun-bleached ones.
+  const float patch = fractal(u, v, 3, 2, 37);
+  const float shade = 1.0f - 0.1f * glm::smoothstep(0.64f, 0.7f, patch) + 0.06f * glm::smoothstep(0.3f, 0.24f, patch);
+  c = glm::vec4(glm::vec3(c) * shade, c.a);
+  // Hairline cracks where a ridged noise crosses its middle, only in the
+  // odd worn stretch: a road cracked all over reads as marble.
+  const float worn = glm::smoothstep(0.6f, 0.68f, fractal(u, v, 2, 2, 47));
+  const float ridge = std::abs(fractal(u, v, 5, 3, 43) * 2.0f - 1.0f);
+  if (ridge < 0.012f) c = glm::mix(c, glm::vec4(glm::vec3(c) * 0.6f, c.a), worn);
+  return c;
 }
 glm::vec4 grid(float u, float v, glm::vec4 a, glm::vec4 b) {
   const float fu = u * 8 - std::floor(u * 8), fv = v * 8 - std::floor(v * 8);

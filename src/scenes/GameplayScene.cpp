@@ -46,14 +46,15 @@ using Object = engine::Ref<GameObject>;
 /// changes level without loading the scene again, so the others stand as
 /// empty inactive roots, and a run holds one level's meshes, colliders and
 /// props rather than twenty.
-std::vector<Object> levelList(engine::Scene& scene, const LevelSet& set, int mode, int playedMode, int playedNumber) {
+std::vector<Object> levelList(engine::Scene& scene, const LevelSet& set, int mode, int playedMode, int playedNumber,
+                              const CarModelBuilder& playerCar) {
   std::vector<Object> list;
   for (const LevelData& level : set.levels) {
     if (level.mode != mode) continue;
     const auto n = static_cast<std::size_t>(level.number);
     if (list.size() <= n) list.resize(n + 1);
     if (level.mode == playedMode && level.number == playedNumber) {
-      list[n] = LevelBuilder::build(scene, level);
+      list[n] = LevelBuilder::build(scene, level, playerCar);
     } else {
       GameObject& unplayed = scene.createObject(LevelBuilder::rootName(level));
       unplayed.setActive(false);
@@ -194,8 +195,20 @@ void buildGameplayScene(engine::Scene& scene) {
   // The list of keys (F1) stops the clock while the player reads it.
   controllerObject.addComponent<KeysListPause>();
   const int playedNumber = scene.engine().store().getInt("Selected_level", 1);
-  c.stuntLevels = levelList(scene, levels, 0, GameConstant::selectedMode, playedNumber);
-  c.racingLevels = levelList(scene, levels, 1, GameConstant::selectedMode, playedNumber);
+  // The cutscenes show the car the player drives (the saved choice the
+  // controller reads at the start, vehicle 0 when it is not a vehicle), in
+  // the shared paint and decal materials the controller paints then.
+  int car = scene.engine().store().getInt("selectedCar", 0);
+  if (car < 0 || car >= kVehicleCount) car = 0;
+  const CarModelBuilder playerCar = [materials, car](engine::Scene& s, GameObject& parent, const std::string& name) -> GameObject& {
+    GameObject& stand = s.createObject(name, parent);
+    GameObject& model = VehicleCatalog::buildModel(s, car, materials);
+    model.transform().setParent(&stand.transform(), false);
+    model.transform().setLocalPosition({0, VehicleCatalog::restHeight(car), 0});
+    return stand;
+  };
+  c.stuntLevels = levelList(scene, levels, 0, GameConstant::selectedMode, playedNumber, playerCar);
+  c.racingLevels = levelList(scene, levels, 1, GameConstant::selectedMode, playedNumber, playerCar);
   // Mode 1 shows the level's passenger scene between the finish and the results.
   if (GameConstant::selectedMode == 1) {
     const auto selected = static_cast<std::size_t>(scene.engine().store().getInt("Selected_level", 1));

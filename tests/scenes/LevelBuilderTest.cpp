@@ -1,6 +1,9 @@
 // Building a level's objects from its file.
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,40 @@ TEST_F(LevelBuilderTest, FlyOverThatStandsOnItsTargetKeepsAnOrientation) {
     frames(1);
     ASSERT_TRUE(finite(fly->rotation())) << "frame " << i;
     ASSERT_TRUE(std::isfinite(fly->position().y)) << "frame " << i;
+  }
+}
+
+// Where a cutscene shows "the car" (the opening's parked car, the ending's
+// car at the kerb) it is the player's, as the scene that plays the level
+// builds it.
+TEST_F(LevelBuilderTest, CutscenesShowThePlayersCar) {
+  const auto set = scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder());
+  int built = 0;
+  const scenes::CarModelBuilder playerCar = [&built](engine::Scene& s, engine::GameObject& parent,
+                                                     const std::string& name) -> engine::GameObject& {
+    ++built;
+    engine::GameObject& car = s.createObject(name, parent);
+    s.createObject("PlayersOwnBody", car);
+    return car;
+  };
+  struct Case {
+    int mode, number;
+    std::vector<std::string> path;  ///< from the level's root to the car
+  };
+  for (const Case& c : {Case{0, 1, {"CutScene", "OpeningCar"}}, Case{1, 1, {"EndScene", "EndingTaxi"}}}) {
+    SCOPED_TRACE(c.path.back());
+    const auto level = std::find_if(set.levels.begin(), set.levels.end(),
+                                    [&](const auto& l) { return l.mode == c.mode && l.number == c.number; });
+    ASSERT_NE(level, set.levels.end());
+    built = 0;
+    engine::GameObject& root = scenes::LevelBuilder::build(scene(), *level, playerCar);
+    const engine::Transform* at = &root.transform();
+    for (const std::string& step : c.path) {
+      at = at->find(step);
+      ASSERT_NE(at, nullptr) << step;
+    }
+    EXPECT_NE(at->find("PlayersOwnBody"), nullptr);
+    EXPECT_EQ(built, 1);
   }
 }
 

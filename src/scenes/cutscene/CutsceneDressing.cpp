@@ -40,6 +40,13 @@ glm::vec3 lookAngles(glm::vec3 from, glm::vec3 to) {
   return {glm::degrees(-std::asin(std::clamp(d.y, -1.0f, 1.0f))), glm::degrees(std::atan2(d.x, d.z)), 0};
 }
 
+/// The car a cutscene shows: the player's own in its paint, or the stand-in
+/// taxi where the level is shown with no player.
+GameObject& theCar(engine::Scene& scene, GameObject& parent, const std::string& name, const CarModelBuilder& playerCar) {
+  if (playerCar) return playerCar(scene, parent, name);
+  return buildParkedCar(scene, &parent, name, Color::rgb8(230, 190, 30));
+}
+
 GameObject& viewpointObject(engine::Scene& scene, GameObject& parent, const std::string& name, const Viewpoint& v) {
   GameObject& go = scene.createObject(name, &parent.transform());
   go.transform().setPosition(v.position);
@@ -131,7 +138,8 @@ OpeningCanvas openingCanvas(engine::Scene& scene, GameObject& cutscene) {
   return c;
 }
 
-void buildOpening(engine::Scene& scene, GameObject& cutscene, const LevelData& level, LevelArchitechture& arch) {
+void buildOpening(engine::Scene& scene, GameObject& cutscene, const LevelData& level, LevelArchitechture& arch,
+                  const CarModelBuilder& playerCar) {
   const OpeningScene& o = *level.props.opening;
   // Its own camera replaces the level's fixed shots, which stay as markers.
   for (engine::Camera* shot : cutscene.getComponentsInChildren<engine::Camera>(true)) shot->setEnabled(false);
@@ -180,7 +188,7 @@ void buildOpening(engine::Scene& scene, GameObject& cutscene, const LevelData& l
   phone.setActive(false);
   opening.CellPhoneModel = phone;
 
-  GameObject& car = buildParkedCar(scene, &cutscene, "OpeningCar", Color::rgb8(230, 190, 30));
+  GameObject& car = theCar(scene, cutscene, "OpeningCar", playerCar);
   car.transform().setPosition(level.spawnPoint.position - glm::vec3(0, 0.8f, 0));
   car.transform().setEulerAngles(level.spawnPoint.rotation);
 
@@ -277,7 +285,7 @@ glm::vec3 restingPlace(const LevelData& level) {
   return {level.drivingLine.back().x, ground, finish + 30.0f};
 }
 
-GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const LevelData& level) {
+GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const LevelData& level, const CarModelBuilder& playerCar) {
   GameObject& ending = scene.createObject("EndScene", levelRoot);
   const glm::vec3 rest = restingPlace(level);
   auto& story = ending.addComponent<EndingCutscene>();
@@ -324,7 +332,9 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
   stage.camera = camera.transform();
   stage.focus = focus.transform();
   stage.road = level.drivingLine;
-  GameObject& taxi = buildParkedCar(scene, &ending, "EndingTaxi", Color::rgb8(230, 190, 30));
+  // The player's own car stands in for the car the level end hid; it keeps
+  // the name the ending's checks look it up by.
+  GameObject& taxi = theCar(scene, ending, "EndingTaxi", playerCar);
   taxi.transform().setPosition(rest);
   stage.taxi = taxi.transform();
 
@@ -348,12 +358,14 @@ GameObject& buildEnding(engine::Scene& scene, GameObject& levelRoot, const Level
 
 }  // namespace
 
-GameObject& CutsceneDressing::buildEndingScene(engine::Scene& scene, GameObject& levelRoot, const LevelData& level) {
-  return buildEnding(scene, levelRoot, level);
+GameObject& CutsceneDressing::buildEndingScene(engine::Scene& scene, GameObject& levelRoot, const LevelData& level,
+                                               const CarModelBuilder& playerCar) {
+  return buildEnding(scene, levelRoot, level, playerCar);
 }
 
-void CutsceneDressing::build(engine::Scene& scene, GameObject& cutscene, const LevelData& level, LevelArchitechture& arch) {
-  if (level.props.opening) buildOpening(scene, cutscene, level, arch);
+void CutsceneDressing::build(engine::Scene& scene, GameObject& cutscene, const LevelData& level, LevelArchitechture& arch,
+                             const CarModelBuilder& playerCar) {
+  if (level.props.opening) buildOpening(scene, cutscene, level, arch, playerCar);
   if (level.props.shots) buildShots(scene, cutscene, level);
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/levels/GeometryWriter.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -61,8 +63,8 @@ void GeometryWriter::frustum(glm::vec3 base, float bottomRadius, float topRadius
 }
 
 void GeometryWriter::ellipsoid(glm::vec3 centre, glm::vec3 radii, glm::vec3 color, float paint, float roughness,
-                               unsigned seed) {
-  constexpr int kRings = 8, kSides = 12;
+                               unsigned seed, int rings, int sides) {
+  const int kRings = std::max(rings, 2), kSides = std::max(sides, 3);
   auto dent = [&](int ring, int side) {
     if (roughness <= 0 || ring == 0 || ring == kRings) return 1.0f;
     unsigned h = seed * 2654435761u ^ static_cast<unsigned>(ring * 73856093) ^ static_cast<unsigned>((side % kSides) * 19349663);
@@ -73,14 +75,14 @@ void GeometryWriter::ellipsoid(glm::vec3 centre, glm::vec3 radii, glm::vec3 colo
   };
   std::vector<std::uint32_t> prev;
   for (int r = 0; r <= kRings; ++r) {
-    const float phi = glm::pi<float>() * static_cast<float>(r) / kRings;
+    const float phi = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(kRings);
     std::vector<std::uint32_t> ring;
     for (int k = 0; k <= kSides; ++k) {
-      const float theta = glm::two_pi<float>() * static_cast<float>(k) / kSides;
+      const float theta = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(kSides);
       const glm::vec3 d(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
       const glm::vec3 p = centre + d * radii * dent(r, k);
       ring.push_back(vertex(p, glm::normalize(d / glm::max(radii, glm::vec3(1e-3f))),
-                            {static_cast<float>(k) / kSides, static_cast<float>(r) / kRings}, color, paint));
+                            {static_cast<float>(k) / static_cast<float>(kSides), static_cast<float>(r) / static_cast<float>(kRings)}, color, paint));
     }
     if (!prev.empty()) {
       for (int k = 0; k < kSides; ++k) {

@@ -28,8 +28,10 @@ public:
                float paint = 0.0f);
   /// An ellipsoid by its centre and radii; `roughness` (0..0.4) dents its
   /// surface the same way each time for the same `seed` (a rock, a bush).
+  /// `rings` from pole to pole and `sides` round it: fewer for the many small
+  /// things seen only in passing.
   void ellipsoid(glm::vec3 centre, glm::vec3 radii, glm::vec3 color, float paint = 0.0f, float roughness = 0.0f,
-                 unsigned seed = 0);
+                 unsigned seed = 0, int rings = 8, int sides = 12);
   /// An axis-aligned box by its centre and full size.
   void box(glm::vec3 centre, glm::vec3 size, glm::vec3 color, float paint = 0.0f);
 

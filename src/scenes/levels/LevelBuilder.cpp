@@ -326,7 +326,7 @@ std::string LevelBuilder::rootName(const LevelData& level) {
   return "Level_" + std::to_string(level.mode) + "_" + std::to_string(level.number);
 }
 
-GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
+GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level, const CarModelBuilder& playerCar) {
   auto hold = scene.engine().holdAwakes();
   GameObject& root = scene.createObject(rootName(level));
 
@@ -404,10 +404,10 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level) {
     GameObject& cutscene = addCutscene(scene, root, level);
     arch.cutscene = cutscene;
     arch.CutsceneCanvas = addCutsceneCanvas(scene, cutscene, level);
-    CutsceneDressing::build(scene, cutscene, level, arch);
+    CutsceneDressing::build(scene, cutscene, level, arch, playerCar);
   }
   PropBuilder::build(scene, root, level);
-  if (level.mode == 1) CutsceneDressing::buildEndingScene(scene, root, level);
+  if (level.mode == 1) CutsceneDressing::buildEndingScene(scene, root, level, playerCar);
   root.setActive(false);
   return root;
 }

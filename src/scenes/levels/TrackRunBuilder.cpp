@@ -5,10 +5,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/QualitySettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/TriangleMeshCollider.h"
 #include "scenes/levels/RoadMesh.h"
+#include "scenes/levels/RoadsideDressing.h"
 #include "scenes/levels/SceneryProps.h"
 #include "scenes/levels/SurfaceMaterial.h"
 
@@ -50,12 +53,14 @@ void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f,
   r.material = surfaceMaterial("FinishBanner", {1, 1, 1, 1}, "checker", {std::max(1.0f, half / 1.5f), 1});
 }
 
-void addRoads(engine::Scene& scene, GameObject& parent, const LevelData& level) {
+/// Builds the roads and returns each run's traced pieces, for what is placed beside them.
+std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject& parent, const LevelData& level) {
+  std::vector<std::vector<SegmentPath>> traced;
   std::size_t pillars = 0, arches = 0;
   for (std::size_t r = 0; r < level.tracks.size(); ++r) {
     const TrackRun& run = level.tracks[r];
     GameObject& runObject = scene.createObject("TrackRun" + std::to_string(r), parent);
-    const auto paths = RoadCentreline::trace(run);
+    const auto& paths = traced.emplace_back(RoadCentreline::trace(run));
     for (std::size_t i = 0; i < paths.size(); ++i) {
       const SegmentPath& path = paths[i];
       if (path.frames.empty()) continue;  // a gap
@@ -72,6 +77,7 @@ void addRoads(engine::Scene& scene, GameObject& parent, const LevelData& level) 
       }
     }
   }
+  return traced;
 }
 
 void addScenery(engine::Scene& scene, GameObject& parent, const LevelData& level) {
@@ -104,7 +110,11 @@ void addScenery(engine::Scene& scene, GameObject& parent, const LevelData& level
 }  // namespace
 
 void TrackRunBuilder::build(engine::Scene& scene, GameObject& parent, const LevelData& level) {
-  if (!level.tracks.empty()) addRoads(scene, parent, level);
+  std::vector<std::vector<SegmentPath>> runs;
+  if (!level.tracks.empty()) runs = addRoads(scene, parent, level);
+  // The two lowest quality levels are the ones chosen for small devices.
+  const bool low = scene.engine().service<engine::QualitySettings>().qualityLevel() <= 1;
+  RoadsideDressing::build(scene, parent, RoadsideDressing::plan(level, runs, low));
   if (!level.scenery.empty()) {
     GameObject& scenery = scene.createObject("Scenery", parent);
     addScenery(scene, scenery, level);

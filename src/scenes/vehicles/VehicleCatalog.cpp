@@ -24,6 +24,7 @@
 #include "platform/vehicle_kit/TouchInputReader.h"
 #include "platform/vehicle_kit/VehicleRoot.h"
 #include "platform/vehicle_kit/Wheel.h"
+#include "platform/vehicle_kit/WheelDust.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
 #include "platform/vehicle_kit/motors/EngineSound.h"
 #include "platform/vehicle_kit/motors/HoverMotor.h"
@@ -219,6 +220,21 @@ GameObject& buildVehicle(engine::Scene& s, int number, std::shared_ptr<engine::M
     wheel.steered = front;
     wheel.driven = d.allWheelDrive || !front;
     wheel.handbrake = !front;
+    // Dust where the tyre meets the ground, blown up and back; on the root,
+    // not the wheel, so the wheel's spin does not swing it round.
+    GameObject& dustObject = s.createObject("WheelDust", root);
+    dustObject.transform().setLocalPosition(kit.wheelCentre(i) - glm::vec3(0, d.wheels.radius * 0.8f, 0));
+    dustObject.transform().setLocalEulerAngles({-35, 180, 0});
+    auto& dust = dustObject.addComponent<engine::ParticleSystem>();
+    dust.kind = "dust";
+    dust.emissionRate = 0;
+    dust.startColor = Color::rgb8(196, 182, 158);
+    dust.startSize = 0.7f;
+    dust.startLifetime = 0.9f;
+    dust.startSpeed = 2.5f;
+    auto& kick = dustObject.addComponent<vehicle::WheelDust>();
+    kick.wheel = wheel;
+    kick.dust = dust;
   }
 
   GameObject& engineObject = s.createObject("Engine", root);
@@ -394,6 +410,11 @@ GameObject& VehicleCatalog::buildModel(engine::Scene& scene, int vehicleNumber, 
              {d.wheels.width, d.wheels.radius * 2, d.wheels.radius * 2}, kit.wheelCentre(w), kit.rubber);
   }
   return root;
+}
+
+float VehicleCatalog::restHeight(int vehicleNumber) {
+  const WheelLayout& w = designs().at(static_cast<std::size_t>(vehicleNumber)).wheels;
+  return w.rideHeight + w.radius;
 }
 
 engine::Prefab VehicleCatalog::chaseTemplate(bool damaging) {

@@ -44,6 +44,9 @@ struct VehicleCatalog {
   /// A copy of the vehicle's looks alone (no physics, motor or sound), for
   /// showing it: painted with `materials` entry `vehicleNumber`.
   static engine::GameObject& buildModel(engine::Scene& scene, int vehicleNumber, const VehicleMaterials& materials);
+  /// Metres from the ground up to a model's origin when it stands on its
+  /// wheels (the hover racer: on its pads' line), for vehicle 0..6.
+  static float restHeight(int vehicleNumber);
   /// A vehicle that drives after a target (AI follower); `damaging` is the heavy variant.
   static engine::Prefab chaseTemplate(bool damaging);
 };
