@@ -68,6 +68,20 @@ protected:
     frames(1);
   }
   GamePlayScript_Handler& controller() { return *GamePlayScript_Handler::gph; }
+  /// From mode selection, each mode's level list in turn, back to mode
+  /// selection through the play button (and its interstitial) after each.
+  void visitBothLevelLists() {
+    for (const char* mode : {"RacingModeButton", "MegaRampModeButton"}) {
+      click(mode);
+      run(0.6);
+      expectTidy(std::string("level list of ") + mode);
+      click(std::string(mode) == "RacingModeButton" ? "LevelSelection_RacingBackButton" : "LevelSelection_MegaRampBackButton");
+      click("PlayButton");
+      run(0.6);
+      closeInterstitial();
+      run(0.6);
+    }
+  }
 };
 
 TEST_P(ScreenLayout, MenuScreens) {
@@ -105,16 +119,7 @@ TEST_P(ScreenLayout, MenuScreens) {
   const auto modes = expectTidy("mode selection");
   EXPECT_FALSE(modes.banners.empty()) << "the large banner stands beside mode selection";
 
-  for (const char* mode : {"RacingModeButton", "MegaRampModeButton"}) {
-    click(mode);
-    run(0.6);
-    expectTidy(std::string("level list of ") + mode);
-    click(std::string(mode) == "RacingModeButton" ? "LevelSelection_RacingBackButton" : "LevelSelection_MegaRampBackButton");
-    click("PlayButton");
-    run(0.6);
-    closeInterstitial();
-    run(0.6);
-  }
+  visitBothLevelLists();
 
   click("RacingModeButton");
   click("LevelButton_0_1");
@@ -150,16 +155,7 @@ TEST_P(ScreenLayout, MenuReopenedFromALevel) {
   run(0.6);
   ASSERT_TRUE(ads().bannerShown()) << "the small banner is up";
   expectTidy("mode selection");
-  for (const char* mode : {"RacingModeButton", "MegaRampModeButton"}) {
-    click(mode);
-    run(0.6);
-    expectTidy(std::string("level list of ") + mode);
-    click(std::string(mode) == "RacingModeButton" ? "LevelSelection_RacingBackButton" : "LevelSelection_MegaRampBackButton");
-    click("PlayButton");
-    run(0.6);
-    closeInterstitial();
-    run(0.6);
-  }
+  visitBothLevelLists();
 }
 
 TEST_P(ScreenLayout, LevelRunScreens) {
