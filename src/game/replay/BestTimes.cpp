@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "game/gameplay/Medal.h"
 #include "game/replay/ReplayFile.h"
+#include "game/state/LevelRecords.h"
 
 namespace replay {
 namespace {
@@ -17,7 +19,7 @@ bool plausible(float seconds) { return std::isfinite(seconds) && seconds > 0 && 
 
 }  // namespace
 
-std::string BestTimes::key(int mode, int level) { return fmt::format("BestTime_{}_{}", mode, level); }
+std::string BestTimes::key(int mode, int level) { return LevelRecords::bestRunTimeKey(mode, level); }
 
 std::filesystem::path BestTimes::file(int mode, int level) const {
   return folder / fmt::format("best_{}_{}.bin", mode, level);
@@ -89,8 +91,7 @@ std::shared_ptr<const RunRecording> BestTimes::bestRun(int mode, int level, std:
 
 std::string formatRunTime(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return "-";
-  const long long hundredths = std::llround(static_cast<double>(seconds) * 100.0);
-  return fmt::format("{}:{:02}.{:02}", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+  return ::formatRunTime(seconds);
 }
 
 }  // namespace replay

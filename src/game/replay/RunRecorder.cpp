@@ -34,9 +34,9 @@ std::vector<std::string> keysRead(int vehicle, int colour, int decal) {
           "FirstTimeTone",
           "ConsentAccepted",
           "ConsentGiven",
-          // The ownership keys of the paint and decal (GameConstant's status keys).
-          fmt::format("COLOR_STATUS_{}_{}", vehicle, colour),
-          fmt::format("DECLE_STATUS_{}_{}", vehicle, decal)};
+          // The ownership keys of the paint and decal.
+          GameConstant::colorStatusKey(vehicle, colour),
+          GameConstant::decleStatusKey(vehicle, decal)};
 }
 
 }  // namespace

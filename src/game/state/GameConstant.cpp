@@ -59,6 +59,14 @@ int GameConstant::savedChoice(const std::string& key, int count, const char* wha
   return chosen;
 }
 
+std::string GameConstant::colorStatusKey(int carNumber, int colorIndex) {
+  return statusKey(COLOR_STATUS, carNumber, colorIndex);
+}
+
+std::string GameConstant::decleStatusKey(int carNumber, int decleIndex) {
+  return statusKey(DECLE_STATUS, carNumber, decleIndex);
+}
+
 std::string GameConstant::levelStatusKey(int modeIndex, int levelIndex) {
   return statusKey(LEVEL_STATUS, modeIndex, levelIndex);
 }

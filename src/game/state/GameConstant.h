@@ -61,6 +61,9 @@ public:
   /// The key SetLevelStatus writes, for a caller that stores it together
   /// with other keys in one change.
   static std::string levelStatusKey(int modeIndex, int levelIndex);
+  /// The keys SetColorStatus and SetDecleStatus write.
+  static std::string colorStatusKey(int carNumber, int colorIndex);
+  static std::string decleStatusKey(int carNumber, int decleIndex);
 
   /// The analytics suffix of a play mode: "_Racing" for 0, "_MegaRamp" for 1.
   static std::string modeSuffix(int mode);

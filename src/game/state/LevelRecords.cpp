@@ -33,6 +33,7 @@ std::optional<int> storedInRange(const engine::Store& store, const std::string& 
 std::string LevelRecords::medalKey(int mode, int level) { return key("BEST_MEDAL_", mode, level); }
 std::string LevelRecords::scoreKey(int mode, int level) { return key("BEST_SCORE_", mode, level); }
 std::string LevelRecords::timeKey(int mode, int level) { return key("BEST_TIME_MS_", mode, level); }
+std::string LevelRecords::bestRunTimeKey(int mode, int level) { return key("BestTime_", mode, level); }
 
 Medal LevelRecords::bestMedal(const engine::Store& store, int mode, int level) {
   return static_cast<Medal>(storedInRange(store, medalKey(mode, level), 0, 3).value_or(0));
@@ -45,7 +46,7 @@ int LevelRecords::bestScore(const engine::Store& store, int mode, int level) {
 std::optional<float> LevelRecords::bestTime(const engine::Store& store, int mode, int level) {
   // The best-run keeper's time, when it has one, is the same measure (the
   // game time the race clock ran) and comes with its recording.
-  const std::string kept = key("BestTime_", mode, level);
+  const std::string kept = bestRunTimeKey(mode, level);
   if (store.hasKey(kept)) {
     const float t = store.getFloat(kept, 0.0f);
     if (std::isfinite(t) && t > 0 && t * 1000.0f <= static_cast<float>(kMaxTimeMs)) return t;

@@ -23,6 +23,8 @@ public:
   static std::string medalKey(int mode, int level);
   static std::string scoreKey(int mode, int level);
   static std::string timeKey(int mode, int level);
+  /// The best-run keeper's key (replay::BestTimes): "BestTime_<mode>_<level>".
+  static std::string bestRunTimeKey(int mode, int level);
 
   static Medal bestMedal(const engine::Store& store, int mode, int level);
   /// Points; 0 when none is stored.
