@@ -559,7 +559,8 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
 
 void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   const int quality = engine.service<engine::QualitySettings>().qualityLevel();
-  const float radius = shadowLookFor(quality).radius;
+  const ShadowLook look = shadowLookFor(quality);
+  const float radius = look.radius;
   const glm::vec3 l = f.lightDirection;
   glm::vec3 forward = glm::vec3(glm::inverse(f.view) * glm::vec4(0, 0, -1, 0));
   forward.y = 0;
@@ -578,7 +579,7 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
   f.shadowMatrix = bias * lightViewProjection;
   f.shadows = true;
-  f.shadowTaps = shadowLookFor(quality).taps;
+  f.shadowTaps = look.taps;
   stats_.shadows = true;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/ShippedLevels.h"
 
 #ifndef STUNT_VERSION
 #define STUNT_VERSION "unversioned"
@@ -34,7 +35,7 @@ struct LevelFile {
 const std::map<std::pair<int, int>, LevelFile>& levelFiles() {
   static const std::map<std::pair<int, int>, LevelFile> files = [] {
     std::map<std::pair<int, int>, LevelFile> out;
-    for (const LevelData& level : LevelLoader::loadFolder(LevelLoader::defaultFolder()).levels) {
+    for (const LevelData& level : ShippedLevels::get().levels) {
       out[{level.mode, level.number}] = {level.path, level.name};
     }
     return out;
