@@ -1,8 +1,8 @@
 // --check-levels end to end: every shipped level of both modes can be
 // finished by the bot with three stars within its clock, through every
 // checkpoint and ending on the road, and mode 1's first level with each of
-// the seven vehicles; some vehicle reaches each level's gold time. A level
-// that cannot fails here.
+// the seven vehicles; some vehicle reaches each level's gold time, and each
+// declares three challenges or more. A level that cannot fails here.
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +38,6 @@ TEST(LevelCheck, EveryShippedLevelIsFinishedWithThreeStarsInItsClockAndItsGoldRe
   }
   ASSERT_EQ(runs.size(), levels.levels.size() * 7) << r.output;
   ASSERT_EQ(verdicts.size(), levels.levels.size()) << r.output;
-  bool fewChallenges = false;
   for (std::size_t i = 0; i < levels.levels.size(); ++i) {
     const auto& level = levels.levels[i];
     const std::string head = fmt::format("mode {}  level {:>2}  {}", level.mode, level.number, level.name);
@@ -54,22 +53,12 @@ TEST(LevelCheck, EveryShippedLevelIsFinishedWithThreeStarsInItsClockAndItsGoldRe
     }
     const std::string& verdict = verdicts[i];
     EXPECT_EQ(verdict.rfind("level  " + head, 0), 0u) << verdict;
-    // The challenge count is the one rule a level may fail here: the levels
-    // that declare fewer than three kinds fail it, and nothing else.
-    if (level.challenges.size() < 3) {
-      fewChallenges = true;
-      EXPECT_NE(verdict.find(fmt::format("FAILS: declares {} challenge", level.challenges.size())), std::string::npos)
-          << verdict;
-      EXPECT_EQ(verdict.find(';'), std::string::npos) << "no other fault: " << verdict;
-    } else {
-      EXPECT_NE(verdict.find("  ok"), std::string::npos) << verdict;
-      EXPECT_EQ(verdict.find("FAILS"), std::string::npos) << verdict;
-    }
+    EXPECT_GE(level.challenges.size(), 3u) << verdict;
+    EXPECT_NE(verdict.find("  ok"), std::string::npos) << verdict;
+    EXPECT_EQ(verdict.find("FAILS"), std::string::npos) << verdict;
   }
-  EXPECT_EQ(r.exitCode, fewChallenges ? 1 : 0) << r.output;
-  if (!fewChallenges) {
-    EXPECT_NE(r.output.find("every gold reached"), std::string::npos) << r.output;
-  }
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("every gold reached"), std::string::npos) << r.output;
 }
 
 TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
@@ -133,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The low-gravity zone over the void, the landing deck starting far
         // beyond it: the cars float out and fall, and the level ends with them
         // held in the air by the fall volume.
-        BrokenLevel{"zone", "mode1_level1.json", R"("position": [0, -0.25, 353.0], "size": [48, 0.5, 454.0])",
-                    R"("position": [0, -0.25, 440.0], "size": [48, 0.5, 280.0])", "FAILS: ended caught by a fall volume"},
+        BrokenLevel{"zone", "mode1_level1.json", R"({"piece": "gap", "length": 30, "rise": -1})",
+                    R"({"piece": "gap", "length": 200, "rise": -1})", "FAILS: ended caught by a fall volume"},
         // A gold time no vehicle comes near, on a level that passes otherwise.
-        BrokenLevel{"gold", "mode1_level5.json", R"("gold": 9.0)", R"("gold": 1.0)", "FAILS: gold 1.0 s not reached: best"}),
+        BrokenLevel{"gold", "mode1_level5.json", R"("gold": 51.5)", R"("gold": 1.0)", "FAILS: gold 1.0 s not reached: best"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
