@@ -1413,7 +1413,7 @@ def mode1_8():
         {"piece": "megaRamp", "length": 140, "rise": 30},
         cp(30, extra=[item("NosPickUp", 0.7)]),
         {"piece": "megaRamp", "length": 140, "rise": 20},
-        straight(50, item("TimePick", 0.5)),
+        straight(100, item("TimePick", 0.5)),
         cp(30),
         *jump(kick=12, gap=18, drop=-1, land=60, land_rise=8, angle=12),
         cp(40),

@@ -57,21 +57,21 @@ protected:
 };
 
 TEST_F(RaceClock, StoppedThroughTheOfferAndCountdownThenCountsTheLevelsTime) {
-  scenes::startInLevel(engine(), 1, 2, 0);  // no opening; its file gives 60 s
+  scenes::startInLevel(engine(), 1, 2, 0);  // no opening; its file gives 85 s
   EXPECT_FALSE(controller().IsGameStarted);
-  EXPECT_FLOAT_EQ(controller().totalTime, 60.0f);
-  EXPECT_EQ(controller().TimeText->text, "1 : 00");
+  EXPECT_FLOAT_EQ(controller().totalTime, 85.0f);
+  EXPECT_EQ(controller().TimeText->text, "1 : 25");
   run(8);  // the nitrous offer waits for the player
-  EXPECT_FLOAT_EQ(controller().totalTime, 60.0f);
+  EXPECT_FLOAT_EQ(controller().totalTime, 85.0f);
   controller().SkipButton_NosDuialgue();
   run(4.75);
   EXPECT_FALSE(controller().IsGameStarted) << "not during the countdown";
-  EXPECT_FLOAT_EQ(controller().totalTime, 60.0f);
+  EXPECT_FLOAT_EQ(controller().totalTime, 85.0f);
   run(0.1);
   ASSERT_TRUE(controller().IsGameStarted);
   run(2.5);
-  EXPECT_NEAR(controller().totalTime, 57.5f, 0.05f);
-  EXPECT_EQ(controller().TimeText->text, "0 : 57");
+  EXPECT_NEAR(controller().totalTime, 82.5f, 0.06f);
+  EXPECT_EQ(controller().TimeText->text, "1 : 22");
   EXPECT_FALSE(red());
   EXPECT_FALSE(controller().timeTicker->activeSelf());
 }

@@ -150,7 +150,7 @@ TEST_F(FinishLine, TheEndingShotFramesTheTaxiAndThePassenger) {
 
 TEST_F(FinishLine, LeavingALowGravityZoneCompletesSixRealSecondsLaterWithTheEngineOff) {
   drive(1, 1);
-  engine::GameObject& zone = named("Gravity2");
+  engine::GameObject& zone = named("Gravity5");
   auto& effects = *zone.getComponent<GravitycameraHandler>();
   Motor& motor = *handler().gs;
   auto& lift = *car()->getComponent<engine::ConstantForce>();
