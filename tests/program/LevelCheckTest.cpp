@@ -83,6 +83,38 @@ TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   EXPECT_NE(r.output.find("Level check: 1 of 1 levels failed"), std::string::npos) << r.output;
 }
 
+// The finish run-out walled low, as Racing 1's once was: the finish shot's
+// camera, standing outside the wall the car skids towards, shows only a roof
+// sliding along the wall's top.
+TEST(LevelCheck, AFinishShotThatLosesTheCarBehindAWallFailsTheCheck) {
+  const fs::path dir = fs::temp_directory_path() / ("stunt-drive-level-check-walled-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "levels");
+  std::ofstream(dir / "levels" / "mode0_level1.json") << R"({
+    "format": 1, "name": "Walled Run-out", "mode": 0, "number": 1, "totalTime": 60,
+    "medals": {"gold": 20, "silver": 30, "bronze": 40}, "challenges": ["jump", "banked", "narrow"],
+    "spawnPoint": {"position": [0, 0.8, 0]},
+    "pieces": [
+      {"shape": "plane", "position": [0, -12, 160], "size": [600, 1, 700]},
+      {"shape": "box", "position": [0, -0.25, 160], "size": [12, 0.5, 340]},
+      {"shape": "box", "position": [0, -0.25, 410], "size": [12, 0.5, 150]},
+      {"shape": "box", "position": [-6.3, 0.75, 385], "size": [0.6, 1.5, 200]},
+      {"shape": "box", "position": [6.3, 0.75, 385], "size": [0.6, 1.5, 200]},
+      {"shape": "box", "position": [0, 1.5, 485.5], "size": [13.2, 3, 1]}
+    ],
+    "volumes": [{"tag": "FinishTrigger", "position": [0, 2, 300], "size": [12, 5, 2]},
+                {"tag": "Levelcomplete", "position": [0, 2, 325], "size": [12, 5, 2]}],
+    "fallVolumes": [{"position": [0, -8, 160], "size": [600, 4, 700]}],
+    "drivingLine": [[0, 0, 0], [0, 0, 330]]
+  })";
+
+  auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--check-levels", "--data-dir", dir.string()},
+                                       {"STUNT_DRIVE_ASSETS=" + dir.string()});
+  fs::remove_all(dir);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("completed"), std::string::npos) << "the run itself is finished: " << r.output;
+  EXPECT_NE(r.output.find("FAILS: the cinematic camera loses the car behind Piece3 for"), std::string::npos) << r.output;
+}
+
 struct BrokenLevel {
   const char* name;
   const char* file;

@@ -126,11 +126,60 @@ std::string endingFault(engine::Engine& engine, engine::GameObject& ending) {
   return "";
 }
 
+/// The longest a cinematic shot may lose the car behind something solid
+/// before a player notices: a pillar sweeping past is fine, a wall that
+/// stands in the way for the whole finish shot is not.
+constexpr double kLongestHidden = 0.5;
+
+/// Watches the cinematic camera (the countdown, the stunt shots, the finish
+/// shot) and remembers the longest stretch it could not see the car.
+class CinematicSight {
+public:
+  void frame(engine::Engine& engine, const GamePlayScript_Handler& c, const vehicle::VehicleRoot& car) {
+    const engine::Camera* camera = engine::Camera::active(engine);
+    const bool cinematic = c.mainCamera_Air && camera && camera->gameObject().activeInHierarchy() &&
+                           (&camera->transform() == &c.mainCamera_Air->transform() ||
+                            camera->transform().isChildOf(c.mainCamera_Air->transform()));
+    if (!cinematic || !car.gameObject().activeInHierarchy()) {
+      hiddenFor_ = 0;
+      return;
+    }
+    // Just under the middle of the body: when that is behind a wall, the
+    // lower half of the car is (a low wall between a low camera and the car
+    // shows a roof sliding along its top).
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 toCar = car.transform().position() - glm::vec3(0, 0.2f, 0) - eye;
+    const float distance = glm::length(toCar);
+    const auto hit = distance > 0.5f ? engine::PhysicsWorld::of(engine.activeScene())
+                                           .raycast(eye, toCar / distance, distance - 0.3f, &car.body())
+                                     : std::nullopt;
+    if (!hit) {
+      hiddenFor_ = 0;
+      return;
+    }
+    hiddenFor_ += engine.time().unscaledDeltaTime();
+    if (hiddenFor_ > longest_) {
+      longest_ = hiddenFor_;
+      blocker_ = hit->collider->gameObject().name();
+    }
+  }
+  /// "the cinematic camera loses the car behind Piece4 for 1.2 s"; empty when it never does for long.
+  std::string fault() const {
+    if (longest_ <= kLongestHidden) return "";
+    return fmt::format("the cinematic camera loses the car behind {} for {:.1f} s", blocker_, longest_);
+  }
+
+private:
+  double hiddenFor_ = 0;
+  double longest_ = 0;
+  std::string blocker_;
+};
+
 }  // namespace
 
 bool LevelCheckResult::passed() const {
   return result == "completed" && stars == 3 && timeLeft > 0 && !ranOutOfTime && checkpointsMissed.empty() &&
-         endFault.empty() && endingFault.empty();
+         endFault.empty() && endingFault.empty() && cameraFault.empty();
 }
 
 std::string LevelCheckResult::line() const {
@@ -144,6 +193,7 @@ std::string LevelCheckResult::line() const {
   if (!checkpointsMissed.empty()) faults.push_back(fmt::format("missed {}", fmt::join(checkpointsMissed, ", ")));
   if (!endFault.empty()) faults.push_back(endFault);
   if (!endingFault.empty()) faults.push_back(endingFault);
+  if (!cameraFault.empty()) faults.push_back(cameraFault);
   const std::string verdict = passed() ? "ok" : fmt::format("FAILS: {}", fmt::join(faults, "; "));
   const std::string time = result == "completed" ? fmt::format("{:>5.1f} s", runTime) : "    - s";
   return fmt::format(
@@ -241,6 +291,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
   std::optional<std::vector<std::string>> checkpoints;  // the level's, once it is up
   std::set<std::string> checkpointsEntered;
   CarAtEnd carAtEnd;
+  CinematicSight sight;
   const double limit = run.totalTime + marginSeconds;
   while (!engine.quitRequested() && engine.time().unscaledTime() < limit) {
     engine.frame();
@@ -257,6 +308,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
           checkpoints->push_back(checkpoint->gameObject().name());
         }
       }
+      sight.frame(engine, *c, car);
       const FinishLineHandler* handler = car.gameObject().getComponent<FinishLineHandler>();
       const bool decided = c->level_complete_or_fail_event || (handler && handler->runDecided());
       // A checkpoint counts while it can still save the run; every entry
@@ -294,6 +346,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
     if (!checkpointsEntered.count(name)) out.checkpointsMissed.push_back(name);
   }
   if (out.result == "completed") out.endFault = describeEnd(carAtEnd);
+  out.cameraFault = sight.fault();
   if (out.vehicleName.empty()) out.vehicleName = "vehicle " + std::to_string(run.vehicle);
   return out;
 }
@@ -305,7 +358,7 @@ nlohmann::json toJson(const LevelCheckResult& r) {
           {"stars", r.stars},             {"runTime", r.runTime}, {"medal", static_cast<int>(r.medal)},
           {"checkpointsTotal", r.checkpointsTotal}, {"airTime", r.airTime}, {"falls", r.falls},
           {"ranOutOfTime", r.ranOutOfTime}, {"checkpointsMissed", r.checkpointsMissed}, {"endFault", r.endFault},
-          {"endingFault", r.endingFault}};
+          {"endingFault", r.endingFault}, {"cameraFault", r.cameraFault}};
 }
 
 LevelCheckResult fromJson(const LevelCheckRun& run, const nlohmann::json& j) {
@@ -324,6 +377,7 @@ LevelCheckResult fromJson(const LevelCheckRun& run, const nlohmann::json& j) {
   r.checkpointsMissed = j.at("checkpointsMissed").get<std::vector<std::string>>();
   r.endFault = j.at("endFault").get<std::string>();
   r.endingFault = j.at("endingFault").get<std::string>();
+  r.cameraFault = j.at("cameraFault").get<std::string>();
   return r;
 }
 

@@ -8,7 +8,9 @@
 // through its level-complete volume or with the car on its wheels, and never
 // with the car held by a fall volume (it would hang frozen in the air through
 // the finish shot), with the ending scene's passenger and taxi standing on
-// solid ground in the camera's view.
+// solid ground in the camera's view; and the cinematic camera of the
+// countdown, the stunt shots and the finish shot never loses the car behind
+// something solid for longer than half a second.
 //
 // Every level is driven with each of the seven vehicles, the nitrous video
 // watched (three charges) and the others declined. Each run gives its time
@@ -56,6 +58,9 @@ struct LevelCheckResult {
   std::string endFault;
   /// What the ending scene got wrong ("Female out of view"); empty when nothing.
   std::string endingFault;
+  /// How long the cinematic camera (countdown, stunt and finish shots) lost the car behind
+  /// something solid, when that was longer than a glimpse; empty when it never was.
+  std::string cameraFault;
 
   /// Finished with three stars and time left, through every checkpoint, on the road.
   bool passed() const;
