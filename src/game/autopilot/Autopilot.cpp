@@ -411,10 +411,11 @@ void Autopilot::drive() {
   if (now >= nextTrace_) {
     nextTrace_ = now + 0.5;
     const glm::vec3 at = car.transform().position();
-    spdlog::trace("Autopilot at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s, segment {}, heading {:.2f}, up {:.2f}, steer {:.2f}, "
-                  "throttle {:.1f}, brake {:.1f}{}",
-                  at.x, at.y, at.z, speed, segment_, heading, car.transform().up().y, steering, throttle, brake,
-                  airborne ? ", in the air" : "");
+    // The game time is what --screenshot --at takes: where the car is when.
+    spdlog::trace("Autopilot at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s, game time {:.1f} s, segment {}, heading {:.2f}, "
+                  "up {:.2f}, steer {:.2f}, throttle {:.1f}, brake {:.1f}{}",
+                  at.x, at.y, at.z, speed, engine_.time().time(), segment_, heading, car.transform().up().y, steering,
+                  throttle, brake, airborne ? ", in the air" : "");
   }
   // Told to fall once: past the first bend of the line, leave the road.
   if (options_.fallOffOnce && !fellOff_ && segment_ >= 2 && !airborne) steering = 1, throttle = 1, brake = 0;
