@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenes/levels/LevelLoader.h"
+#include "scenes/levels/RoadCentreline.h"
 
 namespace bench {
 namespace {
@@ -65,6 +66,21 @@ void useScaledLevels(int copies) {
   const std::filesystem::path root = scaledLevelAssets(copies);
   setenv("STUNT_DRIVE_ASSETS", root.c_str(), 1);
   current = copies;
+}
+
+LevelId longestLevel() {
+  const scenes::LevelSet set = scenes::LevelLoader::loadFolder(scenes::LevelLoader::defaultFolder());
+  LevelId longest;
+  float most = -1;
+  for (const scenes::LevelData& level : set.levels) {
+    float metres = 0;
+    for (const scenes::TrackRun& run : level.tracks) {
+      const std::vector<scenes::SegmentPath> paths = scenes::RoadCentreline::trace(run);
+      if (!paths.empty()) metres += paths.back().end.distance;
+    }
+    if (metres > most) most = metres, longest = {level.mode, level.number};
+  }
+  return longest;
 }
 
 }  // namespace bench

@@ -15,4 +15,13 @@ std::filesystem::path scaledLevelAssets(int copies);
 /// Points the level loader at scaledLevelAssets(copies).
 void useScaledLevels(int copies);
 
+/// A shipped level by mode and number.
+struct LevelId {
+  int mode = 0;
+  int number = 1;
+};
+
+/// The shipped level with the longest road (its tracks' centre lines end to end).
+LevelId longestLevel();
+
 }  // namespace bench

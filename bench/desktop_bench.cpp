@@ -8,6 +8,7 @@
 //
 //   BM_FirstGameplayFrame/1   level 1 as shipped
 //   BM_FirstGameplayFrame/10  ten times its pieces and volumes
+//   BM_FirstGameplayFrame/0   the shipped level with the longest road, as shipped
 //
 // Cost of a windowed frame while the bot drives Racing level 1 (engine
 // frame, 3D scene at full resolution, UI, finished on the GPU), with the
@@ -96,7 +97,10 @@ void drawFrame(engine::Engine& e, desktop::SceneRenderer& renderer) {
 
 void BM_FirstGameplayFrame(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
-  bench::useScaledLevels(static_cast<int>(state.range(0)));
+  // 0: the shipped level with the longest road, as shipped; else Racing 1 with that many copies.
+  const int copies = static_cast<int>(state.range(0));
+  bench::useScaledLevels(std::max(copies, 1));
+  const bench::LevelId level = copies == 0 ? bench::longestLevel() : bench::LevelId{0, 1};
   display();
   for (auto _ : state) {
     state.PauseTiming();
@@ -110,7 +114,7 @@ void BM_FirstGameplayFrame(benchmark::State& state) {
     drawFrame(*e, *renderer);  // the menu
     renderer->warmUp(e->service<engine::QualitySettings>().qualityLevel());
     for (int i = 0; i < 2; ++i) drawFrame(*e, *renderer);
-    scenes::startInLevel(*e, 0, 1, 3);
+    scenes::startInLevel(*e, level.mode, level.number, 3);
     state.ResumeTiming();
     drawFrame(*e, *renderer);
     state.PauseTiming();
@@ -122,7 +126,7 @@ void BM_FirstGameplayFrame(benchmark::State& state) {
 double slowest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // The slowest repetition is the one that counts: the first level of a run.
-BENCHMARK(BM_FirstGameplayFrame)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FirstGameplayFrame)->Arg(1)->Arg(10)->Arg(0)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->ComputeStatistics("max", slowest)->ReportAggregatesOnly(true);
 
 /// Frames timed per repetition: five seconds of driving.

@@ -7,6 +7,7 @@
 //
 //   BM_HeadlessLevelFrame/1    level 1 as shipped
 //   BM_HeadlessLevelFrame/100  the same with 100 times its pieces and volumes
+//   BM_HeadlessLongestLevelFrame  the same on the shipped level with the longest road
 //   BM_LoadShippedLevels       reading and checking every shipped level file, as
 //                              the menu and the gameplay scene do when they load
 
@@ -39,6 +40,26 @@ void BM_HeadlessLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLevelFrame)->Arg(1)->Arg(100)->Iterations(kFrames)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The same on the shipped level with the longest road, as shipped.
+void BM_HeadlessLongestLevelFrame(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  bench::useScaledLevels(1);
+  const bench::LevelId longest = bench::longestLevel();
+  bench::DrivingRun run(longest.mode, longest.number);
+  if (!run.warmUp()) {
+    state.SkipWithError("the car never started driving");
+    return;
+  }
+  for (auto _ : state) run.engine().frame();
+  state.counters["mode"] = longest.mode;
+  state.counters["level"] = longest.number;
+  state.counters["objects"] = static_cast<double>(run.engine().activeScene().objects().size());
+  state.counters["metres"] = run.distanceSinceStart();
+  if (const std::string why = run.notDriving(); !why.empty()) state.SkipWithError(why.c_str());
+}
+BENCHMARK(BM_HeadlessLongestLevelFrame)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadShippedLevels(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
