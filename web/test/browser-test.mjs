@@ -286,7 +286,7 @@ async function play(browser, url) {
   await screenshot(page, "driving-bot");
 
   // --- 5. The results screen --------------------------------------------------------
-  await waitForWidget(page, "NextButton", 150000);
+  await waitForWidget(page, "NextButton", 240000);  // the bot drives the level in about 75 s of game time
   await sleep(1500); // the stars and the coins count up
   await screenshot(page, "results");
   for (let waited = 0; !botLines.length && waited < 15000; waited += 100) await sleep(100);
