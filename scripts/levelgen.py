@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the long track levels (assets/levels/mode*_level11..15.json) from the
+"""Writes every shipped level (assets/levels/mode*_level1..15.json) from the
 section lists below. The track pieces are the game's own; this script only
 traces their centre line the way the game does, so that props standing beside
 the road (flame rings over it, crowd stands) land where the road is.
 
-    scripts/levelgen.py            # rewrites the files it owns
+    scripts/levelgen.py                           # rewrites them all, keeping their medal times and clocks
+    scripts/levelgen.py --open-times mode0_3      # that level with a 300 s clock and loose medals, to time it
+    scripts/levelgen.py --medals-from CHECK mode0_3   # its medals and clock from a --check-levels output
+    scripts/levelgen.py --measure mode0_3         # times it by itself with build/release/stunt-drive
 """
 import json
 import math
@@ -184,9 +187,10 @@ def build(spec):
         ys.append(tr.y)
         pieces.append(q)
     if spec["mode"] == 1 and abs(((tr.h + 180) % 360) - 180) > 0.01:
-        # The ending scene puts the taxi and the passenger down the road
-        # beyond the finish along +z.
-        print("%s: the finish heads %.0f degrees, not along +z" % (spec["name"], tr.h))
+        # The ending scene stands the taxi and the passenger 30 m past the
+        # completion volume along +z, which is on the road only when the
+        # finish runs that way or nearly (the level check tells).
+        print("%s: the finish heads %.0f degrees, not along +z: see that the level check passes its ending" % (spec["name"], tr.h))
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
     ext = max(max(xs) - min(xs), max(zs) - min(zs)) + 400
     # The fall volumes' top stays 6 m under the lowest road.
