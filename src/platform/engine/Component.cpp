@@ -58,6 +58,13 @@ void Component::cancelInvoke(std::string_view name) {
 }
 bool Component::isInvoking() const { return engine().scheduler().isInvoking(*this); }
 
+void Component::skipUpdatesUntilFramesDrawn() {
+  if (engine().framesDrawn() || (lacks_ & kLacksUpdate)) return;
+  // The update pass drops a component whose bit is set once its call returns.
+  lacks_ |= kLacksUpdate;
+  engine().waitingForDrawnFrames_.emplace_back(this);
+}
+
 void Component::destroy() {
   if (destroyQueued_) return;
   destroyQueued_ = true;
