@@ -160,8 +160,9 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
                    work * 1000.0, engine::process::millisecondsSinceStart());
     }
     newScene = false;
-    // Once the first frame is on screen, the 3D passes' shaders are compiled
-    // for the level to come.
+    // Once the first frame is on screen: the sound device opens, and the 3D
+    // passes' shaders are compiled for the level to come.
+    audio.start();
     if (!warmedUp) {
       renderer.warmUp(quality.qualityLevel());
       warmedUp = true;
