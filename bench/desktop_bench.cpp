@@ -259,7 +259,7 @@ void BM_DrivingFrameAdaptive(benchmark::State& state) {
                 << renderer.stats().drawCalls << '\n';
         }
       }
-      scale.frame(interval / 1000.0);
+      scale.frame(interval / 1000.0, renderer.stats().drawCalls > 0);
     }
     const double count = static_cast<double>(frames.size());
     state.counters["cpu_ms_a_frame"] = count > 0 ? (processCpuSeconds() - cpuStart) * 1000.0 / count : 0.0;
