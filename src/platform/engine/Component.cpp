@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -62,7 +63,11 @@ void Component::skipUpdatesUntilFramesDrawn() {
   if (engine().framesDrawn() || (lacks_ & kLacksUpdate)) return;
   // The update pass drops a component whose bit is set once its call returns.
   lacks_ |= kLacksUpdate;
-  engine().waitingForDrawnFrames_.emplace_back(this);
+  auto& waiting = engine().waitingForDrawnFrames_;
+  // A headless run may load scene after scene: the destroyed are dropped
+  // before the list grows.
+  if (waiting.size() == waiting.capacity()) std::erase_if(waiting, [](const Ref<Component>& r) { return !r.get(); });
+  waiting.emplace_back(this);
 }
 
 void Component::destroy() {
