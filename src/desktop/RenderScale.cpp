@@ -23,7 +23,6 @@ void RenderScale::setQuality(int qualityLevel) {
   scale_ = bounds_.ceiling;
   restart();
   fastWindows_ = 0;
-  steppedEarly_ = false;
 }
 
 void RenderScale::restart() {
@@ -37,22 +36,11 @@ void RenderScale::frame(double seconds, bool scene3D) {
   sum_ += seconds;
   longest_ = std::max(longest_, seconds);
   if (seconds > kBudget) ++late_;
-  ++count_;
-  if (late_ >= kLateFrames && count_ < kWindow && !steppedEarly_) {
-    // Frames are missing the budget now: one step at once. Too few frames
-    // to size a bigger step by; the whole window that follows does that.
-    restart();
-    fastWindows_ = 0;
-    steppedEarly_ = true;
-    scale_ = std::max(bounds_.floor, scale_ - kStepDown);
-    return;
-  }
-  if (count_ < kWindow) return;
+  if (++count_ < kWindow) return;
   const double mean = sum_ / static_cast<double>(count_);
   const bool slow = mean > kBudget * kSlowShare || late_ >= kLateFrames;
   const bool fast = mean < kBudget * kFastShare && longest_ < kBudget * kSlowShare;
   restart();
-  steppedEarly_ = false;
   if (slow) {
     fastWindows_ = 0;
     // The 3D pass costs about as the pixels drawn, the square of the scale:

@@ -4,11 +4,11 @@
 // sets the bounds: a ceiling the scale starts at and returns to, and a floor
 // it never goes below. Between them the scale follows the frame time, so
 // that a slow machine (two cores, a phone) keeps 30 frames a second:
-//   - down at once when a window of frames runs slow on average, by a step
-//     that grows with how far over the budget the window ran; or one step
-//     as soon as several frames of a window miss the 30 fps budget, without
-//     waiting for the window's end (a drive that starts heavier than the
-//     menu before it stutters for a few frames, not for half a second);
+//   - down at once when a window of frames runs slow on average, or when
+//     several of its frames miss the 30 fps budget, by a step that grows
+//     with how far over the budget the window ran (not before the window's
+//     end: a step in a level's first frames would allocate a near-full-size
+//     image while the level's memory peaks);
 //   - up one small step only after several windows in a row ran well inside
 //     the budget, so that the scale does not swing between two sizes
 //     (the gap between the two thresholds is the hysteresis);
@@ -70,7 +70,6 @@ private:
   double sum_ = 0.0;
   double longest_ = 0.0;
   std::size_t fastWindows_ = 0;
-  bool steppedEarly_ = false;  ///< stepped before a window's end; the next step waits for a whole window
 };
 
 }  // namespace desktop

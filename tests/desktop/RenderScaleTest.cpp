@@ -21,18 +21,17 @@ TEST(RenderScale, StepsDownByHowFarOverAndNeverBelowTheFloor) {
     double frameSeconds;
     float atMost, atLeast;
   };
-  // From full size, the frames of one window at each length (and of the
-  // early step late frames take).
+  // From full size, one window of frames at each length.
   const std::vector<Case> cases = {
-      {0.020, 1.0f, 1.0f},   // inside the budget: stays
-      {0.027, 0.9f, 0.9f},   // just over the slow share: one step
-      {0.060, 0.65f, 0.5f},  // far over: a step at once, then about the size that fits
-      {0.500, 0.5f, 0.5f},   // hopeless: the floor, no lower
+      {0.020, 1.0f, 1.0f},    // inside the budget: stays
+      {0.027, 0.9f, 0.9f},    // just over the slow share: one step
+      {0.060, 0.65f, 0.55f},  // far over: straight to about the size that fits
+      {0.500, 0.5f, 0.5f},    // hopeless: the floor, no lower
   };
   for (const Case& c : cases) {
     RenderScale s(3);
     ASSERT_FLOAT_EQ(s.scale(), 1.0f);
-    for (std::size_t i = 0; i < RenderScale::kWindow + RenderScale::kLateFrames; ++i) s.frame(c.frameSeconds);
+    run(s, c.frameSeconds, 1);
     EXPECT_LE(s.scale(), c.atMost + 1e-5f) << c.frameSeconds;
     EXPECT_GE(s.scale(), c.atLeast - 1e-5f) << c.frameSeconds;
   }
@@ -47,24 +46,11 @@ TEST(RenderScale, AFewLateFramesInAWindowStepDownThoughTheMeanIsFine) {
   EXPECT_NEAR(s.scale(), 0.9f, 1e-5f);
 }
 
-TEST(RenderScale, LateFramesStepDownAtOnceNotAtTheWindowsEnd) {
-  RenderScale s(3);
-  for (std::size_t i = 0; i + 1 < RenderScale::kLateFrames; ++i) s.frame(0.045);
-  EXPECT_FLOAT_EQ(s.scale(), 1.0f);
-  s.frame(0.045);
-  EXPECT_NEAR(s.scale(), 0.9f, 1e-5f) << "as soon as the window has its late frames";
-  // The next step waits for a whole window, sized by it.
-  for (std::size_t i = 0; i + 1 < RenderScale::kWindow; ++i) s.frame(0.045);
-  EXPECT_NEAR(s.scale(), 0.9f, 1e-5f);
-  s.frame(0.045);
-  EXPECT_LT(s.scale(), 0.8f);
-}
-
 TEST(RenderScale, FramesThatDrewNoSceneDoNotCount) {
   RenderScale s(3);
   for (int i = 0; i < 400; ++i) s.frame(0.2, false);  // a slow loading screen
   EXPECT_FLOAT_EQ(s.scale(), 1.0f);
-  run(s, 0.5, 2);
+  run(s, 0.5, 1);
   ASSERT_FLOAT_EQ(s.scale(), 0.5f);
   for (int i = 0; i < 2000; ++i) s.frame(0.005, false);  // a quick menu of UI alone
   EXPECT_FLOAT_EQ(s.scale(), 0.5f) << "the drive after it starts where the last one ended";
@@ -72,9 +58,7 @@ TEST(RenderScale, FramesThatDrewNoSceneDoNotCount) {
 
 TEST(RenderScale, ClimbsBackSlowlyAndOnlyWhenWellInsideTheBudget) {
   RenderScale s(3);
-  // The early step, then a window that takes it to the floor: windows
-  // start afresh after it.
-  for (std::size_t i = 0; i < RenderScale::kLateFrames + RenderScale::kWindow; ++i) s.frame(0.5);
+  run(s, 0.5, 1);
   ASSERT_FLOAT_EQ(s.scale(), 0.5f);
   run(s, 0.020, 20);  // between the thresholds: no swinging either way
   EXPECT_FLOAT_EQ(s.scale(), 0.5f);
