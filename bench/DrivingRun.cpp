@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "game/autopilot/Autopilot.h"
+#include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/engine/Engine.h"
@@ -50,6 +51,11 @@ bool DrivingRun::warmUp(double maxSeconds) {
     }
   }
   return false;
+}
+
+bool DrivingRun::driveOver() const {
+  GamePlayScript_Handler* handler = GamePlayScript_Handler::gph.get();
+  return !handler || handler->runDecided();
 }
 
 glm::vec3 DrivingRun::carPosition() const {

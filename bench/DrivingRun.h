@@ -31,6 +31,9 @@ public:
   /// Runs frames until the car is out and moving faster than a walk (at most
   /// `maxSeconds` of game); false when it never did.
   bool warmUp(double maxSeconds = 30.0);
+  /// True once the run is decided (the finish crossed, the clock run out):
+  /// what follows is the results, not driving.
+  bool driveOver() const;
   /// Where the car is now (the origin while there is none).
   glm::vec3 carPosition() const;
   /// Marks the start of a timed window.

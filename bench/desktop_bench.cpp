@@ -19,6 +19,18 @@
 //   BM_DrivingFrame/1         level 1 as shipped
 //   BM_DrivingFrame/100       with 100 times its pieces and volumes, beside the track
 //
+// A player's frame on a slow machine: the bot drives Racing level N with the
+// adaptive render scale on (as the game runs it; the scale starts at its
+// ceiling and has the first drawn second to settle), timing only the drive:
+// from the moment the car rolls until the finish or 30 s. Besides p50 / p99
+// it counts the frames over 33 ms a minute and the mean scale. Run under
+// `taskset -c 0,1` for the two-core goal. With STUNT_FRAME_TRACE=file each
+// timed frame's parts (engine, 3D, UI, finishing on the GPU, swap) are written
+// there as CSV, to find the frames that run late and why.
+//
+//   BM_DrivingFrameAdaptive/1    level 1
+//   BM_DrivingFrameAdaptive/10   level 10
+//
 // And the cost of the ghost car in a windowed frame: the bot drives Racing
 // level 1 a second time with the first run's ghost beside it; a whole frame
 // (engine, 3D, UI, finished on the GPU) is timed with the ghost (/1) and
@@ -26,10 +38,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -37,7 +53,9 @@
 
 #include "BenchLevels.h"
 #include "DrivingRun.h"
+#include "desktop/FrameStats.h"
 #include "desktop/ImGuiLayer.h"
+#include "desktop/RenderScale.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/ScreenEffectPainter.h"
 #include "desktop/UiRenderer.h"
@@ -173,6 +191,106 @@ void BM_DrivingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrivingFrame)->Arg(1)->Arg(100)->Iterations(kDrivingFrames)->Repetitions(3)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+
+/// CPU seconds the whole process has used, every thread (the software GL's
+/// too): on a shared machine a steadier measure of a frame's work than its
+/// wall time.
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+/// Frames timed at most per repetition of the adaptive bench: 30 s at 60 fps.
+constexpr int kAdaptiveFrames = 1800;
+
+void BM_DrivingFrameAdaptive(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  unsetenv("STUNT_DRIVE_ASSETS");
+  Display& d = display();
+  const int level = static_cast<int>(state.range(0));
+  std::ofstream trace;
+  if (const char* path = std::getenv("STUNT_FRAME_TRACE")) {
+    trace.open(path, std::ios::app);
+    trace << "level,frame,engine_ms,scene_ms,ui_ms,finish_ms,swap_ms,frame_ms,scale,draws\n";
+  }
+  for (auto _ : state) {
+    bench::DrivingRun run(0, level);
+    run.engine().setFramesDrawn(true);
+    const int quality = run.engine().service<engine::QualitySettings>().qualityLevel();
+    desktop::SceneRenderer renderer;
+    renderer.warmUp(quality);
+    if (!run.warmUp()) {
+      state.SkipWithError("the car never started driving");
+      return;
+    }
+    desktop::RenderScale scale(quality);
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration t) { return std::chrono::duration<double, std::milli>(t).count(); };
+    auto previous = Clock::now();
+    std::vector<double> frames;
+    frames.reserve(kAdaptiveFrames);
+    double scaleSum = 0.0;
+    double cpuStart = 0.0;
+    for (int i = -60; i < kAdaptiveFrames && !run.driveOver(); ++i) {
+      if (i == 0) {
+        run.markStart();
+        cpuStart = processCpuSeconds();
+      }
+      const auto t0 = Clock::now();
+      run.engine().frame();
+      const auto t1 = Clock::now();
+      renderer.render(run.engine(), kScreen, scale.scale());
+      const auto t2 = Clock::now();
+      d.imgui->begin();
+      d.effects.draw(d.imgui->background(), run.engine(), glm::vec2(kScreen));
+      d.ui->draw(d.imgui->background(), run.engine(), glm::vec2(kScreen), {});
+      d.imgui->end();
+      const auto t3 = Clock::now();
+      glFinish();
+      const auto t4 = Clock::now();
+      d.window->swap();
+      const auto t5 = Clock::now();
+      const double interval = ms(t5 - previous);
+      previous = t5;
+      if (i >= 0) {
+        frames.push_back(interval);
+        scaleSum += scale.scale();
+        if (trace.is_open()) {
+          trace << level << ',' << i << ',' << ms(t1 - t0) << ',' << ms(t2 - t1) << ',' << ms(t3 - t2) << ','
+                << ms(t4 - t3) << ',' << ms(t5 - t4) << ',' << interval << ',' << scale.scale() << ','
+                << renderer.stats().drawCalls << '\n';
+        }
+      }
+      scale.frame(interval / 1000.0, renderer.stats().drawCalls > 0);
+    }
+    const double count = static_cast<double>(frames.size());
+    state.counters["cpu_ms_a_frame"] = count > 0 ? (processCpuSeconds() - cpuStart) * 1000.0 / count : 0.0;
+    const auto late = std::count_if(frames.begin(), frames.end(),
+                                    [](double f) { return f > desktop::FrameStats::kLateMs; });
+    double total = 0.0;
+    for (double f : frames) total += f;
+    state.SetIterationTime(total / 1000.0);
+    state.counters["p50_ms"] = desktop::FrameStats::percentile(frames, 50);
+    state.counters["p99_ms"] = desktop::FrameStats::percentile(frames, 99);
+    state.counters["late_a_minute"] = total > 0 ? static_cast<double>(late) * 60000.0 / total : 0.0;
+    state.counters["mean_scale"] = count > 0 ? scaleSum / count : 0.0;
+    state.counters["frames"] = count;
+    state.counters["metres"] = run.distanceSinceStart();
+    // The drive must be long enough to count late frames by the minute.
+    if (count < 600) {
+      state.SkipWithError("the drive ended after fewer than 600 timed frames");
+      return;
+    }
+    if (const std::string why = run.notDriving(); !why.empty()) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+  }
+}
+BENCHMARK(BM_DrivingFrameAdaptive)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(3)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(false);
 
 void BM_WindowedFrameGhost(benchmark::State& state) {
   engine::log::initConsoleOnly("off");

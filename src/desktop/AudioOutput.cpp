@@ -44,7 +44,11 @@ bool soundDeviceMayExist() {
 
 }  // namespace
 
-AudioOutput::AudioOutput() {
+AudioOutput::AudioOutput() = default;
+
+void AudioOutput::start() {
+  if (started_) return;
+  started_ = true;
   if (!soundDeviceMayExist()) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (openDevice()) {

@@ -2,7 +2,9 @@
 // The sound card: an SDL audio device fed from the main thread once a frame
 // with the mix of the engine's voices, kept a few frames ahead. When no
 // device opens (no sound card, no server), it falls back to SDL's "dummy"
-// driver with one log line, so the game runs the same.
+// driver with one log line, so the game runs the same. The device is opened
+// by start(), once the first frame is on screen: a sound server can take
+// tens of milliseconds to answer, and nothing plays before that frame.
 
 #include <cstdint>
 #include <string>
@@ -28,7 +30,10 @@ public:
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
-  /// After each engine frame: mixes the voices and tops up the queue.
+  /// Opens the device (once; later calls do nothing).
+  void start();
+  /// After each engine frame: mixes the voices and tops up the queue (and
+  /// only makes the clips while the device is not open yet).
   void pump(engine::Engine& engine);
   /// Starts synthesising the clips of the scene's audio sources, so that
   /// they are ready when they first play.
@@ -41,6 +46,7 @@ public:
 private:
   bool openDevice();
 
+  bool started_ = false;
   std::uint32_t device_ = 0;
   std::string driver_;
   SoundBank bank_;

@@ -159,9 +159,11 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
       spdlog::info("First frame of scene '{}': {:.1f} ms of work, shown {:.0f} ms after start", lastScene->name(),
                    work * 1000.0, engine::process::millisecondsSinceStart());
     }
+    const bool firstOfScene = newScene;
     newScene = false;
-    // Once the first frame is on screen, the 3D passes' shaders are compiled
-    // for the level to come.
+    // Once the first frame is on screen: the sound device opens, and the 3D
+    // passes' shaders are compiled for the level to come.
+    audio.start();
     if (!warmedUp) {
       renderer.warmUp(quality.qualityLevel());
       warmedUp = true;
@@ -172,7 +174,7 @@ int runWindowed(engine::Engine& engine, DesktopSession& session, const WindowOpt
     lastInterval = seconds(now - previous);
     previous = now;
     stats.add(lastInterval, work);
-    renderScale.frame(lastInterval);
+    renderScale.frame(lastInterval, renderer.stats().drawCalls > 0 && !firstOfScene);
     scaleSum += renderScale.scale();
     scaleLow = std::min(scaleLow, renderScale.scale());
     if (engine.quitRequested()) quit = true;

@@ -30,8 +30,8 @@ void RenderScale::restart() {
   sum_ = longest_ = 0.0;
 }
 
-void RenderScale::frame(double seconds) {
-  if (!dynamic_) return;
+void RenderScale::frame(double seconds, bool scene3D) {
+  if (!dynamic_ || !scene3D) return;
   seconds = std::max(seconds, 0.0);
   sum_ += seconds;
   longest_ = std::max(longest_, seconds);

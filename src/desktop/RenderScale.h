@@ -6,10 +6,15 @@
 // that a slow machine (two cores, a phone) keeps 30 frames a second:
 //   - down at once when a window of frames runs slow on average, or when
 //     several of its frames miss the 30 fps budget, by a step that grows
-//     with how far over the budget the window ran;
+//     with how far over the budget the window ran (not before the window's
+//     end: a step in a level's first frames would allocate a near-full-size
+//     image while the level's memory peaks);
 //   - up one small step only after several windows in a row ran well inside
 //     the budget, so that the scale does not swing between two sizes
-//     (the gap between the two thresholds is the hysteresis).
+//     (the gap between the two thresholds is the hysteresis);
+//   - only frames that drew the 3D scene count: a loading screen or a menu
+//     of UI alone says nothing of what the scene costs, and must not raise
+//     the scale the next drive then has to bring down again.
 // A screenshot run keeps the ceiling, so its image does not depend on how
 // busy the machine was.
 
@@ -46,8 +51,10 @@ public:
 
   /// A new quality level moves the bounds (and the scale to the ceiling).
   void setQuality(int qualityLevel);
-  /// One frame's length in seconds, from the previous frame to this one.
-  void frame(double seconds);
+  /// One frame's length in seconds, from the previous frame to this one;
+  /// `scene3D` false for a frame whose 3D the scale did not shape (none
+  /// drawn, or a new scene's first), which is left out.
+  void frame(double seconds, bool scene3D = true);
   float scale() const { return scale_; }
   const Bounds& bounds() const { return bounds_; }
 

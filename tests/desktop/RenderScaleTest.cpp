@@ -46,6 +46,16 @@ TEST(RenderScale, AFewLateFramesInAWindowStepDownThoughTheMeanIsFine) {
   EXPECT_NEAR(s.scale(), 0.9f, 1e-5f);
 }
 
+TEST(RenderScale, FramesThatDrewNoSceneDoNotCount) {
+  RenderScale s(3);
+  for (int i = 0; i < 400; ++i) s.frame(0.2, false);  // a slow loading screen
+  EXPECT_FLOAT_EQ(s.scale(), 1.0f);
+  run(s, 0.5, 1);
+  ASSERT_FLOAT_EQ(s.scale(), 0.5f);
+  for (int i = 0; i < 2000; ++i) s.frame(0.005, false);  // a quick menu of UI alone
+  EXPECT_FLOAT_EQ(s.scale(), 0.5f) << "the drive after it starts where the last one ended";
+}
+
 TEST(RenderScale, ClimbsBackSlowlyAndOnlyWhenWellInsideTheBudget) {
   RenderScale s(3);
   run(s, 0.5, 1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -57,6 +58,17 @@ void Component::cancelInvoke(std::string_view name) {
   if (!name.empty()) engine().scheduler().cancelInvokes(*this, name);
 }
 bool Component::isInvoking() const { return engine().scheduler().isInvoking(*this); }
+
+void Component::skipUpdatesUntilFramesDrawn() {
+  if (engine().framesDrawn() || (lacks_ & kLacksUpdate)) return;
+  // The update pass drops a component whose bit is set once its call returns.
+  lacks_ |= kLacksUpdate;
+  auto& waiting = engine().waitingForDrawnFrames_;
+  // A headless run may load scene after scene: the destroyed are dropped
+  // before the list grows.
+  if (waiting.size() == waiting.capacity()) std::erase_if(waiting, [](const Ref<Component>& r) { return !r.get(); });
+  waiting.emplace_back(this);
+}
 
 void Component::destroy() {
   if (destroyQueued_) return;

@@ -81,6 +81,12 @@ public:
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
 
+protected:
+  /// Called from update(): leaves the update pass until the engine starts
+  /// drawing frames (Engine::setFramesDrawn), for work that only shapes the
+  /// picture. A run that never draws never calls update() again.
+  void skipUpdatesUntilFramesDrawn();
+
 private:
   friend class GameObject;
   friend class Engine;

@@ -115,6 +115,25 @@ void Engine::compactPasses() {
   }
 }
 
+void Engine::setFramesDrawn(bool drawn) {
+  if (drawn == framesDrawn_) return;
+  framesDrawn_ = drawn;
+  if (!drawn) return;
+  std::vector<Component*>& updates = passes_[kUpdatePass].items;
+  for (const Ref<Component>& ref : waitingForDrawnFrames_) {
+    Component* c = ref.get();
+    if (!c) continue;
+    c->lacks_ &= ~Component::kLacksUpdate;
+    const std::size_t i = c->passIndex_[kUpdatePass];
+    const bool listed = i < updates.size() && updates[i] == c;
+    if (c->live_ && !listed) {
+      c->passIndex_[kUpdatePass] = updates.size();
+      updates.push_back(c);
+    }
+  }
+  waitingForDrawnFrames_.clear();
+}
+
 void Engine::releaseAwakes() {
   // By index: waking components may create more, which wake in this loop too.
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {

@@ -143,7 +143,9 @@ public:
   /// screenshot). Off by default: headless runs and tests draw nothing, and
   /// purely visual work may be left out (see Animation::Culling).
   bool framesDrawn() const { return framesDrawn_; }
-  void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+  /// Turning it on brings back the components that skipped their updates
+  /// while nothing was drawn (Component::skipUpdatesUntilFramesDrawn).
+  void setFramesDrawn(bool drawn);
   bool quitRequested() const { return quit_ || device_->quitRequested(); }
   FramePhase phase() const { return phase_; }
 
@@ -233,6 +235,7 @@ private:
   PassList passes_[kPassCount];
   std::vector<Ref<Component>> unstarted_;
   std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> waitingForDrawnFrames_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   int awakeHold_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/engine/render/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -36,12 +37,13 @@ const Animation::State* Animation::find(std::string_view name) const {
 }
 
 bool Animation::play(std::string_view name) {
+  catchUp();
   State* target = find(name);
   if (!target) {
     spdlog::warn("Animation on '{}': no clip named '{}'", gameObject().name(), name);
     return false;
   }
-  for (auto& s : states_) s->playing = false;
+  for (auto& s : states_) s->playing = s->poseUnwritten = false;
   target->playing = true;
   target->time = target->speed < 0.0f ? target->clip->length : 0.0f;
   apply(*target);
@@ -51,32 +53,45 @@ bool Animation::play(std::string_view name) {
 bool Animation::play() { return !states_.empty() && play(states_.front()->clip->name); }
 
 void Animation::stop() {
+  catchUp();
   for (auto& s : states_) s->playing = false;
 }
 
 void Animation::stop(std::string_view name) {
+  catchUp();
   if (State* s = find(name)) s->playing = false;
+}
+
+bool Animation::playingNow(const State& s) const {
+  if (!s.playing) return false;
+  const AnimationClip& clip = *s.clip;
+  if (!behind_ || (clip.length > 0.0f && clip.wrap != AnimationClip::Wrap::Once)) return true;
+  // A clip that plays once may have reached its end since the clocks stood still.
+  const float t = s.time + static_cast<float>(engine().time().time() - clocksAt_) * s.speed;
+  return s.speed >= 0.0f ? t < clip.length : t > 0.0f;
 }
 
 bool Animation::isPlaying() const {
   for (const auto& s : states_) {
-    if (s->playing) return true;
+    if (playingNow(*s)) return true;
   }
   return false;
 }
 
 bool Animation::isPlaying(std::string_view name) const {
   const State* s = find(name);
-  return s && s->playing;
+  return s && playingNow(*s);
 }
 
 Animation::State& Animation::operator[](std::string_view name) {
+  catchUp();
   State* s = find(name);
   if (!s) throw std::out_of_range("Animation on '" + gameObject().name() + "': no clip named '" + std::string(name) + "'");
   return *s;
 }
 
 bool Animation::setSpeed(std::string_view name, float speed) {
+  catchUp();
   State* s = find(name);
   if (!s) {
     spdlog::warn("Animation on '{}': no clip named '{}'", gameObject().name(), name);
@@ -91,10 +106,37 @@ void Animation::start() {
 }
 
 void Animation::update() {
-  const float dt = engine().time().deltaTime();
+  if (behind_) {
+    // Frames are drawn again: the clocks jump to now, then tick as before.
+    const float dt = static_cast<float>(engine().time().time() - clocksAt_);
+    behind_ = false;
+    advance(std::max(dt, 0.0f), true);
+    return;
+  }
+  const bool unseen = culling == Culling::WhenDrawn && !engine().framesDrawn();
+  advance(engine().time().deltaTime(), !unseen);
+  if (unseen) {
+    behind_ = true;
+    clocksAt_ = engine().time().time();
+    skipUpdatesUntilFramesDrawn();
+  }
+}
+
+void Animation::catchUp() {
+  if (!behind_) return;
+  const double now = engine().time().time();
+  const float dt = static_cast<float>(now - clocksAt_);
+  clocksAt_ = now;
+  if (dt > 0.0f) advance(dt, false);
+}
+
+void Animation::advance(float dt, bool pose) {
   for (auto& sp : states_) {
     State& s = *sp;
-    if (!s.playing) continue;
+    if (!s.playing) {
+      if (pose && s.poseUnwritten) apply(s);
+      continue;
+    }
     const float length = s.clip->length;
     s.time += dt * s.speed;
     const bool loops = length > 0.0f && s.clip->wrap != AnimationClip::Wrap::Once;
@@ -120,12 +162,20 @@ void Animation::update() {
       s.time = std::fmod(s.time, 2.0f * length);
       if (s.time < 0.0f) s.time += 2.0f * length;
     }
-    apply(s);
+    if (pose) {
+      apply(s);
+    } else if (!s.playing) {
+      s.poseUnwritten = true;
+    }
   }
 }
 
-void Animation::apply(const State& s) {
-  if (culling == Culling::WhenDrawn && !engine().framesDrawn()) return;
+void Animation::apply(State& s) {
+  if (culling == Culling::WhenDrawn && !engine().framesDrawn()) {
+    if (!s.playing) s.poseUnwritten = true;
+    return;
+  }
+  s.poseUnwritten = false;
   const AnimationClip& clip = *s.clip;
   float t = s.time;
   // Ping-pong keeps time in 0..2*length; the second half plays backwards.

@@ -24,6 +24,7 @@ public:
     float speed = 1.0f;  ///< negative plays backwards
     float time = 0.0f;   ///< seconds into the clip
     bool playing = false;
+    bool poseUnwritten = false;  ///< ended while its pose was not written: written when next drawn
   };
 
   /// When the pose is written to the object.
@@ -32,7 +33,11 @@ public:
     WhenDrawn,  ///< only while the engine draws frames: a purely visual motion
                 ///< (a spinning pickup) that headless runs need not pay for
   };
-  /// The clips' clocks run either way, so the pose is the same whenever it is drawn.
+  /// The clips' clocks run either way, so the pose is the same whenever it is
+  /// drawn. While no frame is drawn a WhenDrawn animation costs nothing a
+  /// frame: it leaves the update pass, and its clocks are worked out from
+  /// the game time when they are next read (through this class's calls) or
+  /// frames start being drawn.
   Culling culling = Culling::Always;
 
   /// Plays the first clip at start().
@@ -65,7 +70,19 @@ private:
   State* find(std::string_view name);
   const State* find(std::string_view name) const;
   /// Writes the clip's pose at its time, unless culled.
-  void apply(const State& s);
+  void apply(State& s);
+  /// Moves the playing clips' clocks on by `dt` seconds of game time, and
+  /// writes each one's pose when `pose` (a clip that ends shows its end).
+  void advance(float dt, bool pose);
+  /// Whether the clip plays at this moment, the clocks brought up to it.
+  bool playingNow(const State& s) const;
+  /// Brings the clocks of an animation that skips its updates up to now.
+  void catchUp();
+
+  /// Set while the clocks stand still between updates (no frame drawn): the
+  /// game time they were last brought up to.
+  bool behind_ = false;
+  double clocksAt_ = 0.0;
 
   // unique_ptr keeps a State& from operator[] valid when clips are added.
   std::vector<std::unique_ptr<State>> states_;

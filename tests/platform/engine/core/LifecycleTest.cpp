@@ -251,3 +251,35 @@ TEST_F(Lifecycle, ComponentMadeLiveDuringUpdateStartsInTheNextFrame) {
   const std::vector<std::string> expected{"n.start", "m.start", "n.update", "m.update", "n.lateUpdate", "m.lateUpdate"};
   EXPECT_EQ(without(g_calls, ".fixedUpdate"), expected);
 }
+
+namespace {
+
+struct LookOnly : Component {
+  int updates = 0;
+  void update() override {
+    ++updates;
+    skipUpdatesUntilFramesDrawn();
+  }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, UpdatesSkippedUntilFramesAreDrawnComeBackThenAndAfterAReEnable) {
+  GameObject& go = object("Spinner");
+  auto& look = go.addComponent<LookOnly>();
+  frames(5);
+  ASSERT_EQ(look.updates, 1);  // the first update asked to be left out
+  // Disabled and enabled again while nothing is drawn: still left out.
+  look.setEnabled(false);
+  look.setEnabled(true);
+  frames(5);
+  EXPECT_EQ(look.updates, 1);
+
+  engine().setFramesDrawn(true);
+  frames(3);
+  EXPECT_EQ(look.updates, 4);  // drawn frames: it asks again, in vain
+  look.setEnabled(false);
+  look.setEnabled(true);
+  frames(2);
+  EXPECT_EQ(look.updates, 6);  // listed once, not twice
+}

@@ -71,12 +71,29 @@ TEST_F(Render, AVisualOnlyAnimationMovesNothingUntilFramesAreDrawnAndThenIsInSte
   run(0.5);
   EXPECT_NEAR(height(shown), 1.0f, 0.05f);
   EXPECT_FLOAT_EQ(height(culled), -1.0f);
-  EXPECT_FLOAT_EQ(culled["Door_Open"].time, shown["Door_Open"].time);
+  // Headless its clock is worked out when read, not ticked: the same time
+  // but for rounding.
+  EXPECT_NEAR(culled["Door_Open"].time, shown["Door_Open"].time, 1e-5f);
 
   engine().setFramesDrawn(true);
   run(0.7);
   EXPECT_NEAR(height(shown), 1.6f, 0.05f);
-  EXPECT_FLOAT_EQ(height(culled), height(shown));
+  EXPECT_NEAR(height(culled), height(shown), 1e-4f);
+}
+
+TEST_F(Render, AVisualOnlyClipThatPlaysOnceEndsOnTimeWhileNothingIsDrawn) {
+  Animation& culled = door(AnimationClip::Wrap::Once);
+  culled.culling = Animation::Culling::WhenDrawn;
+  culled.play();
+  run(0.5);
+  EXPECT_TRUE(culled.isPlaying());
+  run(0.6);
+  EXPECT_FALSE(culled.isPlaying("Door_Open"));
+  EXPECT_FLOAT_EQ(culled["Door_Open"].time, 1.0f);
+  // Drawn from now on, it shows the pose it ended in.
+  engine().setFramesDrawn(true);
+  frames(1);
+  EXPECT_FLOAT_EQ(height(culled), 2.0f);
 }
 
 TEST_F(Render, UnknownAnimationNameIsRefusedWithAWarning) {
