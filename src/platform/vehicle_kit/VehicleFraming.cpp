@@ -42,4 +42,15 @@ float framingScale(const engine::Transform& car) {
   return std::clamp(look / kReferenceLook, 0.8f, 1.6f);
 }
 
+float wheelsBottom(const engine::Transform& car) {
+  float lowest = 0.0f;
+  bool any = false;
+  for (const Wheel* w : car.gameObject().getComponentsInChildren<Wheel>(true)) {
+    const float y = car.inverseTransformPoint(w->transform().position()).y - w->radius;
+    lowest = any ? std::min(lowest, y) : y;
+    any = true;
+  }
+  return lowest;
+}
+
 }  // namespace vehicle
