@@ -21,6 +21,7 @@
 #include "desktop/ParticleRenderer.h"
 #include "desktop/RenderBounds.h"
 #include "desktop/TextureCache.h"
+#include "desktop/TyreMarkPainter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -288,6 +289,7 @@ SceneRenderer::SceneRenderer()
       meshes_(std::make_unique<MeshCache>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
+      tyreMarks_(std::make_unique<TyreMarkPainter>()),
       bounds_(std::make_unique<RenderBounds>()),
       shadowInstances_(std::make_unique<InstanceBuffer>()),
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
@@ -528,6 +530,15 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  {
+    TyreMarkPainter::View tv;
+    tv.viewProjection = f.viewProjection;
+    tv.cameraPosition = f.cameraPosition;
+    tv.fog = settings.fog;
+    tv.fogColor = rgb(settings.fogColor);
+    tv.fogDensity = settings.fogDensity;
+    stats_.drawCalls += tyreMarks_->render(engine, tv);
+  }
   drawMeshes(engine, f, true);
   drawGhost(engine, f);
 

@@ -8,7 +8,8 @@
 // settings' cover, every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
 // soft-edged shadows from that light (a cheaper map at the low quality
-// levels 0 and 1), exponential squared fog, then the particle systems;
+// levels 0 and 1), exponential squared fog, the tyre marks on the ground,
+// then the particle systems;
 // bright colours roll off towards white rather than clip. Only what can show is drawn: a
 // mesh whose box lies outside the camera's view (or, for the shadow pass,
 // outside the shadow map's box) costs no draw. Needs a current GL context.
@@ -37,6 +38,7 @@ class GpuMesh;
 class MeshCache;
 class TextureCache;
 class ParticleRenderer;
+class TyreMarkPainter;
 class RenderBounds;
 class InstanceBuffer;
 
@@ -93,6 +95,7 @@ private:
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
+  std::unique_ptr<TyreMarkPainter> tyreMarks_;
   std::unique_ptr<RenderBounds> bounds_;
   FoundComponents<engine::Camera> cameras_;
   FoundComponents<engine::Light> lights_;
