@@ -57,6 +57,7 @@ uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vMeshUv;
 out vec3 vColor;
 out float vPaint;
 out vec4 vShadow;
@@ -65,6 +66,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
+  vMeshUv = aUv;
   vColor = aColor;
   vPaint = aPaint;
   vShadow = uShadowMatrix * world;
@@ -76,10 +78,14 @@ constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vMeshUv;
 in vec3 vColor;
 in float vPaint;
 in vec4 vShadow;
 uniform sampler2D uTexture;
+uniform sampler2D uBlendTexture;
+uniform int uBlend;
+uniform float uBlendScale;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
 uniform int uShadowTaps;
@@ -95,6 +101,8 @@ uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uClearCoat;
+uniform float uEmission;
 out vec4 outColor;
 
 float shadowAt(vec3 n) {
@@ -130,7 +138,12 @@ float shadowAt(vec3 n) {
 void main() {
   vec3 n = normalize(vNormal);
   vec4 paint = uColor * texture(uTexture, vUv);
-  vec3 base = mix(vColor, paint.rgb * vColor, vPaint);
+  // Where the vertices ask for their own colour, a second surface shows
+  // through it (a terrain's rock on its slopes, under its caps); it does
+  // not drift with the main texture's offset (a moving sea).
+  vec3 own = vColor;
+  if (uBlend != 0 && vPaint < 0.999) own *= texture(uBlendTexture, vMeshUv * uBlendScale).rgb;
+  vec3 base = mix(own, paint.rgb * vColor, vPaint);
   float alpha = mix(1.0, paint.a, vPaint);
 #ifdef CUTOUT
   // Only cut-out materials discard: a shader that can discard loses the
@@ -141,7 +154,20 @@ void main() {
   vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   // A face turned from the sun is in its own shadow: no lookup needed.
-  vec3 color = base * (ambient + uLightColor * (diffuse > 0.0 ? diffuse * shadowAt(n) : 0.0));
+  float sun = diffuse > 0.0 ? shadowAt(n) : 0.0;
+  vec3 color = base * (ambient + uLightColor * (diffuse * sun));
+  if (uClearCoat > 0.0) {
+    // The lacquer: a tight highlight of the sun (powers by squaring, cheap
+    // on a software GL) and the sky's light at grazing angles.
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float spec = max(dot(n, normalize(toEye - uLightDirection)), 0.0);
+    spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;
+    float grazing = 1.0 - max(dot(n, toEye), 0.0);
+    float g2 = grazing * grazing;
+    color += uClearCoat * (uLightColor * (spec * sun * 0.8) + uAmbientSky * (g2 * g2 * grazing * 0.6));
+  }
+  // A lamp shows its own colour in sun and shadow alike.
+  color = mix(color, base, uEmission);
   if (uFog != 0) {
     float d = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(uFogColor, color, exp(-d * d));
@@ -353,9 +379,14 @@ void SceneRenderer::warmUp(int quality) {
   glBindTexture(GL_TEXTURE_2D, shadowSize_ > 0 ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
+  // A terrain's second surface is sampled from a third unit at the usual quality.
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, texture);
   const auto drawLit = [&](const GlProgram& program) {
     program.use();
     program.set("uTexture", 0);
+    program.set("uBlendTexture", 2);
+    program.set("uBlend", quality >= 2 ? 1 : 0);
     program.set("uShadowMap", 1);
     program.set("uShadows", shadowSize_ > 0 ? 1 : 0);
     program.set("uViewProjection", identity);
@@ -488,6 +519,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     if (!r->isActiveAndEnabled()) continue;
     f.drawables.push_back({r, &bounds_->of(*r, meshes_->get(r->mesh).bounds())});
     if (r->material) textures.push_back(&r->material->mainTexture);
+    if (r->material && r->material->blendTexture) textures.push_back(&r->material->blendTexture);
   }
   bounds_->endFrame();
   if (settings.skybox) {
@@ -660,12 +692,15 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
   program.set("uFogDensity", std::max(settings.fogDensity, 0.0f));
   program.set("uTexture", 0);
   program.set("uShadowMap", 1);
+  program.set("uBlendTexture", 2);
+  program.set("uBlend", 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
+  const int quality = engine.service<engine::QualitySettings>().qualityLevel();
   struct Item {
     float order;
     const Frame::Drawable* drawable;
@@ -726,7 +761,12 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
   InstanceBuffer& instances = transparent ? *clearInstances_ : *opaqueInstances_;
   instances.upload(records);
 
-  static const engine::Material kDefault{"Default", engine::Color(0.7f, 0.7f, 0.7f, 1.0f), nullptr, {0, 0}, {1, 1}};
+  static const engine::Material kDefault = [] {
+    engine::Material m;
+    m.name = "Default";
+    m.color = engine::Color(0.7f, 0.7f, 0.7f, 1.0f);
+    return m;
+  }();
   const GlProgram* current = nullptr;
   std::size_t first = 0;
   for (const Group& g : groups) {
@@ -737,8 +777,20 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     }
     const engine::Material& m = g.material ? *g.material : kDefault;
     program.set("uColor", m.color.toVec4());
+    program.set("uClearCoat", std::clamp(m.clearCoat, 0.0f, 1.0f));
+    program.set("uEmission", std::clamp(m.emission, 0.0f, 1.0f));
     program.set("uUvScale", m.mainTextureScale);
     program.set("uUvOffset", m.mainTextureOffset);
+    // The second surface is a look of the usual quality; the low levels
+    // keep the plain colour and one texture lookup a pixel.
+    const bool blend = m.blendTexture && quality >= 2;
+    program.set("uBlend", blend ? 1 : 0);
+    if (blend) {
+      program.set("uBlendScale", m.blendTextureScale);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, textures_->get(m.blendTexture));
+      glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
     const GpuMesh& mesh = *g.items.front().mesh;
     mesh.drawInstanced(instances, first, g.items.size());
@@ -759,6 +811,8 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
       lit_->set("uModel", part.model);
       lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(part.model))));
       lit_->set("uColor", opaque ? (m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)) : GhostPainter::kTint);
+      lit_->set("uClearCoat", opaque && m ? std::clamp(m->clearCoat, 0.0f, 1.0f) : 0.0f);
+      lit_->set("uEmission", opaque && m ? std::clamp(m->emission, 0.0f, 1.0f) : 0.0f);
       lit_->set("uUvScale", opaque && m ? m->mainTextureScale : glm::vec2(1.0f));
       lit_->set("uUvOffset", opaque && m ? m->mainTextureOffset : glm::vec2(0.0f));
       glBindTexture(GL_TEXTURE_2D, textures_->get(opaque && m ? m->mainTexture : nullptr));

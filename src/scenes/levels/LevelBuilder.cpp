@@ -122,6 +122,14 @@ void addTerrain(engine::Scene& scene, GameObject& parent, const LevelData& level
   const TerrainShape shape(level, theme, ground.place.position.y);
   // The tiles' texture coordinates count repeats already.
   auto material = surfaceMaterial("Terrain", ground.color, ground.texture, {1, 1});
+  // Slopes and caps show rock, tinted by the colours the terrain gives them.
+  auto rock = std::make_shared<engine::Texture>();
+  rock->name = "TerrainRock";
+  rock->pattern = "rock";
+  rock->colorA = Color::white();
+  rock->colorB = Color(0.62f, 0.62f, 0.62f, 1.0f);
+  material->blendTexture = rock;
+  material->blendTextureScale = 0.45f;
   const auto tiles = TerrainMesh::build(shape);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     GameObject& tile = scene.createObject("TerrainTile" + std::to_string(i), terrain);
