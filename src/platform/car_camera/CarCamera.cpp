@@ -84,6 +84,7 @@ void CarCamera::lateUpdate() {
   if (car != lastTarget_) {
     scale_ = vehicle::framingScale(*car);
     wheelsBottom_ = vehicle::wheelsBottom(*car);
+    halfTrack_ = vehicle::wheelsHalfTrack(*car);
   }
   const bool cut = !measure(*car, dt, snapPending_ || car != lastTarget_);
   snapPending_ = false;
@@ -246,11 +247,13 @@ bool CarCamera::armClear(const engine::Transform& car, glm::vec3 at) const {
 bool CarCamera::seesCar(const engine::Transform& car, glm::vec3 at) const {
   const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
   const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
-  // Its tyres, a hand above the road (a kerb may hide less than that), its
+  // Its tyres on both sides, a hand above the road (a kerb may hide less than that), its
   // origin and the pivot over its roof: a low wall that leaves only the body
   // over the wheels in view hides half the car.
-  const glm::vec3 tyres = car.transformPoint(glm::vec3(0.0f, wheelsBottom_ + kTyreShown * scale_, 0.0f));
-  for (const glm::vec3 point : {tyres, car.position(), car.position() + kUp * (pivotHeight * scale_)}) {
+  const float tyreY = wheelsBottom_ + kTyreShown * scale_;
+  const glm::vec3 leftTyres = car.transformPoint(glm::vec3(-halfTrack_, tyreY, 0.0f));
+  const glm::vec3 rightTyres = car.transformPoint(glm::vec3(halfTrack_, tyreY, 0.0f));
+  for (const glm::vec3 point : {leftTyres, rightTyres, car.position(), car.position() + kUp * (pivotHeight * scale_)}) {
     const glm::vec3 way = point - at;
     const float length = glm::length(way);
     if (!(length > 1e-4f)) continue;

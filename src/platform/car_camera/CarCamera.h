@@ -24,7 +24,7 @@
 // `cinematicRange` metres from it. Of its own viewpoints it takes one that
 // sees the car past walls and fences (the other side, inside the walls of a
 // run-out, or higher up) when the first does not. A viewpoint sees the car
-// when the lines from it to the car's tyres (just over the road), its origin
+// when the lines from it to the car's tyres on both sides (just over the road), its origin
 // and the pivot over its roof are clear: a low wall that hides the wheels
 // hides the car.
 // Of `cinematicPoints` only those that see the car are taken. Once the
@@ -149,6 +149,7 @@ private:
   float hiddenFor_ = 0.0f;     ///< seconds the car has been out of the viewpoint's sight
   float scale_ = 1.0f;  ///< the target's framingScale
   float wheelsBottom_ = 0.0f;  ///< the target's wheelsBottom
+  float halfTrack_ = 0.0f;     ///< the target's wheelsHalfTrack
 };
 
 /// The scene's first car camera, in the engine's search order: the objects of

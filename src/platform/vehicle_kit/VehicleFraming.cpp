@@ -1,6 +1,7 @@
 #include "platform/vehicle_kit/VehicleFraming.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -51,6 +52,14 @@ float wheelsBottom(const engine::Transform& car) {
     any = true;
   }
   return lowest;
+}
+
+float wheelsHalfTrack(const engine::Transform& car) {
+  float half = 0.0f;
+  for (const Wheel* w : car.gameObject().getComponentsInChildren<Wheel>(true)) {
+    half = std::max(half, std::abs(car.inverseTransformPoint(w->transform().position()).x));
+  }
+  return half;
 }
 
 }  // namespace vehicle

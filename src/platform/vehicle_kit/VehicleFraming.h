@@ -19,4 +19,8 @@ float framingScale(const engine::Transform& car);
 /// with no wheels.
 float wheelsBottom(const engine::Transform& car);
 
+/// Metres from the car's middle, in its own frame, to its widest-set
+/// wheel's centre: half its track. 0 for an object with no wheels.
+float wheelsHalfTrack(const engine::Transform& car);
+
 }  // namespace vehicle
