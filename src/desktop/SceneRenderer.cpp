@@ -53,27 +53,22 @@ layout(location = 5) in mat4 aModel;
 layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-uniform mat4 uFarShadowMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec2 vMeshUv;
 out vec3 vColor;
 out float vPaint;
 out vec4 vShadow;
-out vec4 vFarShadow;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
-  vMeshUv = aUv;
   vColor = aColor;
   vPaint = aPaint;
   vShadow = uShadowMatrix * world;
-  vFarShadow = uFarShadowMatrix * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -82,11 +77,9 @@ constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec2 vMeshUv;
 in vec3 vColor;
 in float vPaint;
 in vec4 vShadow;
-in vec4 vFarShadow;
 uniform sampler2D uTexture;
 uniform sampler2D uBlendTexture;
 uniform int uBlend;
@@ -95,7 +88,10 @@ uniform sampler2DShadow uShadowMap;
 uniform sampler2DShadow uFarShadowMap;
 uniform int uShadows;
 uniform int uFarShadows;
+uniform mat4 uFarShadowMatrix;
 uniform float uFarShadowBias;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
 uniform float uShadowBias;
@@ -113,9 +109,12 @@ uniform float uClearCoat;
 uniform float uEmission;
 out vec4 outColor;
 
-// How lit a point is by the far cascade: one lookup, fading out at its edges.
+// How lit a point is by the far cascade: one lookup, fading out at its
+// edges. Its coordinates are worked out here, for the pixels past the near
+// map only, rather than carried to every pixel.
 float farShadowAt(float slope) {
-  vec3 p = vFarShadow.xyz / vFarShadow.w;
+  vec4 q = uFarShadowMatrix * vec4(vWorld, 1.0);
+  vec3 p = q.xyz / q.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= uFarShadowBias * (1.0 + 4.0 * slope);
   float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
@@ -161,7 +160,13 @@ void main() {
   // through it (a terrain's rock on its slopes, under its caps); it does
   // not drift with the main texture's offset (a moving sea).
   vec3 own = vColor;
-  if (uBlend != 0 && vPaint < 0.999) own *= texture(uBlendTexture, vMeshUv * uBlendScale).rgb;
+  if (uBlend != 0 && vPaint < 0.999) {
+    // Past some 120 m the blended surface is a haze of its average: no lookup.
+    float far = smoothstep(80.0, 120.0, length(vWorld - uCameraPosition));
+    vec3 surface = vec3(0.81);
+    if (far < 1.0) surface = mix(texture(uBlendTexture, (vUv - uUvOffset) / uUvScale * uBlendScale).rgb, surface, far);
+    own *= surface;
+  }
   vec3 base = mix(own, paint.rgb * vColor, vPaint);
   float alpha = mix(1.0, paint.a, vPaint);
 #ifdef CUTOUT
@@ -310,6 +315,10 @@ int shadowSizeFor(int quality) { return shadowLookFor(quality).size; }
 constexpr float kShadowNear = 1.0f;
 constexpr float kShadowFar = 400.0f;
 constexpr float kShadowBiasMetres = 0.04f;
+/// The far cascade is drawn again once its square's centre has drifted this
+/// share of its half side, or after this many frames.
+constexpr float kFarCascadeDrift = 0.12f;
+constexpr int kFarCascadeFrames = 30;
 
 
 }  // namespace
@@ -675,14 +684,23 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   f.farShadows = look.farSize > 0;
   if (!f.farShadows) return;
   // The far square lies mostly ahead of the camera, where the view reaches.
-  const glm::mat4 farBox =
-      lightViewProjection(f.lightDirection, f.cameraPosition + forward * look.farRadius * 0.7f, look.farRadius, look.farSize);
+  // What it holds is mostly what stands still, and coarse: it is drawn
+  // again only once the camera has gone some way, the sun or the scene has
+  // changed, or half a second has passed (for what moves in it).
+  const glm::vec3 farCentre = f.cameraPosition + forward * look.farRadius * 0.7f;
+  ShadowMap::Drawn& held = farShadowMap_->drawn;
+  const glm::vec2 drift(farCentre.x - held.centre.x, farCentre.z - held.centre.z);
+  const bool stale = !held.valid || glm::length(drift) > look.farRadius * kFarCascadeDrift || held.light != f.lightDirection ||
+                     held.meshes != f.drawables.size() || ++held.age >= kFarCascadeFrames;
+  const glm::mat4 farBox = stale ? lightViewProjection(f.lightDirection, farCentre, look.farRadius, look.farSize) : held.lightBox;
   f.farShadowMatrix = kTextureSpace * farBox;
   // Its texels are coarser: a surface's own shadow must lie as much farther in front.
   f.farShadowBias = kShadowBiasMetres * (look.farRadius / static_cast<float>(look.farSize)) /
                     (look.radius / static_cast<float>(shadowSize_)) / (kShadowFar - kShadowNear);
+  if (!stale) return;
+  held = {true, farBox, farCentre, f.lightDirection, 0, f.drawables.size()};
   // Small things cast nothing a coarse texel would show.
-  drawCasters(f, farBox, farShadowMap_->framebuffer(), look.farSize, *farShadowInstances_, 1.5f);
+  drawCasters(f, held.lightBox, farShadowMap_->framebuffer(), look.farSize, *farShadowInstances_, 1.5f);
 }
 
 void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsigned framebuffer, int size,

@@ -12,6 +12,7 @@ void ShadowMap::ensure(int size) {
   if (texture_) glDeleteTextures(1, &texture_);
   fbo_ = texture_ = 0;
   size_ = size;
+  drawn = {};
   if (size == 0) return;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);

@@ -1,7 +1,14 @@
 #pragma once
 // One depth texture the sun's shadows are drawn into, with its framebuffer,
-// read back with linear-filtered depth compares. Size 0 holds nothing.
-// Needs a current GL context.
+// read back with linear-filtered depth compares, and what was last drawn
+// into it (so a map of things that stand still can be kept for a while
+// instead of drawn again every frame). Size 0 holds nothing. Needs a
+// current GL context.
+
+#include <cstddef>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 namespace desktop {
 
@@ -17,6 +24,19 @@ public:
   int size() const { return size_; }
   unsigned framebuffer() const { return fbo_; }
   unsigned texture() const { return texture_; }
+
+  /// What it holds: drawn at all since it was made, through which box of
+  /// the sun's, centred where, with the light going which way, how many
+  /// frames ago, of a frame with how many meshes.
+  struct Drawn {
+    bool valid = false;
+    glm::mat4 lightBox{1.0f};
+    glm::vec3 centre{0.0f};
+    glm::vec3 light{0.0f};
+    int age = 0;
+    std::size_t meshes = 0;
+  };
+  Drawn drawn;
 
 private:
   unsigned fbo_ = 0, texture_ = 0;
