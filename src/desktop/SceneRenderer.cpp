@@ -53,6 +53,7 @@ layout(location = 5) in mat4 aModel;
 layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform mat4 uFarShadowMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec3 vWorld;
@@ -61,6 +62,7 @@ out vec2 vUv;
 out vec3 vColor;
 out float vPaint;
 out vec4 vShadow;
+out vec4 vFarShadow;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -69,6 +71,7 @@ void main() {
   vColor = aColor;
   vPaint = aPaint;
   vShadow = uShadowMatrix * world;
+  vFarShadow = uFarShadowMatrix * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -80,6 +83,7 @@ in vec2 vUv;
 in vec3 vColor;
 in float vPaint;
 in vec4 vShadow;
+in vec4 vFarShadow;
 uniform sampler2D uTexture;
 uniform sampler2D uBlendTexture;
 uniform int uBlend;
@@ -88,7 +92,6 @@ uniform sampler2DShadow uShadowMap;
 uniform sampler2DShadow uFarShadowMap;
 uniform int uShadows;
 uniform int uFarShadows;
-uniform mat4 uFarShadowMatrix;
 uniform float uFarShadowBias;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
@@ -109,12 +112,9 @@ uniform float uClearCoat;
 uniform float uEmission;
 out vec4 outColor;
 
-// How lit a point is by the far cascade: one lookup, fading out at its
-// edges. Its coordinates are worked out here, for the pixels past the near
-// map only, rather than carried to every pixel.
+// How lit a point is by the far cascade: one lookup, fading out at its edges.
 float farShadowAt(float slope) {
-  vec4 q = uFarShadowMatrix * vec4(vWorld, 1.0);
-  vec3 p = q.xyz / q.w;
+  vec3 p = vFarShadow.xyz / vFarShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= uFarShadowBias * (1.0 + 4.0 * slope);
   float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
@@ -289,9 +289,9 @@ glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 /// How long a frame waits for textures still being painted.
 constexpr std::chrono::milliseconds kTextureWait{10};
 
-/// The two looks the quality level picks between: low for slow devices
-/// (levels 0 and 1), high otherwise. Low keeps one 1024 map round the
-/// camera, one lookup a pixel. High has two cascades: a 1024 map over a
+/// The looks the quality level picks between: none at level 0, low at
+/// level 1, high otherwise. Low keeps one 1024 map round the camera, one
+/// lookup a pixel. High has two cascades: a 1024 map over a
 /// small square ahead of the camera, so that near shadows (the car's own,
 /// a fence's) are sharp and soft-edged with four lookups where a pixel is on
 /// an edge, and a coarse 512 map over a wide one, one lookup a pixel, so
@@ -305,6 +305,9 @@ struct ShadowLook {
   float farRadius;  ///< metres, its half side
 };
 ShadowLook shadowLookFor(int quality) {
+  // Level 0 (phones with little memory) draws no shadows: the frame budget
+  // of two slow cores is not met even without them.
+  if (quality <= 0) return {0, 0.0f, 1, 0, 0.0f};
   if (quality <= 1) return {1024, 32.0f, 1, 0, 0.0f};
   return {1024, 22.0f, 4, 512, 110.0f};
 }
@@ -422,7 +425,7 @@ void SceneRenderer::warmUp(int quality) {
   // quality, the far shadow cascade from a fourth.
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, texture);
-  farShadowMap_->ensure(shadowLookFor(quality).farSize);
+  farShadowMap_->ensure(shadowLookFor(quality).farSize, false);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, farShadowMap_->texture());
   const auto drawLit = [&](const GlProgram& program) {
@@ -680,7 +683,8 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   stats_.shadows = true;
   drawCasters(f, nearBox, shadowFbo_, shadowSize_, *shadowInstances_, 0.0f);
 
-  farShadowMap_->ensure(look.farSize);
+  // Far out a texel covers a pixel or two: one compare, not four blended.
+  farShadowMap_->ensure(look.farSize, false);
   f.farShadows = look.farSize > 0;
   if (!f.farShadows) return;
   // The far square lies mostly ahead of the camera, where the view reaches.

@@ -8,9 +8,9 @@
 // settings' cover, every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
 // soft-edged shadows from that light (two cascades, sharp near the camera
-// and coarse far out; one cheaper map at the low quality levels 0 and 1), exponential squared fog, the tyre marks on the ground,
-// then the particle systems;
-// bright colours roll off towards white rather than clip. Only what can show is drawn: a
+// and coarse far out; one cheaper map at quality level 1, none at level 0),
+// exponential squared fog, the tyre marks on the ground, then the particle
+// systems; bright colours roll off towards white rather than clip. Only what can show is drawn: a
 // mesh whose box lies outside the camera's view (or, for the shadow pass,
 // outside the shadow map's box) costs no draw. Needs a current GL context.
 

@@ -1,6 +1,7 @@
 #pragma once
 // One depth texture the sun's shadows are drawn into, with its framebuffer,
-// read back with linear-filtered depth compares, and what was last drawn
+// read back with depth compares (linear-filtered: four texels blended; or
+// nearest: one texel, a quarter of the work), and what was last drawn
 // into it (so a map of things that stand still can be kept for a while
 // instead of drawn again every frame). Size 0 holds nothing. Needs a
 // current GL context.
@@ -20,7 +21,7 @@ public:
   ShadowMap& operator=(const ShadowMap&) = delete;
 
   /// Makes it `size` texels a side (0: frees it); nothing when it is already.
-  void ensure(int size);
+  void ensure(int size, bool linear = true);
   int size() const { return size_; }
   unsigned framebuffer() const { return fbo_; }
   unsigned texture() const { return texture_; }
@@ -41,6 +42,7 @@ public:
 private:
   unsigned fbo_ = 0, texture_ = 0;
   int size_ = 0;
+  bool linear_ = true;
 };
 
 }  // namespace desktop
