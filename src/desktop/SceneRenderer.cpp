@@ -114,11 +114,14 @@ out vec4 outColor;
 
 // How lit a point is by the far cascade: one lookup, fading out at its edges.
 float farShadowAt(float slope) {
+  // Past some 90 m the haze takes over: no lookup.
+  float far = length(vWorld - uCameraPosition);
+  if (far > 90.0) return 1.0;
   vec3 p = vFarShadow.xyz / vFarShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= uFarShadowBias * (1.0 + 4.0 * slope);
   float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
-  return mix(1.0, texture(uFarShadowMap, p), smoothstep(0.0, 0.08, edge));
+  return mix(1.0, texture(uFarShadowMap, p), smoothstep(0.0, 0.08, edge) * (1.0 - smoothstep(70.0, 90.0, far)));
 }
 
 float shadowAt(vec3 n) {
@@ -161,8 +164,8 @@ void main() {
   // not drift with the main texture's offset (a moving sea).
   vec3 own = vColor;
   if (uBlend != 0 && vPaint < 0.999) {
-    // Past some 120 m the blended surface is a haze of its average: no lookup.
-    float far = smoothstep(80.0, 120.0, length(vWorld - uCameraPosition));
+    // Past some 90 m the blended surface is a haze of its average: no lookup.
+    float far = smoothstep(60.0, 90.0, length(vWorld - uCameraPosition));
     vec3 surface = vec3(0.81);
     if (far < 1.0) surface = mix(texture(uBlendTexture, (vUv - uUvOffset) / uUvScale * uBlendScale).rgb, surface, far);
     own *= surface;
@@ -309,7 +312,7 @@ ShadowLook shadowLookFor(int quality) {
   // of two slow cores is not met even without them.
   if (quality <= 0) return {0, 0.0f, 1, 0, 0.0f};
   if (quality <= 1) return {1024, 32.0f, 1, 0, 0.0f};
-  return {1024, 22.0f, 4, 512, 110.0f};
+  return {1024, 30.0f, 4, 512, 110.0f};
 }
 int shadowSizeFor(int quality) { return shadowLookFor(quality).size; }
 
