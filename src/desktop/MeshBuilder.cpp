@@ -1,5 +1,7 @@
 #include "desktop/MeshBuilder.h"
 
+#include "platform/engine/render/AmbientOcclusion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,19 +98,26 @@ void revolve(Writer& w, const std::vector<ProfilePoint>& profile, int segments) 
 
 MeshData MeshBuilder::build(const engine::Mesh& mesh) {
   const glm::vec3 s = glm::max(mesh.size, glm::vec3(0.0f));
+  // The solids pieces, props and car bodies are made of are shaded at their
+  // feet; a plane is the ground itself, a wheel and a custom mesh colour
+  // themselves.
+  const auto shaded = [](MeshData d) {
+    engine::bakeAmbientOcclusion(d.vertices);
+    return d;
+  };
   switch (mesh.kind) {
-    case engine::Mesh::Kind::Box: return box(s);
-    case engine::Mesh::Kind::RampWedge: return rampWedge(s);
-    case engine::Mesh::Kind::Cylinder: return cylinder(s.x, s.y);
-    case engine::Mesh::Kind::Sphere: return sphere(s.x);
-    case engine::Mesh::Kind::Capsule: return capsule(s.x, s.y);
+    case engine::Mesh::Kind::Box: return shaded(box(s));
+    case engine::Mesh::Kind::RampWedge: return shaded(rampWedge(s));
+    case engine::Mesh::Kind::Cylinder: return shaded(cylinder(s.x, s.y));
+    case engine::Mesh::Kind::Sphere: return shaded(sphere(s.x));
+    case engine::Mesh::Kind::Capsule: return shaded(capsule(s.x, s.y));
     case engine::Mesh::Kind::Plane: return plane(s.x, s.z);
     case engine::Mesh::Kind::Wheel: return wheel(s.x, s.y);
     case engine::Mesh::Kind::Custom: return custom(mesh.geometry.get());
-    case engine::Mesh::Kind::BevelBox: return bevelBox(s);
+    case engine::Mesh::Kind::BevelBox: return shaded(bevelBox(s));
     case engine::Mesh::Kind::WheelArch: return wheelArch(s.x, s.y);
   }
-  return box(s);
+  return shaded(box(s));
 }
 
 MeshData MeshBuilder::custom(const engine::MeshGeometry* geometry) {

@@ -20,7 +20,9 @@
 #include "desktop/MeshCache.h"
 #include "desktop/ParticleRenderer.h"
 #include "desktop/RenderBounds.h"
+#include "desktop/ShadowMap.h"
 #include "desktop/TextureCache.h"
+#include "desktop/TyreMarkPainter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -51,6 +53,7 @@ layout(location = 5) in mat4 aModel;
 layout(location = 9) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform mat4 uFarShadowMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec3 vWorld;
@@ -59,6 +62,7 @@ out vec2 vUv;
 out vec3 vColor;
 out float vPaint;
 out vec4 vShadow;
+out vec4 vFarShadow;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -67,6 +71,7 @@ void main() {
   vColor = aColor;
   vPaint = aPaint;
   vShadow = uShadowMatrix * world;
+  vFarShadow = uFarShadowMatrix * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -78,9 +83,18 @@ in vec2 vUv;
 in vec3 vColor;
 in float vPaint;
 in vec4 vShadow;
+in vec4 vFarShadow;
 uniform sampler2D uTexture;
+uniform sampler2D uBlendTexture;
+uniform int uBlend;
+uniform float uBlendScale;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uFarShadowMap;
 uniform int uShadows;
+uniform int uFarShadows;
+uniform float uFarShadowBias;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
 uniform float uShadowBias;
@@ -94,13 +108,28 @@ uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uClearCoat;
+uniform float uEmission;
 out vec4 outColor;
+
+// How lit a point is by the far cascade: one lookup, fading out at its edges.
+float farShadowAt(float slope) {
+  // Past some 90 m the haze takes over: no lookup.
+  float far = length(vWorld - uCameraPosition);
+  if (far > 90.0) return 1.0;
+  vec3 p = vFarShadow.xyz / vFarShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  p.z -= uFarShadowBias * (1.0 + 4.0 * slope);
+  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+  return mix(1.0, texture(uFarShadowMap, p), smoothstep(0.0, 0.08, edge) * (1.0 - smoothstep(70.0, 90.0, far)));
+}
 
 float shadowAt(vec3 n) {
   if (uShadows == 0) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
+  vec3 p = vShadow.xyz / vShadow.w;
+  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
+  if (edge <= 0.0 || p.z >= 1.0) return uFarShadows != 0 ? farShadowAt(slope) : 1.0;
   p.z -= uShadowBias * (1.0 + 4.0 * slope);
   // Each lookup's linear-filtered compare blends the four nearest texels;
   // four of them round the point soften an edge over some four texels
@@ -120,16 +149,28 @@ float shadowAt(vec3 n) {
   } else {
     lit = texture(uShadowMap, p);
   }
-  // Fade out towards the map's edges, where the shadows would otherwise end
-  // in a line.
-  float edge = min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y));
-  return mix(1.0, lit, smoothstep(0.0, 0.08, edge));
+  // Towards the near map's edges its shadows hand over to the far
+  // cascade's (or, with none, fade out), where they would otherwise end in a line.
+  float fade = smoothstep(0.0, 0.08, edge);
+  if (fade >= 1.0) return lit;
+  return mix(uFarShadows != 0 ? farShadowAt(slope) : 1.0, lit, fade);
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   vec4 paint = uColor * texture(uTexture, vUv);
-  vec3 base = mix(vColor, paint.rgb * vColor, vPaint);
+  // Where the vertices ask for their own colour, a second surface shows
+  // through it (a terrain's rock on its slopes, under its caps); it does
+  // not drift with the main texture's offset (a moving sea).
+  vec3 own = vColor;
+  if (uBlend != 0 && vPaint < 0.999) {
+    // Past some 90 m the blended surface is a haze of its average: no lookup.
+    float far = smoothstep(60.0, 90.0, length(vWorld - uCameraPosition));
+    vec3 surface = vec3(0.81);
+    if (far < 1.0) surface = mix(texture(uBlendTexture, (vUv - uUvOffset) / uUvScale * uBlendScale).rgb, surface, far);
+    own *= surface;
+  }
+  vec3 base = mix(own, paint.rgb * vColor, vPaint);
   float alpha = mix(1.0, paint.a, vPaint);
 #ifdef CUTOUT
   // Only cut-out materials discard: a shader that can discard loses the
@@ -140,7 +181,20 @@ void main() {
   vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   // A face turned from the sun is in its own shadow: no lookup needed.
-  vec3 color = base * (ambient + uLightColor * (diffuse > 0.0 ? diffuse * shadowAt(n) : 0.0));
+  float sun = diffuse > 0.0 ? shadowAt(n) : 0.0;
+  vec3 color = base * (ambient + uLightColor * (diffuse * sun));
+  if (uClearCoat > 0.0) {
+    // The lacquer: a tight highlight of the sun (powers by squaring, cheap
+    // on a software GL) and the sky's light at grazing angles.
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float spec = max(dot(n, normalize(toEye - uLightDirection)), 0.0);
+    spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;
+    float grazing = 1.0 - max(dot(n, toEye), 0.0);
+    float g2 = grazing * grazing;
+    color += uClearCoat * (uLightColor * (spec * sun * 0.8) + uAmbientSky * (g2 * g2 * grazing * 0.6));
+  }
+  // A lamp shows its own colour in sun and shadow alike.
+  color = mix(color, base, uEmission);
   if (uFog != 0) {
     float d = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(uFogColor, color, exp(-d * d));
@@ -238,18 +292,27 @@ glm::vec3 rgb(const engine::Color& c) { return {c.r, c.g, c.b}; }
 /// How long a frame waits for textures still being painted.
 constexpr std::chrono::milliseconds kTextureWait{10};
 
-/// The two looks the quality level picks between: low for slow devices
-/// (levels 0 and 1), high otherwise. Both keep one 1024 map (a finer one
-/// costs a software GL its fill and the window's memory budget); high
-/// spreads it further out and softens its edges with four lookups a pixel.
+/// The looks the quality level picks between: none at level 0, low at
+/// level 1, high otherwise. Low keeps one 1024 map round the camera, one
+/// lookup a pixel. High has two cascades: a 1024 map over a
+/// small square ahead of the camera, so that near shadows (the car's own,
+/// a fence's) are sharp and soft-edged with four lookups where a pixel is on
+/// an edge, and a coarse 512 map over a wide one, one lookup a pixel, so
+/// that far hills, towers and ramps still cast theirs. A finer near map
+/// costs a software GL its fill and the window's memory budget.
 struct ShadowLook {
-  int size;      ///< texels a side
-  float radius;  ///< half the side of the square it covers, metres
-  int taps;      ///< lookups a pixel
+  int size;         ///< texels a side
+  float radius;     ///< half the side of the square it covers, metres
+  int taps;         ///< lookups a pixel
+  int farSize;      ///< texels a side of the far cascade; 0: none
+  float farRadius;  ///< metres, its half side
 };
 ShadowLook shadowLookFor(int quality) {
-  if (quality <= 1) return {1024, 32.0f, 1};
-  return {1024, 40.0f, 4};
+  // Level 0 (phones with little memory) draws no shadows: the frame budget
+  // of two slow cores is not met even without them.
+  if (quality <= 0) return {0, 0.0f, 1, 0, 0.0f};
+  if (quality <= 1) return {1024, 32.0f, 1, 0, 0.0f};
+  return {1024, 30.0f, 4, 512, 110.0f};
 }
 int shadowSizeFor(int quality) { return shadowLookFor(quality).size; }
 
@@ -258,6 +321,10 @@ int shadowSizeFor(int quality) { return shadowLookFor(quality).size; }
 constexpr float kShadowNear = 1.0f;
 constexpr float kShadowFar = 400.0f;
 constexpr float kShadowBiasMetres = 0.04f;
+/// The far cascade is drawn again once its square's centre has drifted this
+/// share of its half side, or after this many frames.
+constexpr float kFarCascadeDrift = 0.12f;
+constexpr int kFarCascadeFrames = 30;
 
 
 }  // namespace
@@ -272,6 +339,9 @@ struct SceneRenderer::Frame {
   bool shadows = false;
   int shadowTaps = 1;
   glm::mat4 shadowMatrix{1.0f};
+  bool farShadows = false;
+  glm::mat4 farShadowMatrix{1.0f};
+  float farShadowBias = 0.0f;
   struct Drawable {
     engine::MeshRenderer* renderer;
     const RenderBounds::Placed* placed;
@@ -288,11 +358,14 @@ SceneRenderer::SceneRenderer()
       meshes_(std::make_unique<MeshCache>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
+      tyreMarks_(std::make_unique<TyreMarkPainter>()),
       bounds_(std::make_unique<RenderBounds>()),
       shadowInstances_(std::make_unique<InstanceBuffer>()),
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
       clearInstances_(std::make_unique<InstanceBuffer>()),
       warmUpInstance_(std::make_unique<InstanceBuffer>()),
+      farShadowInstances_(std::make_unique<InstanceBuffer>()),
+      farShadowMap_(std::make_unique<ShadowMap>()),
       skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())),
       cloudTexture_(std::make_shared<engine::Texture>()) {
   // Plain fractal noise, black to white: the sky shader cuts its clouds out
@@ -351,11 +424,22 @@ void SceneRenderer::warmUp(int quality) {
   glBindTexture(GL_TEXTURE_2D, shadowSize_ > 0 ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
+  // A terrain's second surface is sampled from a third unit at the usual
+  // quality, the far shadow cascade from a fourth.
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  farShadowMap_->ensure(shadowLookFor(quality).farSize, false);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, farShadowMap_->texture());
   const auto drawLit = [&](const GlProgram& program) {
     program.use();
     program.set("uTexture", 0);
+    program.set("uBlendTexture", 2);
+    program.set("uBlend", quality >= 2 ? 1 : 0);
     program.set("uShadowMap", 1);
     program.set("uShadows", shadowSize_ > 0 ? 1 : 0);
+    program.set("uFarShadowMap", 3);
+    program.set("uFarShadows", shadowSize_ > 0 && farShadowMap_->size() > 0 ? 1 : 0);
     program.set("uViewProjection", identity);
     skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
   };
@@ -486,6 +570,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     if (!r->isActiveAndEnabled()) continue;
     f.drawables.push_back({r, &bounds_->of(*r, meshes_->get(r->mesh).bounds())});
     if (r->material) textures.push_back(&r->material->mainTexture);
+    if (r->material && r->material->blendTexture) textures.push_back(&r->material->blendTexture);
   }
   bounds_->endFrame();
   if (settings.skybox) {
@@ -528,6 +613,15 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  {
+    TyreMarkPainter::View tv;
+    tv.viewProjection = f.viewProjection;
+    tv.cameraPosition = f.cameraPosition;
+    tv.fog = settings.fog;
+    tv.fogColor = rgb(settings.fogColor);
+    tv.fogDensity = settings.fogDensity;
+    stats_.drawCalls += tyreMarks_->render(engine, tv);
+  }
   drawMeshes(engine, f, true);
   drawGhost(engine, f);
 
@@ -557,33 +651,69 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   }
 }
 
-void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
-  const int quality = engine.service<engine::QualitySettings>().qualityLevel();
-  const ShadowLook look = shadowLookFor(quality);
-  const float radius = look.radius;
-  const glm::vec3 l = f.lightDirection;
-  glm::vec3 forward = glm::vec3(glm::inverse(f.view) * glm::vec4(0, 0, -1, 0));
-  forward.y = 0;
-  if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
-  glm::vec3 centre = f.cameraPosition + forward * radius * 0.6f;
-  const glm::vec3 up = std::abs(l.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAt(centre - l * (kShadowFar * 0.5f), centre, up);
-  // Move the centre by whole texels in light space, so that the shadows'
-  // edges do not crawl while the camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+namespace {
+
+/// The sun's view and box for a shadow map of `size` texels a side over a
+/// square of `radius` metres round `centre`. The centre moves by whole
+/// texels in light space, so that the shadows' edges do not crawl while the
+/// camera moves.
+glm::mat4 lightViewProjection(glm::vec3 light, glm::vec3 centre, float radius, int size) {
+  const glm::vec3 up = std::abs(light.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(centre - light * (kShadowFar * 0.5f), centre, up);
+  const float texel = 2.0f * radius / static_cast<float>(size);
   glm::vec4 c = lightView * glm::vec4(centre, 1.0f);
   const glm::vec2 snap = glm::vec2(std::floor(c.x / texel), std::floor(c.y / texel)) * texel - glm::vec2(c.x, c.y);
   lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lightView;
-  const glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, kShadowNear, kShadowFar);
-  const glm::mat4 lightViewProjection = lightProjection * lightView;
-  const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-  f.shadowMatrix = bias * lightViewProjection;
+  return glm::ortho(-radius, radius, -radius, radius, kShadowNear, kShadowFar) * lightView;
+}
+
+/// From clip space to the shadow map's texture space.
+const glm::mat4 kTextureSpace(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+
+}  // namespace
+
+void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
+  const int quality = engine.service<engine::QualitySettings>().qualityLevel();
+  const ShadowLook look = shadowLookFor(quality);
+  glm::vec3 forward = glm::vec3(glm::inverse(f.view) * glm::vec4(0, 0, -1, 0));
+  forward.y = 0;
+  if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
+  const glm::mat4 nearBox =
+      lightViewProjection(f.lightDirection, f.cameraPosition + forward * look.radius * 0.6f, look.radius, shadowSize_);
+  f.shadowMatrix = kTextureSpace * nearBox;
   f.shadows = true;
   f.shadowTaps = look.taps;
   stats_.shadows = true;
+  drawCasters(f, nearBox, shadowFbo_, shadowSize_, *shadowInstances_, 0.0f);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
+  // Far out a texel covers a pixel or two: one compare, not four blended.
+  farShadowMap_->ensure(look.farSize, false);
+  f.farShadows = look.farSize > 0;
+  if (!f.farShadows) return;
+  // The far square lies mostly ahead of the camera, where the view reaches.
+  // What it holds is mostly what stands still, and coarse: it is drawn
+  // again only once the camera has gone some way, the sun or the scene has
+  // changed, or half a second has passed (for what moves in it).
+  const glm::vec3 farCentre = f.cameraPosition + forward * look.farRadius * 0.7f;
+  ShadowMap::Drawn& held = farShadowMap_->drawn;
+  const glm::vec2 drift(farCentre.x - held.centre.x, farCentre.z - held.centre.z);
+  const bool stale = !held.valid || glm::length(drift) > look.farRadius * kFarCascadeDrift || held.light != f.lightDirection ||
+                     held.meshes != f.drawables.size() || ++held.age >= kFarCascadeFrames;
+  const glm::mat4 farBox = stale ? lightViewProjection(f.lightDirection, farCentre, look.farRadius, look.farSize) : held.lightBox;
+  f.farShadowMatrix = kTextureSpace * farBox;
+  // Its texels are coarser: a surface's own shadow must lie as much farther in front.
+  f.farShadowBias = kShadowBiasMetres * (look.farRadius / static_cast<float>(look.farSize)) /
+                    (look.radius / static_cast<float>(shadowSize_)) / (kShadowFar - kShadowNear);
+  if (!stale) return;
+  held = {true, farBox, farCentre, f.lightDirection, 0, f.drawables.size()};
+  // Small things cast nothing a coarse texel would show.
+  drawCasters(f, held.lightBox, farShadowMap_->framebuffer(), look.farSize, *farShadowInstances_, 1.5f);
+}
+
+void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsigned framebuffer, int size,
+                                InstanceBuffer& instances, float minSize) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size, size);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -592,28 +722,32 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   depth_->use();
-  depth_->set("uViewProjection", lightViewProjection);
+  depth_->set("uViewProjection", lightBox);
   // What lies outside the shadow map's box is clipped from it anyway. Depth
   // needs no material: every copy of a mesh is one draw.
-  const Frustum lightBox(lightViewProjection);
+  const Frustum box(lightBox);
   std::vector<std::pair<const GpuMesh*, const RenderBounds::Placed*>> casters;
   for (const Frame::Drawable& d : f.drawables) {
     const engine::MeshRenderer* r = d.renderer;
     if (!r->castShadows) continue;
     if (r->mesh.kind == engine::Mesh::Kind::Plane) continue;  // the ground receives, it does not cast
     if (r->material && r->material->color.a < 0.99f) continue;
-    if (!lightBox.sees(d.placed->world)) continue;
+    if (minSize > 0.0f) {
+      const glm::vec3 extent = d.placed->world.max - d.placed->world.min;
+      if (std::max({extent.x, extent.y, extent.z}) < minSize) continue;
+    }
+    if (!box.sees(d.placed->world)) continue;
     casters.emplace_back(&meshes_->get(r->mesh), d.placed);
   }
   std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<InstanceRecord> records;
   records.reserve(casters.size());
   for (const auto& [mesh, placed] : casters) records.push_back({placed->model, glm::mat3(1.0f)});
-  shadowInstances_->upload(records);
+  instances.upload(records);
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
     while (j < casters.size() && casters[j].first == casters[i].first) ++j;
-    casters[i].first->drawInstanced(*shadowInstances_, i, j - i);
+    casters[i].first->drawInstanced(instances, i, j - i);
     ++stats_.drawCalls;
     i = j;
   }
@@ -634,6 +768,10 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
   program.use();
   program.set("uViewProjection", f.viewProjection);
   program.set("uShadowMatrix", f.shadowMatrix);
+  program.set("uFarShadowMatrix", f.farShadowMatrix);
+  program.set("uFarShadows", f.farShadows ? 1 : 0);
+  program.set("uFarShadowBias", f.farShadowBias);
+  program.set("uFarShadowMap", 3);
   program.set("uShadows", f.shadows ? 1 : 0);
   program.set("uShadowTaps", f.shadowTaps);
   program.set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
@@ -649,12 +787,17 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
   program.set("uFogDensity", std::max(settings.fogDensity, 0.0f));
   program.set("uTexture", 0);
   program.set("uShadowMap", 1);
+  program.set("uBlendTexture", 2);
+  program.set("uBlend", 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, f.farShadows ? farShadowMap_->texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
+  const int quality = engine.service<engine::QualitySettings>().qualityLevel();
   struct Item {
     float order;
     const Frame::Drawable* drawable;
@@ -715,7 +858,12 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
   InstanceBuffer& instances = transparent ? *clearInstances_ : *opaqueInstances_;
   instances.upload(records);
 
-  static const engine::Material kDefault{"Default", engine::Color(0.7f, 0.7f, 0.7f, 1.0f), nullptr, {0, 0}, {1, 1}};
+  static const engine::Material kDefault = [] {
+    engine::Material m;
+    m.name = "Default";
+    m.color = engine::Color(0.7f, 0.7f, 0.7f, 1.0f);
+    return m;
+  }();
   const GlProgram* current = nullptr;
   std::size_t first = 0;
   for (const Group& g : groups) {
@@ -726,8 +874,20 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     }
     const engine::Material& m = g.material ? *g.material : kDefault;
     program.set("uColor", m.color.toVec4());
+    program.set("uClearCoat", std::clamp(m.clearCoat, 0.0f, 1.0f));
+    program.set("uEmission", std::clamp(m.emission, 0.0f, 1.0f));
     program.set("uUvScale", m.mainTextureScale);
     program.set("uUvOffset", m.mainTextureOffset);
+    // The second surface is a look of the usual quality; the low levels
+    // keep the plain colour and one texture lookup a pixel.
+    const bool blend = m.blendTexture && quality >= 2;
+    program.set("uBlend", blend ? 1 : 0);
+    if (blend) {
+      program.set("uBlendScale", m.blendTextureScale);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, textures_->get(m.blendTexture));
+      glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
     const GpuMesh& mesh = *g.items.front().mesh;
     mesh.drawInstanced(instances, first, g.items.size());
@@ -748,6 +908,8 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
       lit_->set("uModel", part.model);
       lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(part.model))));
       lit_->set("uColor", opaque ? (m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)) : GhostPainter::kTint);
+      lit_->set("uClearCoat", opaque && m ? std::clamp(m->clearCoat, 0.0f, 1.0f) : 0.0f);
+      lit_->set("uEmission", opaque && m ? std::clamp(m->emission, 0.0f, 1.0f) : 0.0f);
       lit_->set("uUvScale", opaque && m ? m->mainTextureScale : glm::vec2(1.0f));
       lit_->set("uUvOffset", opaque && m ? m->mainTextureOffset : glm::vec2(0.0f));
       glBindTexture(GL_TEXTURE_2D, textures_->get(opaque && m ? m->mainTexture : nullptr));

@@ -7,9 +7,10 @@
 // and glow where the light comes from and drifting clouds at the
 // settings' cover, every mesh renderer with its material lit by one
 // directional light and the three ambient colours (a hemisphere light),
-// soft-edged shadows from that light (a cheaper map at the low quality
-// levels 0 and 1), exponential squared fog, then the particle systems;
-// bright colours roll off towards white rather than clip. Only what can show is drawn: a
+// soft-edged shadows from that light (two cascades, sharp near the camera
+// and coarse far out; one cheaper map at quality level 1, none at level 0),
+// exponential squared fog, the tyre marks on the ground, then the particle
+// systems; bright colours roll off towards white rather than clip. Only what can show is drawn: a
 // mesh whose box lies outside the camera's view (or, for the shadow pass,
 // outside the shadow map's box) costs no draw. Needs a current GL context.
 
@@ -37,8 +38,10 @@ class GpuMesh;
 class MeshCache;
 class TextureCache;
 class ParticleRenderer;
+class TyreMarkPainter;
 class RenderBounds;
 class InstanceBuffer;
+class ShadowMap;
 
 class SceneRenderer {
 public:
@@ -78,6 +81,10 @@ public:
 private:
   struct Frame;
   void drawShadows(engine::Engine& engine, Frame& f);
+  /// Draws what casts a shadow into one map, seen through `lightBox`; with
+  /// a `minSize`, only casters at least that many metres across.
+  void drawCasters(const Frame& f, const glm::mat4& lightBox, unsigned framebuffer, int size, InstanceBuffer& instances,
+                   float minSize);
   void drawMeshes(engine::Engine& engine, const Frame& f, bool transparent);
   void useLit(const GlProgram& program, engine::Engine& engine, const Frame& f);
   void drawSky(engine::Engine& engine, const Frame& f);
@@ -93,6 +100,7 @@ private:
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
+  std::unique_ptr<TyreMarkPainter> tyreMarks_;
   std::unique_ptr<RenderBounds> bounds_;
   FoundComponents<engine::Camera> cameras_;
   FoundComponents<engine::Light> lights_;
@@ -100,6 +108,8 @@ private:
   /// One per pass, so that no pass overwrites placements a draw before it
   /// may still be reading.
   std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;
+  std::unique_ptr<InstanceBuffer> farShadowInstances_;
+  std::unique_ptr<ShadowMap> farShadowMap_;  ///< the far cascade, at the usual quality
   std::unique_ptr<GpuMesh> skyDome_;
   std::shared_ptr<engine::Texture> cloudTexture_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle_kit/VehicleFraming.h"
 
@@ -25,6 +26,14 @@ constexpr float kWalkingPace = 1.5f;
 constexpr float kVelocitySharpness = 8.0f;
 /// A jump faster than this (m/s) between frames is a teleport (a respawn): cut.
 constexpr float kTeleportSpeed = 150.0f;
+/// Seconds the cinematic view may lose sight of the car before it cuts.
+constexpr float kHiddenBeforeCut = 0.3f;
+/// Metres over the bottom of its wheels from which the cinematic view must
+/// see a car's tyres.
+constexpr float kTyreShown = 0.15f;
+/// Metres from the car's line the cinematic view's spots inside a walled
+/// run-out stand: within the walls of a two-lane road.
+constexpr float kInsideSide = 1.6f;
 
 // Fraction of the way to close in one frame for an exponential approach.
 float approach(float sharpness, float dt) { return 1.0f - std::exp(-std::max(sharpness, 0.0f) * dt); }
@@ -72,7 +81,11 @@ void CarCamera::lateUpdate() {
     return;
   }
   const float dt = engine().time().deltaTime();
-  if (car != lastTarget_) scale_ = vehicle::framingScale(*car);
+  if (car != lastTarget_) {
+    scale_ = vehicle::framingScale(*car);
+    wheelsBottom_ = vehicle::wheelsBottom(*car);
+    halfTrack_ = vehicle::wheelsHalfTrack(*car);
+  }
   const bool cut = !measure(*car, dt, snapPending_ || car != lastTarget_);
   snapPending_ = false;
   lastTarget_ = car;
@@ -150,13 +163,15 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
   const glm::vec3 carPos = car.position();
   bool moved = cut;
 
+  // Of the scene's viewpoints, the nearest one that sees the car; when none
+  // does, the rig's own.
   const engine::Transform* nearest = nullptr;
   float best = 0.0f;
   for (const auto& p : cinematicPoints) {
     const engine::Transform* t = p.get();
     if (!t) continue;
     const float d = glm::distance(t->position(), carPos);
-    if (!nearest || d < best) {
+    if ((!nearest || d < best) && seesCar(car, t->position())) {
       nearest = t;
       best = d;
     }
@@ -164,40 +179,89 @@ void CarCamera::cinematic(const engine::Transform& car, float dt, bool cut) {
 
   if (nearest) {
     const glm::vec3 spot = nearest->position();
-    moved = moved || !viewpointSet_ || spot != viewpoint_;
+    moved = moved || !viewpointSet_ || spot != viewpoint_ || ownViewpoint_;
     viewpoint_ = spot;
     viewpointSet_ = true;
-  } else if (moved || !viewpointSet_ || glm::distance(viewpoint_, carPos) > cinematicRange) {
-    glm::vec3 ahead = travelDirection(car);
-    if (ahead == glm::vec3(0.0f)) ahead = glm::vec3(0.0f, 0.0f, 1.0f);
-    const glm::vec3 side = glm::cross(kUp, ahead) * (viewpointLeft_ ? -1.0f : 1.0f);
-    viewpointLeft_ = !viewpointLeft_;
-    // The first of a few spots that sees the car past walls and fences: this
-    // side, the other, each higher up, then high over the road; when none
-    // does, the first, and the arm pulls it in.
-    const glm::vec3 spots[] = {side * cinematicSide + kUp * cinematicHeight,          -side * cinematicSide + kUp * cinematicHeight,
-                               side * cinematicSide + kUp * (cinematicHeight + 3.0f), -side * cinematicSide + kUp * (cinematicHeight + 3.0f),
-                               side * (cinematicSide * 0.5f) + kUp * (cinematicHeight + 6.0f)};
-    const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
-    const glm::vec3 pivot = carPos + kUp * (pivotHeight * scale_);
-    const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
-    viewpoint_ = carPos + (ahead * cinematicLead + spots[0]) * scale_;
-    for (const glm::vec3& spot : spots) {
-      const glm::vec3 at = carPos + (ahead * cinematicLead + spot) * scale_;
-      const glm::vec3 way = at - pivot;
-      if (!world.raycast(pivot, glm::normalize(way), glm::length(way) + arm.margin, body)) {
-        viewpoint_ = at;
-        break;
-      }
-    }
-    viewpointSet_ = true;
+    ownViewpoint_ = false;
+  } else if (moved || !viewpointSet_ || !ownViewpoint_ || glm::distance(viewpoint_, carPos) > cinematicRange) {
+    pickViewpoint(car);
     moved = true;
   }
 
   // A viewpoint in a wall, behind a rock or under the road moves up to the
   // car until it sees it.
-  transform().setPosition(clearOf(car, viewpoint_, dt, moved));
+  glm::vec3 at = clearOf(car, viewpoint_, dt, moved);
+  // A viewpoint that has lost sight of the car's body for longer than a
+  // lamp post takes to pass (the car went down behind a wall, round a rock)
+  // cuts to a new one that sees it, as a director would.
+  hiddenFor_ = seesCar(car, at) ? 0.0f : hiddenFor_ + dt;
+  if (!moved && hiddenFor_ > kHiddenBeforeCut) {
+    pickViewpoint(car);
+    moved = true;
+    at = clearOf(car, viewpoint_, dt, true);
+  }
+  if (moved) hiddenFor_ = 0.0f;
+  transform().setPosition(at);
   aimAt(carPos + kUp * (cinematicLookHeight * scale_), kUp, dt, moved);
+}
+
+void CarCamera::pickViewpoint(const engine::Transform& car) {
+  const glm::vec3 carPos = car.position();
+  glm::vec3 ahead = travelDirection(car);
+  if (ahead == glm::vec3(0.0f)) ahead = glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::vec3 side = glm::cross(kUp, ahead) * (viewpointLeft_ ? -1.0f : 1.0f);
+  viewpointLeft_ = !viewpointLeft_;
+  // The first of a few spots that sees the whole car past walls and fences:
+  // this side, the other, then each inside the walls of a narrow run-out and
+  // a little higher, then higher up on either side, then high over the road;
+  // when none does, the first, and the arm pulls it in.
+  const float inside = std::min(cinematicSide, kInsideSide);
+  const glm::vec3 spots[] = {side * cinematicSide + kUp * cinematicHeight,
+                             -side * cinematicSide + kUp * cinematicHeight,
+                             side * inside + kUp * (cinematicHeight + 2.0f),
+                             -side * inside + kUp * (cinematicHeight + 2.0f),
+                             side * cinematicSide + kUp * (cinematicHeight + 3.0f),
+                             -side * cinematicSide + kUp * (cinematicHeight + 3.0f),
+                             side * (cinematicSide * 0.5f) + kUp * (cinematicHeight + 6.0f)};
+  viewpoint_ = carPos + (ahead * cinematicLead + spots[0]) * scale_;
+  for (const glm::vec3& spot : spots) {
+    const glm::vec3 at = carPos + (ahead * cinematicLead + spot) * scale_;
+    if (armClear(car, at) && seesCar(car, at)) {
+      viewpoint_ = at;
+      break;
+    }
+  }
+  viewpointSet_ = true;
+  ownViewpoint_ = true;
+}
+
+bool CarCamera::armClear(const engine::Transform& car, glm::vec3 at) const {
+  const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+  const glm::vec3 pivot = car.position() + kUp * (pivotHeight * scale_);
+  const glm::vec3 way = at - pivot;
+  const float length = glm::length(way);
+  if (!(length > 1e-4f)) return true;
+  return !world.raycast(pivot, way / length, length + arm.margin, car.gameObject().getComponent<engine::Rigidbody>());
+}
+
+bool CarCamera::seesCar(const engine::Transform& car, glm::vec3 at) const {
+  const engine::PhysicsWorld& world = engine::PhysicsWorld::of(gameObject().scene());
+  const engine::Rigidbody* body = car.gameObject().getComponent<engine::Rigidbody>();
+  // Its tyres on both sides, a hand above the road (a kerb may hide less than that), its
+  // origin and the pivot over its roof: a low wall that leaves only the body
+  // over the wheels in view hides half the car.
+  const float tyreY = wheelsBottom_ + kTyreShown * scale_;
+  const glm::vec3 leftTyres = car.transformPoint(glm::vec3(-halfTrack_, tyreY, 0.0f));
+  const glm::vec3 rightTyres = car.transformPoint(glm::vec3(halfTrack_, tyreY, 0.0f));
+  for (const glm::vec3 point : {leftTyres, rightTyres, car.position(), car.position() + kUp * (pivotHeight * scale_)}) {
+    const glm::vec3 way = point - at;
+    const float length = glm::length(way);
+    if (!(length > 1e-4f)) continue;
+    auto hit = world.raycast(at, way / length, length, body);
+    // A loose crate tumbling past hides the car for a moment only.
+    if (hit && !(hit->rigidbody && !hit->rigidbody->isKinematic())) return false;
+  }
+  return true;
 }
 
 glm::vec3 CarCamera::clearOf(const engine::Transform& car, glm::vec3 wanted, float dt, bool cut) {

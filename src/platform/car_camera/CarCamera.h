@@ -22,8 +22,14 @@
 // `cinematicSide` metres to one side (alternating sides) and
 // `cinematicHeight` up, and picks a new one once the car is more than
 // `cinematicRange` metres from it. Of its own viewpoints it takes one that
-// sees the car past walls and fences (the other side, or higher up) when
-// the first does not.
+// sees the car past walls and fences (the other side, inside the walls of a
+// run-out, or higher up) when the first does not. A viewpoint sees the car
+// when the lines from it to the car's tyres on both sides (just over the road), its origin
+// and the pivot over its roof are clear: a low wall that hides the wheels
+// hides the car.
+// Of `cinematicPoints` only those that see the car are taken. Once the
+// viewpoint has lost sight of the car for more than a moment (the car went
+// behind a wall, round a rock) the rig cuts to a new viewpoint of its own.
 //
 // Nothing solid comes between the car and the camera in the chase, top-down
 // and cinematic views: the camera pulls in along its arm from above the car
@@ -117,6 +123,12 @@ private:
   bool measure(const engine::Transform& car, float dt, bool cut);
   void follow(const engine::Transform& car, float dt, bool cut);
   void cinematic(const engine::Transform& car, float dt, bool cut);
+  /// Sets viewpoint_ to the first of its own spots round the car that sees it.
+  void pickViewpoint(const engine::Transform& car);
+  /// Nothing that stands still between the pivot above the car and `at`.
+  bool armClear(const engine::Transform& car, glm::vec3 at) const;
+  /// Whether a camera at `at` sees the car's body (see the header's notes).
+  bool seesCar(const engine::Transform& car, glm::vec3 at) const;
   glm::vec3 travelDirection(const engine::Transform& car) const;
   void aimAt(glm::vec3 point, glm::vec3 up, float dt, bool cut);
   /// `wanted`, pulled in along the arm from above the car if something is in the way.
@@ -133,7 +145,11 @@ private:
   glm::vec3 viewpoint_{0.0f};
   bool viewpointSet_ = false;
   bool viewpointLeft_ = false;
+  bool ownViewpoint_ = false;  ///< viewpoint_ is one of the rig's own, not a scene point
+  float hiddenFor_ = 0.0f;     ///< seconds the car has been out of the viewpoint's sight
   float scale_ = 1.0f;  ///< the target's framingScale
+  float wheelsBottom_ = 0.0f;  ///< the target's wheelsBottom
+  float halfTrack_ = 0.0f;     ///< the target's wheelsHalfTrack
 };
 
 /// The scene's first car camera, in the engine's search order: the objects of

@@ -1,6 +1,7 @@
 #include "platform/vehicle_kit/VehicleFraming.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -40,6 +41,25 @@ float framingScale(const engine::Transform& car) {
   }
   const float look = (hi.y - lo.y) + kLengthSeen * (hi.z - lo.z);
   return std::clamp(look / kReferenceLook, 0.8f, 1.6f);
+}
+
+float wheelsBottom(const engine::Transform& car) {
+  float lowest = 0.0f;
+  bool any = false;
+  for (const Wheel* w : car.gameObject().getComponentsInChildren<Wheel>(true)) {
+    const float y = car.inverseTransformPoint(w->transform().position()).y - w->radius;
+    lowest = any ? std::min(lowest, y) : y;
+    any = true;
+  }
+  return lowest;
+}
+
+float wheelsHalfTrack(const engine::Transform& car) {
+  float half = 0.0f;
+  for (const Wheel* w : car.gameObject().getComponentsInChildren<Wheel>(true)) {
+    half = std::max(half, std::abs(car.inverseTransformPoint(w->transform().position()).x));
+  }
+  return half;
 }
 
 }  // namespace vehicle

@@ -14,4 +14,13 @@ namespace vehicle {
 /// 0.8..1.6; 1 for an object that is not a vehicle or has no solid body yet.
 float framingScale(const engine::Transform& car);
 
+/// Metres above (negative: below) the car's origin, in its own frame, of the
+/// bottom of its lowest wheel, where its tyres meet the road. 0 for an object
+/// with no wheels.
+float wheelsBottom(const engine::Transform& car);
+
+/// Metres from the car's middle, in its own frame, to its widest-set
+/// wheel's centre: half its track. 0 for an object with no wheels.
+float wheelsHalfTrack(const engine::Transform& car);
+
 }  // namespace vehicle

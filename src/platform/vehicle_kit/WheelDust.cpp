@@ -10,6 +10,7 @@ namespace vehicle {
 void WheelDust::start() {
   if (engine().framesDrawn()) return;
   if (engine::ParticleSystem* p = dust.get()) p->setEnabled(false);
+  if (engine::ParticleSystem* p = sparks.get()) p->setEnabled(false);
   setEnabled(false);
 }
 
@@ -20,10 +21,19 @@ void WheelDust::update() {
   const float dt = engine().time().deltaTime();
   const VehicleRoot* car = w->vehicle();
   const float speed = car ? car->speed() : 0.0f;
+  engine::ParticleSystem* spark = sparks.get();
   if (!w->grounded()) {
     airborne_ += dt;
     p->emissionRate = 0;
+    if (spark) spark->emissionRate = 0;
     return;
+  }
+  if (spark) {
+    // A short burst from the moment the spring is used up: a scrape lasts
+    // as long as the car keeps grinding on it.
+    if (w->compression() >= scrapeCompression && speed >= scrapeSpeed) scrape_ = 0.12f;
+    scrape_ = std::max(0.0f, scrape_ - dt);
+    spark->emissionRate = scrape_ > 0 ? sparkRate : 0;
   }
   if (airborne_ >= minAirSeconds) puff_ = landingSeconds;
   airborne_ = 0;

@@ -1,5 +1,7 @@
 #include "scenes/cutscene/CutsceneDressing.h"
 
+#include "platform/car_camera/ClearLine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -178,6 +180,9 @@ void buildOpening(engine::Scene& scene, GameObject& cutscene, const LevelData& l
   };
   opening.Driver = *driver.root;
   opening.DriverAnimator = *driver.animator;
+  // The level's viewpoints frame the driver: none of them looks at him
+  // through a wall.
+  camera.addComponent<carcam::ClearLine>().subject = driver.root->transform();
 
   GameObject& phone = buildPhone(scene, *driver.rightHand);
   auto& ring = phone.addComponent<engine::AudioSource>();

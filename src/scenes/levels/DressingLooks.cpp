@@ -1,5 +1,7 @@
 #include "scenes/levels/DressingLooks.h"
 
+#include "platform/engine/render/AmbientOcclusion.h"
+
 #include <array>
 #include <cmath>
 
@@ -112,6 +114,7 @@ std::shared_ptr<const engine::MeshGeometry> make(DressingKind kind) {
     }
     default: break;
   }
+  engine::bakeAmbientOcclusion(g->vertices);
   return g;
 }
 

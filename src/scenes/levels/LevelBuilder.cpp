@@ -22,6 +22,7 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/car_camera/FlyThrough.h"
 #include "platform/path/PathMover.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConvexMeshCollider.h"
@@ -121,6 +122,14 @@ void addTerrain(engine::Scene& scene, GameObject& parent, const LevelData& level
   const TerrainShape shape(level, theme, ground.place.position.y);
   // The tiles' texture coordinates count repeats already.
   auto material = surfaceMaterial("Terrain", ground.color, ground.texture, {1, 1});
+  // Slopes and caps show rock, tinted by the colours the terrain gives them.
+  auto rock = std::make_shared<engine::Texture>();
+  rock->name = "TerrainRock";
+  rock->pattern = "rock";
+  rock->colorA = Color::white();
+  rock->colorB = Color(0.62f, 0.62f, 0.62f, 1.0f);
+  material->blendTexture = rock;
+  material->blendTextureScale = 0.45f;
   const auto tiles = TerrainMesh::build(shape);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     GameObject& tile = scene.createObject("TerrainTile" + std::to_string(i), terrain);
@@ -282,6 +291,51 @@ GameObject& addShot(engine::Scene& scene, GameObject& cutscene, const std::strin
   return withCamera(shot);
 }
 
+/// The fly-over of a level's opening: it opens close on the start (the
+/// passengers waiting there, on the levels that have them), the road ahead
+/// in the picture, then rises and flies along the driving line, looking a
+/// stretch ahead of itself, up over the finish.
+std::vector<carcam::FlyThrough::Key> flyOverKeys(const LevelData& level, float seconds) {
+  std::vector<glm::vec3> line{level.spawnPoint.position};
+  for (const glm::vec3& p : level.drivingLine) line.push_back(p);
+  if (line.size() < 2) line.push_back(line.front() + glm::vec3(0, 0, 200));
+  std::vector<float> along{0.0f};
+  for (std::size_t i = 1; i < line.size(); ++i) along.push_back(along.back() + glm::distance(line[i - 1], line[i]));
+  const float total = along.back();
+  // The point a fraction `f` of the way along the line, and the way it runs there.
+  const auto at = [&](float f) {
+    const float d = std::clamp(f, 0.0f, 1.0f) * total;
+    std::size_t i = 1;
+    while (i + 1 < line.size() && along[i] < d) ++i;
+    const float span = along[i] - along[i - 1];
+    const float s = span > 1e-4f ? std::clamp((d - along[i - 1]) / span, 0.0f, 1.0f) : 1.0f;
+    glm::vec3 way = line[i] - line[i - 1];
+    way.y = 0.0f;
+    way = glm::length(way) > 1e-4f ? glm::normalize(way) : glm::vec3(0, 0, 1);
+    return std::pair{glm::mix(line[i - 1], line[i], s), way};
+  };
+  constexpr glm::vec3 kUp{0, 1, 0};
+  const auto side = [&](glm::vec3 way) { return glm::cross(kUp, way); };
+
+  std::vector<carcam::FlyThrough::Key> keys;
+  const auto [spawn, firstWay] = at(0.0f);
+  glm::vec3 subject = spawn + firstWay * 16.0f + kUp * 1.0f;
+  if (level.props.shots && (level.number == 2 || level.number == 4)) subject = level.props.shots->passengers.position + kUp * 1.0f;
+  // Over the road at the start: the roadside plants, which have no
+  // colliders to keep the camera out of them, stand off the road (and the
+  // level may have no road behind its start).
+  keys.push_back({0.0f, spawn + kUp * 5.0f, subject});
+  constexpr int kLegs = 4;
+  for (int i = 1; i <= kLegs; ++i) {
+    const float f = static_cast<float>(i) / kLegs;
+    const auto [over, way] = at(f * 0.9f);
+    const auto [ahead, unused] = at(f * 0.9f + 0.12f);
+    const float height = 8.0f + 20.0f * f;
+    keys.push_back({seconds * f, over - way * 10.0f + side(way) * (6.0f + 6.0f * f) + kUp * height, ahead + kUp * 1.0f});
+  }
+  return keys;
+}
+
 /// The opening: four fixed shots of the track for a first level, otherwise a
 /// camera that flies along the driving line for `delay` seconds.
 GameObject& addCutscene(engine::Scene& scene, GameObject& root, const LevelData& level) {
@@ -296,12 +350,7 @@ GameObject& addCutscene(engine::Scene& scene, GameObject& root, const LevelData&
     addShot(scene, cutscene, "Shot3", start + glm::vec3(0, 4, -12), start + glm::vec3(0, 1, 20)).setActive(false);
   } else {
     GameObject& fly = addShot(scene, cutscene, "FlyOver", start + glm::vec3(0, 25, -40), mid);
-    auto& mover = fly.addComponent<path::PathMover>();
-    mover.orientToPath = false;
-    const float seconds = std::max(1.0f, level.cutscene.delay);
-    mover.waypoints = {mid + glm::vec3(30, 35, 0), end + glm::vec3(0, 25, 40)};
-    mover.speed = (glm::length(mover.waypoints[0] - fly.transform().position()) +
-                   glm::length(mover.waypoints[1] - mover.waypoints[0])) / seconds;
+    fly.addComponent<carcam::FlyThrough>().keys = flyOverKeys(level, std::max(1.0f, level.cutscene.delay));
   }
   cutscene.setActive(false);
   return cutscene;

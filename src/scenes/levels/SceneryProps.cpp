@@ -1,5 +1,7 @@
 #include "scenes/levels/SceneryProps.h"
 
+#include "platform/engine/render/AmbientOcclusion.h"
+
 #include <array>
 #include <cmath>
 
@@ -143,6 +145,7 @@ SceneryLook make(SceneryKind kind) {
       look.castsShadows = false;
       break;
   }
+  engine::bakeAmbientOcclusion(g->vertices);
   look.geometry = std::move(g);
   return look;
 }

@@ -20,20 +20,26 @@ struct Palette {
   glm::vec3 cap;    ///< high ground
   float capFrom;    ///< metres above the ground plane where the cap starts
   bool capPainted;  ///< the cap shows the ground's own texture (snow on snow)
+  /// Patches in the flat ground tinted by this (dry grass in a meadow,
+  /// packed sand in the dunes), so it does not read as one repeated tile;
+  /// a patchiness of 0 leaves the ground as it is. A tint, not a second
+  /// texture: it costs a pixel nothing.
+  glm::vec3 patch;
+  float patchiness;
 };
 
 Palette paletteOf(LevelTheme theme) {
   switch (theme) {
-    case LevelTheme::Meadow: return {{0.43f, 0.41f, 0.38f}, {0.93f, 0.95f, 0.98f}, 105.0f, false};
-    case LevelTheme::Snow: return {{0.36f, 0.37f, 0.41f}, {1.0f, 1.0f, 1.0f}, 0.0f, true};
-    case LevelTheme::Desert: return {{0.70f, 0.46f, 0.30f}, {0.78f, 0.55f, 0.36f}, 40.0f, false};
-    // Land over the sea: a sand shore, then green.
-    case LevelTheme::Coast: return {{0.42f, 0.40f, 0.36f}, {0.30f, 0.45f, 0.24f}, 8.0f, false};
-    case LevelTheme::City: return {{0.35f, 0.35f, 0.37f}, {0.35f, 0.35f, 0.37f}, 1e9f, false};
-    case LevelTheme::Quarry: return {{0.62f, 0.52f, 0.42f}, {0.50f, 0.44f, 0.36f}, 60.0f, false};
-    case LevelTheme::Moon: return {{0.40f, 0.40f, 0.42f}, {0.55f, 0.55f, 0.57f}, 50.0f, false};
+    case LevelTheme::Meadow: return {{0.43f, 0.41f, 0.38f}, {0.93f, 0.95f, 0.98f}, 105.0f, false, {1.18f, 1.06f, 0.62f}, 0.6f};
+    case LevelTheme::Snow: return {{0.36f, 0.37f, 0.41f}, {1.0f, 1.0f, 1.0f}, 0.0f, true, {0.90f, 0.94f, 1.0f}, 0.6f};
+    case LevelTheme::Desert: return {{0.70f, 0.46f, 0.30f}, {0.78f, 0.55f, 0.36f}, 40.0f, false, {0.86f, 0.80f, 0.74f}, 0.6f};
+    // Land over the sea: a sand shore, then green; the sea has no patches.
+    case LevelTheme::Coast: return {{0.42f, 0.40f, 0.36f}, {0.30f, 0.45f, 0.24f}, 8.0f, false, {1, 1, 1}, 0.0f};
+    case LevelTheme::City: return {{0.35f, 0.35f, 0.37f}, {0.35f, 0.35f, 0.37f}, 1e9f, false, {1, 1, 1}, 0.0f};
+    case LevelTheme::Quarry: return {{0.62f, 0.52f, 0.42f}, {0.50f, 0.44f, 0.36f}, 60.0f, false, {0.82f, 0.78f, 0.74f}, 0.6f};
+    case LevelTheme::Moon: return {{0.40f, 0.40f, 0.42f}, {0.55f, 0.55f, 0.57f}, 50.0f, false, {0.82f, 0.82f, 0.86f}, 0.6f};
   }
-  return {{0.4f, 0.4f, 0.4f}, {0.9f, 0.9f, 0.9f}, 100.0f, false};
+  return {{0.4f, 0.4f, 0.4f}, {0.9f, 0.9f, 0.9f}, 100.0f, false, {1, 1, 1}, 0.0f};
 }
 
 std::uint32_t hash2(int x, int y, std::uint32_t seed) {
@@ -126,6 +132,13 @@ std::vector<TerrainMesh::Tile> TerrainMesh::build(const TerrainShape& shape, int
           const float capped = glm::smoothstep(palette.capFrom, palette.capFrom + 25.0f, rise) * (1.0f - steep);
           glm::vec3 colour(1.0f);
           float paint = 1.0f;
+          if (palette.patchiness > 0.0f) {
+            // Soft blobs a few cells across, from the grid's own noise; the
+            // ground's texture shows through, tinted.
+            const float blob = 0.5f * (random01(i / 3, k / 3, 7u) + random01((i + 1) / 3, (k + 2) / 3, 7u));
+            const float patch = palette.patchiness * glm::smoothstep(0.45f, 0.8f, blob);
+            colour = glm::mix(colour, palette.patch, patch);
+          }
           if (capped > 0.0f) {
             colour = glm::mix(colour, palette.cap, palette.capPainted ? 0.0f : capped);
             paint = palette.capPainted ? 1.0f : 1.0f - capped;

@@ -19,8 +19,20 @@ std::shared_ptr<engine::Material> material(const std::string& name, Color c) {
   return m;
 }
 
-/// Lamps are drawn brighter than white so that they read as lit in any light.
-Color lit(float r, float g, float b) { return Color(r, g, b, 1.0f); }
+/// Lamps are drawn brighter than white and by their own light, so that they
+/// read as lit in sun and shadow.
+std::shared_ptr<engine::Material> lamp(const std::string& name, float r, float g, float b) {
+  auto m = material(name, Color(r, g, b, 1.0f));
+  m->emission = 1.0f;
+  return m;
+}
+
+/// Glass and chrome catch the sun and the sky as the paint does.
+std::shared_ptr<engine::Material> shiny(const std::string& name, Color c, float coat) {
+  auto m = material(name, c);
+  m->clearCoat = coat;
+  return m;
+}
 
 }  // namespace
 
@@ -32,14 +44,18 @@ VehicleBodyKit::VehicleBodyKit(engine::Scene& s, engine::GameObject& r, const st
       paint(std::move(p)),
       decal(std::move(d)),
       trim(material(name + " Trim", trimColour)),
-      glass(material(name + " Glass", Color::rgb8(46, 70, 96))),
-      chrome(material(name + " Chrome", Color::rgb8(205, 210, 220))),
+      glass(shiny(name + " Glass", Color::rgb8(46, 70, 96), 0.8f)),
+      chrome(shiny(name + " Chrome", Color::rgb8(205, 210, 220), 0.6f)),
       rubber(material(name + " Tyre", Color::rgb8(28, 28, 30))),
       dark(material(name + " Shadow", Color::rgb8(14, 14, 16))),
-      headlight(material(name + " Head Light", lit(2.4f, 2.3f, 2.0f))),
-      taillight(material(name + " Tail Light", lit(2.2f, 0.12f, 0.1f))),
-      indicator(material(name + " Indicator", lit(2.4f, 1.2f, 0.1f))),
-      glow(material(name + " Glow", lit(0.5f, 2.2f, 3.0f))) {}
+      headlight(lamp(name + " Head Light", 2.4f, 2.3f, 2.0f)),
+      taillight(lamp(name + " Tail Light", 2.2f, 0.12f, 0.1f)),
+      indicator(lamp(name + " Indicator", 2.4f, 1.2f, 0.1f)),
+      glow(lamp(name + " Glow", 0.5f, 2.2f, 3.0f)) {
+  // The paint and the decal over it are lacquered.
+  if (paint) paint->clearCoat = 1.0f;
+  if (decal) decal->clearCoat = 1.0f;
+}
 
 engine::GameObject& VehicleBodyKit::part(const std::string& name, Kind kind, glm::vec3 size, glm::vec3 at,
                                          std::shared_ptr<engine::Material> m, glm::vec3 degrees) {

@@ -24,6 +24,7 @@
 #include "platform/vehicle_kit/TouchInputReader.h"
 #include "platform/vehicle_kit/VehicleRoot.h"
 #include "platform/vehicle_kit/Wheel.h"
+#include "platform/vehicle_kit/TyreMarker.h"
 #include "platform/vehicle_kit/WheelDust.h"
 #include "platform/vehicle_kit/motors/GasMotor.h"
 #include "platform/vehicle_kit/motors/EngineSound.h"
@@ -235,6 +236,21 @@ GameObject& buildVehicle(engine::Scene& s, int number, std::shared_ptr<engine::M
     auto& kick = dustObject.addComponent<vehicle::WheelDust>();
     kick.wheel = wheel;
     kick.dust = dust;
+    GameObject& sparkObject = s.createObject("WheelSparks", dustObject);
+    sparkObject.transform().setLocalEulerAngles({-20, 0, 0});
+    auto& sparks = sparkObject.addComponent<engine::ParticleSystem>();
+    sparks.kind = "sparks";
+    sparks.emissionRate = 0;
+    sparks.startColor = Color::rgb8(255, 190, 90);
+    sparks.startSize = 0.12f;
+    sparks.startLifetime = 0.45f;
+    sparks.startSpeed = 6.0f;
+    kick.sparks = sparks;
+    if (d.drive != Drive::Hover) {  // a hover racer floats: no tyre touches the road
+      auto& marks = dustObject.addComponent<vehicle::TyreMarker>();
+      marks.wheel = wheel;
+      marks.width = d.wheels.width * 0.85f;  // the tread, inside the tyre's rounded shoulders
+    }
   }
 
   GameObject& engineObject = s.createObject("Engine", root);

@@ -10,6 +10,10 @@
 #include "platform/car_camera/CarCamera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle_kit/VehicleRoot.h"
+#include "platform/vehicle_kit/Wheel.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -117,6 +121,56 @@ TEST_F(CarCameras, CinematicHoldsATracksideViewpointAndTracksTheCar) {
   EXPECT_EQ(cameraPos(), glm::vec3(5, 3, 200));
   EXPECT_GT(aimAt(carPos() + glm::vec3(0, rig->cinematicLookHeight, 0)), 0.99f);
 }
+
+// The finish shot of a walled run-out: walls a little lower than the car's
+// roof on both sides of the road. A viewpoint outside them sees the roof
+// over the wall and not the car; the view stands where the car's body and
+// its tyres show, for the whole shot, with its own viewpoints and with a
+// scene's viewpoint outside the wall.
+class CinematicRunOut : public CarCameras, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CinematicRunOut, TheViewSeesTheCarPastTheWalls) {
+  const bool scenePoint = GetParam();
+  {
+    GameObject& ground = object("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>().setSize({400, 1, 2000});
+    for (const float x : {-2.5f, 2.5f}) {
+      GameObject& wall = object(x < 0 ? "WallLeft" : "WallRight");
+      wall.transform().setPosition({x, 0.75f, 0});
+      wall.addComponent<BoxCollider>().setSize({0.4f, 1.5f, 2000});
+    }
+    car->transform().setPosition({0, 0.5f, 0});
+    GameObject& wheel = object("Wheel", &car->gameObject());
+    wheel.transform().setLocalPosition({0, -0.2f, 0});
+    wheel.addComponent<vehicle::Wheel>().radius = 0.3f;
+    if (scenePoint) {
+      GameObject& outside = object("Outside");
+      outside.transform().setPosition({5, 2, 30});
+      rig->cinematicPoints = {Ref<Transform>(outside.transform())};
+    }
+    car->speed = 15.0f;
+    frames(2);  // the walls are in the physics world
+    rig->setMode(CarCameraMode::Cinematic);
+    const PhysicsWorld& world = PhysicsWorld::of(scene());
+    for (int i = 0; i < 4 * 60; ++i) {
+      frames(1);
+      const glm::vec3 at = cameraPos();
+      for (const glm::vec3 part : {carPos(), carPos() + glm::vec3(0, -0.3f, 0)}) {  // its middle, its tyres
+        const glm::vec3 way = part - at;
+        ASSERT_GT(glm::length(way), 1.0f) << "frame " << i;
+        ASSERT_FALSE(world.raycast(at, glm::normalize(way), glm::length(way), nullptr).has_value())
+            << "frame " << i << ": the car is hidden from (" << at.x << ", " << at.y << ", " << at.z << ")";
+      }
+      // In the picture, which turns after the car as it passes close by.
+      ASSERT_GT(aimAt(carPos() + glm::vec3(0, rig->cinematicLookHeight, 0)), 0.8f) << "frame " << i;
+    }
+    EXPECT_GT(carPos().z, 50.0f) << "the car drove through the shot";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewpoints, CinematicRunOut, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "SceneViewpointOutside" : "OwnViewpoints"); });
 
 TEST_F(CarCameras, AViewpointOnTheAimPointHoldsTheLastAim) {
   auto& a = object("a");
