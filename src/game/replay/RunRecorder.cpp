@@ -187,16 +187,30 @@ void RunRecorder::clicked(engine::Selectable& widget) {
   const engine::GameObject& object = widget.gameObject();
   const bool persistent = &object.scene() == &engine_.persistentScene();
   if (!persistent && &object.scene() != &engine_.activeScene()) return;
-  event(ControlEvent::Kind::Click, engine_.phase(), persistent, controlPath(object));
+  const engine::FramePhase phase = engine_.phase();
+  ControlEvent* press = event(ControlEvent::Kind::Click, phase, persistent, controlPath(object));
+  // A key on a dialog presses from the middle of the update pass: the
+  // components after the presser see the press in this frame, and so must
+  // they in the replay.
+  const engine::Component* presser = engine_.runningComponent();
+  if (!press || !presser || (phase != engine::FramePhase::Update && phase != engine::FramePhase::LateUpdate)) return;
+  const engine::GameObject& by = presser->gameObject();
+  const auto& components = by.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (components[i].get() != presser) continue;
+    press->source = PressSource{&by.scene() == &engine_.persistentScene(), controlPath(by), static_cast<std::uint16_t>(i)};
+    return;
+  }
 }
 
-void RunRecorder::event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path) {
+ControlEvent* RunRecorder::event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path) {
   // Frames are counted by the engine, which counts a frame before any
   // service's beginFrame: a press between frames belongs to the frame after.
   const std::uint64_t counted = engine_.time().frameCount() - run_->start.clock.frameCount;
-  if (phase != engine::FramePhase::BetweenFrames && counted == 0) return;
+  if (phase != engine::FramePhase::BetweenFrames && counted == 0) return nullptr;
   const std::uint64_t frame = phase == engine::FramePhase::BetweenFrames ? counted : counted - 1;
-  run_->events.push_back({static_cast<std::uint32_t>(frame), phase, kind, persistent, std::move(path)});
+  run_->events.push_back({static_cast<std::uint32_t>(frame), phase, kind, persistent, std::move(path), std::nullopt});
+  return &run_->events.back();
 }
 
 }  // namespace replay

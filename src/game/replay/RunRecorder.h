@@ -81,7 +81,8 @@ public:
 private:
   void begin();
   void clicked(engine::Selectable& widget);
-  void event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path);
+  /// The event recorded, or null when it came before the run's first frame.
+  ControlEvent* event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path);
 
   engine::Engine& engine_;
   std::optional<RunRecording> run_;
