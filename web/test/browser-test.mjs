@@ -351,6 +351,9 @@ async function play(browser, url) {
 
   // --- 5. The results screen --------------------------------------------------------
   await waitForWidget(page, "NextButton", 150000);
+  // From here this page's writes never reach IndexedDB, as when a tab is
+  // closed before IndexedDB has the latest: what survives is the journal's.
+  await page.evaluate(() => { FS.syncfs = () => {}; });
   await sleep(1500); // the stars and the coins count up
   await screenshot(page, "results");
   for (let waited = 0; !botLines.length && waited < 15000; waited += 100) await sleep(100);
@@ -374,14 +377,14 @@ async function play(browser, url) {
   const writing = await page.evaluate(() => Module.stuntPage.savesBusy());
   const journalled = await page.evaluate(() => (localStorage.getItem("stunt-drive-saves-journal") || "").includes('"replays/best_0_1.bin"'));
   if (!(bestTime > 0)) fail(`the completed run left no best time (${bestTime})`);
-  if (writing && !journalled) fail("the best run's recording is neither in IndexedDB nor in the journal yet");
+  if (!writing) fail("IndexedDB was to be held back from this page");
+  if (!journalled) fail("the best run's recording is not in the journal the frame it is written");
   await page.goto(url);
   await waitForScene(page, "Menu", 15000);
   const keptBytes = await page.evaluate((f) => FS.analyzePath(f).exists && FS.stat(f).size, bestFile);
   const keptTime = await storeFloat(page, "BestTime_0_1", -1);
-  log(`best time ${bestTime.toFixed(2)} s and its recording (${bestBytes} bytes) written; left at once ` +
-      `(IndexedDB write ${writing ? "still running, the recording in the journal" : "done"}): ` +
-      `kept ${keptBytes || "no"} bytes, best time ${keptTime.toFixed(2)} s`);
+  log(`best time ${bestTime.toFixed(2)} s and its recording (${bestBytes} bytes) written, IndexedDB held back, ` +
+      `the page left at once: kept ${keptBytes || "no"} bytes, best time ${keptTime.toFixed(2)} s`);
   if (keptBytes !== bestBytes) fail(`the best run's recording did not survive leaving the page (${keptBytes} of ${bestBytes} bytes)`);
   if (keptTime !== bestTime) fail(`the best time did not survive leaving the page (${keptTime}, was ${bestTime})`);
   await savesWritten(page);

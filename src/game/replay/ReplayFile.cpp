@@ -686,6 +686,16 @@ bool ReplayFile::write(const std::filesystem::path& file, const RunRecording& re
     std::filesystem::remove(temp, ec);
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  // The rename itself reaches the disk with its folder: without this a power
+  // cut could bring back the old file (whole, still) after a new best's time
+  // was stored.
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+#endif
   return true;
 }
 

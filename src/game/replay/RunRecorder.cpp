@@ -6,7 +6,7 @@
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/replay/BestTimes.h"
 #include "game/replay/ControlPath.h"
-#include "game/replay/ReplayFile.h"
+#include "game/replay/RecordingWriter.h"
 #include "game/replay/StateHash.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -171,15 +171,15 @@ void RunRecorder::finish() {
   if (r.outcome != RunOutcome::Completed) r.runSeconds = 0;
   spdlog::info("Run recorded: mode {} level {}, {} frames, {} steps, {} presses, {} poses (game time {:.2f} s)", r.mode,
                r.level, r.frameSeconds.size(), r.steps.size(), r.events.size(), r.poses.size(), engine_.time().time());
+  auto run = std::make_shared<const RunRecording>(std::move(r));
+  last_ = run;
   if (!lastRunFile.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(lastRunFile.parent_path(), ec);
-    std::string error;
-    if (!ReplayFile::write(lastRunFile, r, error)) spdlog::warn("The run's recording was not kept: {}", error);
+    engine_.service<RecordingWriter>().write(lastRunFile, run, [](const std::string& error) {
+      if (!error.empty()) spdlog::warn("The run's recording was not kept: {}", error);
+    });
   }
-  if (keepBestTimes) engine_.service<BestTimes>().offer(r);
-  last_ = std::make_shared<const RunRecording>(r);
-  if (onFinished) onFinished(r);
+  if (keepBestTimes) engine_.service<BestTimes>().offer(run);
+  if (onFinished) onFinished(*run);
 }
 
 void RunRecorder::clicked(engine::Selectable& widget) {

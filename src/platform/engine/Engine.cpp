@@ -50,6 +50,7 @@ Engine::~Engine() {
   }
   active_.reset();
   persistent_.reset();
+  guardedEach(services_, "shutdown", [](EngineService& svc) { svc.shutdown(); });
   services_.clear();
   if (g_current == this) g_current = nullptr;
 }

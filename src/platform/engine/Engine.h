@@ -59,6 +59,9 @@ public:
   /// services stand as the new scene will first see them.
   virtual void beforeSceneBuild(int /*buildIndex*/) {}
   virtual void sceneLoaded(Scene&) {}
+  /// The engine is going (its scenes are gone; every service and the store
+  /// still stand): finish what must not be lost, such as a file being written.
+  virtual void shutdown() {}
 };
 
 /// Where the engine is in its frame: a replay gives back a recorded click
