@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "desktop/Frustum.h"
+#include "desktop/GhostModel.h"
 #include "desktop/GhostPainter.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
@@ -286,6 +287,7 @@ SceneRenderer::SceneRenderer()
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
       sky_(std::make_unique<GlProgram>("sky", kSkyVertex, std::string(kToneMap) + kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
+      ghostModel_(std::make_unique<GhostModel>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
       bounds_(std::make_unique<RenderBounds>()),
@@ -741,32 +743,50 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
   const std::vector<GhostPainter::Part> parts = GhostPainter::parts(engine);
   if (parts.empty()) return;
   useLit(*lit_, engine, f);
-  const auto draw = [&](bool opaque, bool colour) {
-    for (const GhostPainter::Part& part : parts) {
-      if (part.opaque != opaque) continue;
-      const engine::Material* m = part.renderer->material.get();
-      lit_->set("uModel", part.model);
-      lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(part.model))));
-      lit_->set("uColor", opaque ? (m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)) : GhostPainter::kTint);
-      lit_->set("uUvScale", opaque && m ? m->mainTextureScale : glm::vec2(1.0f));
-      lit_->set("uUvOffset", opaque && m ? m->mainTextureOffset : glm::vec2(0.0f));
-      glBindTexture(GL_TEXTURE_2D, textures_->get(opaque && m ? m->mainTexture : nullptr));
-      const GpuMesh& mesh = meshes_->get(part.renderer->mesh);
-      mesh.draw();
-      ++stats_.drawCalls;
-      if (colour) stats_.triangles += mesh.triangleCount();
-    }
+  const auto place = [&](const glm::mat4& model) {
+    lit_->set("uModel", model);
+    lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(model))));
   };
   glDepthMask(GL_TRUE);
-  draw(true, true);
-  // The ghost: depth first, then the colour where that depth is: one
-  // see-through skin, not every inner face of the car laid over the others.
+  // The replay's car, in its own colours, part by part.
+  for (const GhostPainter::Part& part : parts) {
+    if (!part.opaque) continue;
+    const engine::Material* m = part.renderer->material.get();
+    place(part.model);
+    lit_->set("uColor", m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f));
+    lit_->set("uUvScale", m ? m->mainTextureScale : glm::vec2(1.0f));
+    lit_->set("uUvOffset", m ? m->mainTextureOffset : glm::vec2(0.0f));
+    glBindTexture(GL_TEXTURE_2D, textures_->get(m ? m->mainTexture : nullptr));
+    const GpuMesh& mesh = meshes_->get(part.renderer->mesh);
+    mesh.draw();
+    ++stats_.drawCalls;
+    stats_.triangles += mesh.triangleCount();
+  }
+  // The ghost, in one tint from its merged pieces: depth first, then the
+  // colour where that depth is: one see-through skin, not every inner face
+  // of the car laid over the others.
+  const std::vector<GhostModel::Piece>& pieces = ghostModel_->pieces(parts, *meshes_);
+  if (pieces.empty()) return;
+  lit_->set("uColor", GhostPainter::kTint);
+  lit_->set("uUvScale", glm::vec2(1.0f));
+  lit_->set("uUvOffset", glm::vec2(0.0f));
+  glBindTexture(GL_TEXTURE_2D, textures_->get(nullptr));
+  const auto draw = [&](bool colour) {
+    for (const GhostModel::Piece& piece : pieces) {
+      place(piece.model);
+      piece.mesh->draw();
+      ++stats_.drawCalls;
+      if (!colour) continue;
+      stats_.triangles += piece.mesh->triangleCount();
+      ++stats_.ghostParts;
+    }
+  };
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  draw(false, false);
+  draw(false);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_EQUAL);
-  draw(false, true);
+  draw(true);
   glDepthFunc(GL_LEQUAL);
 }
 

@@ -34,6 +34,7 @@ namespace desktop {
 
 class GlProgram;
 class GpuMesh;
+class GhostModel;
 class MeshCache;
 class TextureCache;
 class ParticleRenderer;
@@ -47,6 +48,7 @@ public:
     std::size_t triangles = 0;
     std::size_t culled = 0;  ///< meshes left out of the camera's pass, unseen
     std::size_t particles = 0;
+    std::size_t ghostParts = 0;  ///< pieces of the ghost car drawn (merged parts)
     bool shadows = false;
     float scale = 1.0f;  ///< of the window's resolution the scene was drawn at
   };
@@ -91,6 +93,7 @@ private:
   std::unique_ptr<GlProgram> depth_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<GhostModel> ghostModel_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<RenderBounds> bounds_;
