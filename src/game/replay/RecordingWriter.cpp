@@ -24,6 +24,13 @@ void RecordingWriter::writeNow(Job& job) {
   if (!ReplayFile::write(job.file, *job.recording, job.error) && job.error.empty()) job.error = "not written";
 }
 
+void RecordingWriter::prepare() {
+#ifndef __EMSCRIPTEN__
+  std::lock_guard lock(mutex_);
+  if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+#endif
+}
+
 void RecordingWriter::write(std::filesystem::path file, std::shared_ptr<const RunRecording> recording, Then then) {
   Job job{std::move(file), std::move(recording), std::move(then), {}};
 #ifdef __EMSCRIPTEN__

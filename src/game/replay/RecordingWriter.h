@@ -35,6 +35,9 @@ public:
   explicit RecordingWriter(engine::Engine&) {}
   ~RecordingWriter() override;
 
+  /// Starts the worker thread now (a scene load is the place), so that the
+  /// first write's frame does not pay for it.
+  void prepare();
   /// Writes `recording` to `file`, making its folder when it is missing.
   void write(std::filesystem::path file, std::shared_ptr<const RunRecording> recording, Then then = {});
   /// Waits for every write asked for, then runs what follows each.

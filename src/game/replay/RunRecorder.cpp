@@ -92,6 +92,7 @@ void RunRecorder::begin() {
   endSeen_ = -1;
   input_ = {};
   run_ = std::move(r);
+  if (!lastRunFile.empty() || keepBestTimes) engine_.service<RecordingWriter>().prepare();
   spdlog::debug("Recording the run of mode {} level {}", run_->mode, run_->level);
 }
 
