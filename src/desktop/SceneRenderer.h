@@ -102,7 +102,7 @@ private:
   FoundComponents<engine::MeshRenderer> renderers_;
   /// One per pass, so that no pass overwrites placements a draw before it
   /// may still be reading.
-  std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;
+  std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_, ghostInstances_;
   std::unique_ptr<GpuMesh> skyDome_;
   std::shared_ptr<engine::Texture> cloudTexture_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
