@@ -17,6 +17,7 @@
 //                            written on it
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -40,6 +41,12 @@
 #include "scenes/ReplayStart.h"
 
 namespace {
+
+double threadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 /// Simulated seconds before frames are timed: the opening skipped, the
 /// countdown over, the car at speed.
@@ -118,6 +125,8 @@ void BM_RunEnd(benchmark::State& state) {
   const bool waitForFiles = state.range(0) == 0;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stunt-bench-run-end-" + std::to_string(::getpid()));
   std::size_t bytes = 0;
+  double mainThreadCpu = 0;
+  int ends = 0;
   for (auto _ : state) {
     auto e = newEngine(std::make_unique<engine::SimulatedClock>());
     botDrives(*e, true);
@@ -137,9 +146,12 @@ void BM_RunEnd(benchmark::State& state) {
     }
     auto& writer = e->service<replay::RecordingWriter>();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
     recorder.finish();
     if (waitForFiles) writer.finishAll();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    mainThreadCpu += threadCpuSeconds() - cpuStart;
+    ++ends;
     writer.finishAll();
     if (!e->service<replay::BestTimes>().best(0, 3)) {
       state.SkipWithError("the run was not kept as the level's best");
@@ -149,6 +161,8 @@ void BM_RunEnd(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
   state.counters["file_bytes"] = static_cast<double>(bytes);
+  // The main thread's own work, which a loaded machine does not stretch.
+  if (ends > 0) state.counters["main_thread_cpu_us"] = mainThreadCpu / ends * 1e6;
 }
 BENCHMARK(BM_RunEnd)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
