@@ -34,7 +34,9 @@
 // And the cost of the ghost car in a windowed frame: the bot drives Racing
 // level 1 a second time with the first run's ghost beside it; a whole frame
 // (engine, 3D, UI, finished on the GPU) is timed with the ghost (/1) and
-// with it taken away (/0). The goal: at most 0.5 ms between them.
+// with it taken away (/0). The goal: at most 0.5 ms between them. A run
+// whose car did not drive, or whose ghost was not drawn in every frame of
+// /1 (or was drawn in /0), fails.
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +51,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
 #include <epoxy/gl.h>
 
 #include "BenchLevels.h"
@@ -63,6 +66,8 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/replay/GhostCar.h"
 #include "game/replay/RunRecorder.h"
+#include "game/vehicle/VehicleMenu.h"
+#include "platform/vehicle_kit/VehicleRoot.h"
 #include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -309,18 +314,34 @@ void BM_WindowedFrameGhost(benchmark::State& state) {
   desktop::SceneRenderer renderer;
   renderer.warmUp(e.service<engine::QualitySettings>().qualityLevel());
   e.setFramesDrawn(true);
-  // A moment before the car and the ghost part: both in view.
+  // A moment after the start: the car at speed, the ghost beside it, both in view.
   auto& recorder = e.service<replay::RunRecorder>();
-  for (int i = 0; i < 60 * 30 && recorder.clockSeconds().value_or(0) < 7.0; ++i) drawFrame(e, renderer);
+  for (int i = 0; i < 60 * 30 && recorder.clockSeconds().value_or(0) < 3.0; ++i) drawFrame(e, renderer);
   replay::GhostCar* ghost = replay::GhostCar::current.get();
-  if (!ghost || !ghost->run) {
-    state.SkipWithError("no ghost in the second run");
+  const vehicle::VehicleRoot* car = VehicleMenu::VM ? VehicleMenu::VM->vp.get() : nullptr;
+  if (!ghost || !ghost->run || !car) {
+    state.SkipWithError("no car, or no ghost in the second run");
     return;
   }
-  if (state.range(0) == 0) ghost->run.reset();
-  for (auto _ : state) drawFrame(e, renderer);
-  state.counters["ghost shown"] = ghost->visible() ? 1 : 0;
+  const bool withGhost = state.range(0) != 0;
+  if (!withGhost) ghost->run.reset();
+  const glm::vec3 from = car->transform().position();
+  std::size_t frames = 0, framesWithGhost = 0;
+  for (auto _ : state) {
+    drawFrame(e, renderer);
+    ++frames;
+    if (renderer.stats().ghostParts > 0) ++framesWithGhost;
+  }
+  const float driven = glm::distance(from, car->transform().position());
+  if (driven < 20.0f) state.SkipWithError("the car did not drive");
+  if (withGhost && framesWithGhost < frames) state.SkipWithError("the ghost was not drawn in every frame");
+  if (!withGhost && framesWithGhost > 0) state.SkipWithError("a ghost was drawn with none to draw");
+  state.counters["metres driven"] = driven;
+  state.counters["frames with ghost"] = static_cast<double>(framesWithGhost);
+  state.counters["draws"] = static_cast<double>(renderer.stats().drawCalls);
+  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
+// /0 and /1 drive the same frames (the bot, the same clock); only the ghost differs.
 BENCHMARK(BM_WindowedFrameGhost)->Arg(0)->Arg(1)->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->ReportAggregatesOnly(true);
 

@@ -19,6 +19,7 @@
 
 #include "game/autopilot/Autopilot.h"
 #include "game/replay/BestTimes.h"
+#include "game/replay/RecordingWriter.h"
 #include "game/replay/ReplayClock.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayPlayer.h"
@@ -471,17 +472,19 @@ int main(int argc, char** argv) {
     bool recordWritten = true;
     if (!options.record.empty()) {
       recorder.onHash = printHash;
-      recorder.onFinished = [&options, &recordWritten](const replay::RunRecording& r) {
-        std::string error;
-        if (!replay::ReplayFile::write(options.record, r, error)) {
-          spdlog::error("Recording not written: {}", error);
-          std::cerr << "stunt-drive: --record: " << error << "\n";
-          recordWritten = false;
-          return;
-        }
-        recordWritten = true;
-        spdlog::info("Recording written to {}", options.record);
-        printFinalHash(r);
+      recorder.onFinished = [&options, &recordWritten, &engine](const replay::RunRecording&) {
+        std::shared_ptr<const replay::RunRecording> run = engine.service<replay::RunRecorder>().last();
+        engine.service<replay::RecordingWriter>().write(options.record, run, [&options, &recordWritten, run](const std::string& error) {
+          if (!error.empty()) {
+            spdlog::error("Recording not written: {}", error);
+            std::cerr << "stunt-drive: --record: " << error << "\n";
+            recordWritten = false;
+            return;
+          }
+          recordWritten = true;
+          spdlog::info("Recording written to {}", options.record);
+          printFinalHash(*run);
+        });
       };
     }
     if (replayOf) {
@@ -538,6 +541,8 @@ int main(int argc, char** argv) {
 #endif
     if (options.autopilot) engine.service<autopilot::Autopilot>().reportUnfinished();
     recorder.finish();
+    // The recordings of the run are written whole before the game ends.
+    engine.service<replay::RecordingWriter>().finishAll();
     if (!recordWritten && code == 0) code = 1;
     logPlayerVehicle();
     if (options.printAnalytics) {

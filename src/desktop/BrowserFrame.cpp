@@ -5,10 +5,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/replay/GhostCar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Store.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -87,6 +89,22 @@ EMSCRIPTEN_KEEPALIVE const char* stunt_text(const char* name) {
 /// The saved whole number `key`, or `fallback` when there is none.
 EMSCRIPTEN_KEEPALIVE int stunt_store_int(const char* key, int fallback) {
   return pageEngine && key ? pageEngine->store().getInt(key, fallback) : fallback;
+}
+
+/// The saved number `key` (a best time, say), or `fallback` when there is none.
+EMSCRIPTEN_KEEPALIVE float stunt_store_float(const char* key, float fallback) {
+  return pageEngine && key ? pageEngine->store().getFloat(key, fallback) : fallback;
+}
+
+/// Whether the level's ghost is drawn this frame, and where, into out[0..2].
+EMSCRIPTEN_KEEPALIVE int stunt_ghost(float* out) {
+  const replay::GhostCar* ghost = pageEngine ? replay::GhostCar::current.get() : nullptr;
+  if (!ghost || !ghost->visible() || !ghost->gameObject().activeInHierarchy()) return 0;
+  const glm::vec3 at = ghost->transform().position();
+  out[0] = at.x;
+  out[1] = at.y;
+  out[2] = at.z;
+  return 1;
 }
 
 }  // extern "C"

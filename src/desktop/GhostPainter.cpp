@@ -34,7 +34,7 @@ std::vector<GhostPainter::Part> GhostPainter::parts(engine::Engine& engine) {
   const auto carry = [&](const engine::Transform& to, bool opaque) {
     const glm::mat4 at = to.localToWorld() * glm::inverse(root.localToWorld());
     for (const engine::MeshRenderer* r : car->gameObject().getComponentsInChildren<engine::MeshRenderer>(true)) {
-      if (partOfTheModel(*r, root)) out.push_back({r, at * r->transform().localToWorld(), opaque});
+      if (partOfTheModel(*r, root)) out.push_back({r, at * r->transform().localToWorld(), at, opaque});
     }
   };
   if (const replay::ReplayViewer* viewer = replay::ReplayViewer::current.get(); viewer && viewer->showing()) {

@@ -23,6 +23,9 @@ public:
   struct Part {
     const engine::MeshRenderer* renderer = nullptr;
     glm::mat4 model{1.0f};
+    /// From the car's place to the recorded one: `model` is this times the
+    /// part's own world matrix.
+    glm::mat4 carry{1.0f};
     bool opaque = false;  ///< the replay's car; else the ghost
   };
   /// Colour a ghost's parts are drawn in (alpha is its opacity).

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "desktop/Frustum.h"
+#include "desktop/GhostModel.h"
 #include "desktop/GhostPainter.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
@@ -356,6 +357,7 @@ SceneRenderer::SceneRenderer()
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
       sky_(std::make_unique<GlProgram>("sky", kSkyVertex, std::string(kToneMap) + kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
+      ghostModel_(std::make_unique<GhostModel>()),
       textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleRenderer>()),
       tyreMarks_(std::make_unique<TyreMarkPainter>()),
@@ -366,6 +368,7 @@ SceneRenderer::SceneRenderer()
       warmUpInstance_(std::make_unique<InstanceBuffer>()),
       farShadowInstances_(std::make_unique<InstanceBuffer>()),
       farShadowMap_(std::make_unique<ShadowMap>()),
+      ghostInstances_(std::make_unique<InstanceBuffer>()),
       skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())),
       cloudTexture_(std::make_shared<engine::Texture>()) {
   // Plain fractal noise, black to white: the sky shader cuts its clouds out
@@ -900,36 +903,63 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
 void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
   const std::vector<GhostPainter::Part> parts = GhostPainter::parts(engine);
   if (parts.empty()) return;
+  const std::vector<GhostModel::Piece>& pieces = ghostModel_->pieces(parts, *meshes_);
+  // The lit program places what it draws from the instance records: one
+  // record for each of the replay car's parts, then one for each of the
+  // ghost's pieces.
+  std::vector<InstanceRecord> records;
+  for (const GhostPainter::Part& part : parts) {
+    if (part.opaque) records.push_back({part.model, glm::inverseTranspose(glm::mat3(part.model))});
+  }
+  const std::size_t firstPiece = records.size();
+  for (const GhostModel::Piece& piece : pieces) records.push_back({piece.model, glm::inverseTranspose(glm::mat3(piece.model))});
+  if (records.empty()) return;
+  ghostInstances_->upload(records);
   useLit(*lit_, engine, f);
-  const auto draw = [&](bool opaque, bool colour) {
-    for (const GhostPainter::Part& part : parts) {
-      if (part.opaque != opaque) continue;
-      const engine::Material* m = part.renderer->material.get();
-      lit_->set("uModel", part.model);
-      lit_->set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(part.model))));
-      lit_->set("uColor", opaque ? (m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)) : GhostPainter::kTint);
-      lit_->set("uClearCoat", opaque && m ? std::clamp(m->clearCoat, 0.0f, 1.0f) : 0.0f);
-      lit_->set("uEmission", opaque && m ? std::clamp(m->emission, 0.0f, 1.0f) : 0.0f);
-      lit_->set("uUvScale", opaque && m ? m->mainTextureScale : glm::vec2(1.0f));
-      lit_->set("uUvOffset", opaque && m ? m->mainTextureOffset : glm::vec2(0.0f));
-      glBindTexture(GL_TEXTURE_2D, textures_->get(opaque && m ? m->mainTexture : nullptr));
-      const GpuMesh& mesh = meshes_->get(part.renderer->mesh);
-      mesh.draw();
-      ++stats_.drawCalls;
-      if (colour) stats_.triangles += mesh.triangleCount();
-    }
-  };
   glDepthMask(GL_TRUE);
-  draw(true, true);
-  // The ghost: depth first, then the colour where that depth is: one
-  // see-through skin, not every inner face of the car laid over the others.
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  draw(false, false);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The replay's car, in its own colours, part by part.
+  std::size_t record = 0;
+  for (const GhostPainter::Part& part : parts) {
+    if (!part.opaque) continue;
+    const engine::Material* m = part.renderer->material.get();
+    lit_->set("uColor", m ? m->color.toVec4() : glm::vec4(0.7f, 0.7f, 0.7f, 1.0f));
+    lit_->set("uClearCoat", m ? std::clamp(m->clearCoat, 0.0f, 1.0f) : 0.0f);
+    lit_->set("uEmission", m ? std::clamp(m->emission, 0.0f, 1.0f) : 0.0f);
+    lit_->set("uUvScale", m ? m->mainTextureScale : glm::vec2(1.0f));
+    lit_->set("uUvOffset", m ? m->mainTextureOffset : glm::vec2(0.0f));
+    glBindTexture(GL_TEXTURE_2D, textures_->get(m ? m->mainTexture : nullptr));
+    const GpuMesh& mesh = meshes_->get(part.renderer->mesh);
+    mesh.drawInstanced(*ghostInstances_, record++, 1);
+    ++stats_.drawCalls;
+    stats_.triangles += mesh.triangleCount();
+  }
+  if (!pieces.empty()) {
+    // The ghost, in one tint: depth first, then the colour where that depth
+    // is: one see-through skin, not every inner face of the car laid over
+    // the others.
+    lit_->set("uColor", GhostPainter::kTint);
+    lit_->set("uClearCoat", 0.0f);
+    lit_->set("uEmission", 0.0f);
+    lit_->set("uUvScale", glm::vec2(1.0f));
+    lit_->set("uUvOffset", glm::vec2(0.0f));
+    glBindTexture(GL_TEXTURE_2D, textures_->get(nullptr));
+    const auto draw = [&](bool colour) {
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].mesh->drawInstanced(*ghostInstances_, firstPiece + i, 1);
+        ++stats_.drawCalls;
+        if (!colour) continue;
+        stats_.triangles += pieces[i].mesh->triangleCount();
+        ++stats_.ghostParts;
+      }
+    };
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    draw(false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_EQUAL);
+    draw(true);
+    glDepthFunc(GL_LEQUAL);
+  }
   glDepthMask(GL_FALSE);
-  glDepthFunc(GL_EQUAL);
-  draw(false, true);
-  glDepthFunc(GL_LEQUAL);
 }
 
 void SceneRenderer::drawSky(engine::Engine& engine, const Frame& f) {

@@ -35,6 +35,7 @@ namespace desktop {
 
 class GlProgram;
 class GpuMesh;
+class GhostModel;
 class MeshCache;
 class TextureCache;
 class ParticleRenderer;
@@ -50,6 +51,7 @@ public:
     std::size_t triangles = 0;
     std::size_t culled = 0;  ///< meshes left out of the camera's pass, unseen
     std::size_t particles = 0;
+    std::size_t ghostParts = 0;  ///< pieces of the ghost car drawn (merged parts)
     bool shadows = false;
     float scale = 1.0f;  ///< of the window's resolution the scene was drawn at
   };
@@ -98,6 +100,7 @@ private:
   std::unique_ptr<GlProgram> depth_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<GhostModel> ghostModel_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<TyreMarkPainter> tyreMarks_;
@@ -107,7 +110,7 @@ private:
   FoundComponents<engine::MeshRenderer> renderers_;
   /// One per pass, so that no pass overwrites placements a draw before it
   /// may still be reading.
-  std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_;
+  std::unique_ptr<InstanceBuffer> shadowInstances_, opaqueInstances_, clearInstances_, warmUpInstance_, ghostInstances_;
   std::unique_ptr<InstanceBuffer> farShadowInstances_;
   std::unique_ptr<ShadowMap> farShadowMap_;  ///< the far cascade, at the usual quality
   std::unique_ptr<GpuMesh> skyDome_;

@@ -257,6 +257,7 @@ void buildGameplayScene(engine::Scene& scene) {
   c.MedalBadge = *hud.medalBadge;
   c.MedalText = *hud.medalText;
   c.RunScoreText = *hud.runScore;
+  c.RunTimeText = *hud.runTime;
   c.LoseText = *hud.loseText;
   c.betterText = *hud.betterText;
   c.timeTicker = *hud.timeTicker;

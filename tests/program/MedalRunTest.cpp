@@ -20,6 +20,7 @@ namespace {
 struct Results {
   std::string medal;   ///< "GOLD MEDAL"
   float seconds = -1;  ///< the results' time
+  float best = -1;     ///< the level's best before the run, when the results show one
   std::string score;   ///< "1,250"
   std::string output;
 };
@@ -33,14 +34,16 @@ Results drive(const fs::path& dir, const std::string& vehicle, bool declineVideo
   Results out;
   out.output = r.output;
   std::smatch m;
-  const std::regex line(R"(Autopilot result: level 1, mode 1, completed, .*; ([A-Z ]+MEDAL); Time (\d+):(\d\d\.\d\d)   Score ([0-9,]+))");
+  const std::regex line(R"(Autopilot result: level 1, mode 1, completed, .*; ([A-Z ]+MEDAL); Time (\d+):(\d\d\.\d\d)(?:   Best (\d+):(\d\d\.\d\d))?; Score ([0-9,]+)(.*))");
   if (!std::regex_search(r.output, m, line)) {
     ADD_FAILURE() << "no completed result line with the medal and the time:\n" << r.output;
     return out;
   }
   out.medal = m[1];
   out.seconds = std::stof(m[2]) * 60 + std::stof(m[3]);
-  out.score = m[4];
+  if (m[4].matched) out.best = std::stof(m[4]) * 60 + std::stof(m[5]);
+  out.score = m[6];
+  EXPECT_EQ(std::string(m[7]).find("Time"), std::string::npos) << "the results show the run's time once:\n" << m[0];
   return out;
 }
 
@@ -52,6 +55,7 @@ TEST(MedalRun, TheResultsShowTheRunAndTheSaveKeepsTheBest) {
   // The hover racer with three nitrous charges is the fastest the level is driven.
   const Results fast = drive(dir, "6", false);
   ASSERT_GT(fast.seconds, 0) << fast.output;
+  EXPECT_EQ(fast.best, -1) << "the level's first finish has no best before it";
   EXPECT_EQ(fast.medal, "GOLD MEDAL") << fast.output;
   EXPECT_FALSE(fast.score.empty());
   {
@@ -66,6 +70,7 @@ TEST(MedalRun, TheResultsShowTheRunAndTheSaveKeepsTheBest) {
   // and medal, and the records stay the fast run's.
   const Results slow = drive(dir, "0", true);
   ASSERT_GT(slow.seconds, fast.seconds) << slow.output;
+  EXPECT_NEAR(slow.best, fast.seconds, 0.01f) << "beside the level's best";
   EXPECT_NE(slow.medal, "GOLD MEDAL") << slow.output;
   auto store = engine::SqliteStore::open(dir / "stunt-drive.db");
   ASSERT_TRUE(store);

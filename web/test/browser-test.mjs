@@ -6,8 +6,9 @@
 //
 // Usage: node web/test/browser-test.mjs [--out DIR] [--build DIR]
 // (scripts/build-web first; web/test/run installs what this needs and runs it).
-import { mkdir, stat } from "node:fs/promises";
-import { join, resolve } from "node:path";
+import { mkdir, readFile, stat } from "node:fs/promises";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 import { serve } from "../serve.mjs";
@@ -25,6 +26,8 @@ const arg = (name, fallback) => {
 const buildDir = resolve(arg("--build", "build/web"));
 const outDir = resolve(arg("--out", "build/web-test"));
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+// The recordings the desktop tests replay, with the final hash each gives there.
+const replaysDir = resolve(dirname(fileURLToPath(import.meta.url)), "../../tests/replays");
 
 const problems = [];   // console errors, page errors, failed requests
 const results = {};    // measurements, for the summary
@@ -51,6 +54,9 @@ async function waitFor(page, what, probe, arg, timeoutMs = 20000) {
 const scene = (page) => page.evaluate(() => (pageReady() ? UTF8ToString(Module._stunt_scene_name()) : null));
 const widget = (page, name) => page.evaluate((n) => (pageReady() ? Module.stuntPage.widgetCenter(n) : null), name);
 const storeInt = (page, key, fallback = 0) => page.evaluate((k, f) => Module.stuntPage.storeInt(k, f), key, fallback);
+const storeFloat = (page, key, fallback = 0) => page.evaluate((k, f) => Module.stuntPage.storeFloat(k, f), key, fallback);
+/** Where the level's ghost is drawn, or null when it is not. */
+const ghost = (page) => page.evaluate(() => Module.stuntPage.ghost());
 const frames = (page) => page.evaluate(() => Module.stuntPage.frames);
 
 async function waitForScene(page, name, timeoutMs) {
@@ -188,6 +194,7 @@ async function main() {
   try {
     await refusedStart(browser, url);
     await play(browser, url);
+    await committedReplays(browser, url);
     await withoutWebGl2(url);
   } catch (error) {
     if (currentPage && !currentPage.isClosed()) await screenshot(currentPage, "failed").catch(() => {});
@@ -197,6 +204,63 @@ async function main() {
     server.close();
   }
 }
+
+/**
+ * The desktop's committed recordings replayed in the page, each twice,
+ * headless (as fast as it runs). Each must give the same hashes both times.
+ * Against the desktop's, the game's own check (the recording holds the
+ * desktop's hash every 50 steps) names the first step that differs. The
+ * page's maths library is not the desktop's (musl's sin, cos, atan2, pow
+ * round some last bits otherwise than glibc's), so a long run drifts apart
+ * in time and that is reported, not failed; a replay that differs within
+ * its first few seconds has not drifted but started from something else,
+ * and fails.
+ */
+async function committedReplays(browser, url) {
+  const expected = (await readFile(join(replaysDir, "expected.txt"), "utf8")).trim().split("\n")
+    .map((line) => line.trim().split(/\s+/)).filter((parts) => parts.length === 2);
+  if (!expected.length) fail(`no recordings listed in ${join(replaysDir, "expected.txt")}`);
+  const page = await newPage(browser, "replays");
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  for (const [name] of expected) {
+    const bytes = [...(await readFile(join(replaysDir, name)))];
+    await page.evaluate((n, b) => {
+      FS.mkdirTree("/data/replays");
+      FS.writeFile("/data/replays/" + n, new Uint8Array(b));
+    }, name, bytes);
+  }
+  await sleep(200);
+  await savesWritten(page);
+  let lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  results.replays = {};
+  for (const [name, desktopHash] of expected) {
+    const runs = [];
+    for (let i = 0; i < 2; ++i) {
+      lines = [];
+      const started = Date.now();
+      await page.goto(`${url}?replay=${name}&headless`);
+      await waitFor(page, `the replay of ${name} to end`, () => /^Replay (matches|differs)/.test(document.getElementById("message").textContent), null, 120000);
+      const final = lines.map((l) => /^Final state hash: ([0-9a-f]{16})/.exec(l)).find(Boolean);
+      const verdict = lines.find((l) => /^Replay (matches|differs)/.test(l));
+      if (!final) fail(`the replay of ${name} printed no final hash: ${lines.slice(-5).join(" | ")}`);
+      runs.push({ hash: final[1], verdict, ms: Date.now() - started });
+    }
+    const [a, b] = runs;
+    log(`${name}: desktop ${desktopHash}, page ${a.hash} then ${b.hash} (${a.ms} and ${b.ms} ms); ${a.verdict}`);
+    results.replays[name] = a.hash === desktopHash ? "matches the desktop" : a.verdict;
+    if (a.hash !== b.hash || a.verdict !== b.verdict) {
+      fail(`${name} replayed to ${a.hash}, then to ${b.hash}: the page's replay is not deterministic`);
+    }
+    const firstDiffering = Number(/first at step (\d+)/.exec(a.verdict)?.[1] ?? Infinity);
+    if (firstDiffering <= kEarliestDrift) fail(`${name} differs from the desktop's run already at step ${firstDiffering}`);
+  }
+  await screenshot(page, "replay-checked");
+  await page.close();
+}
+/** Steps (50 a second) within which the page's replay must not differ from the desktop's. */
+const kEarliestDrift = 200;
 
 /** Closes an interstitial ad if one shows within `ms`. */
 async function closeInterstitial(page, ms = 3000) {
@@ -287,6 +351,9 @@ async function play(browser, url) {
 
   // --- 5. The results screen --------------------------------------------------------
   await waitForWidget(page, "NextButton", 240000);  // the bot drives the level in about 75 s of game time
+  // From here this page's writes never reach IndexedDB, as when a tab is
+  // closed before IndexedDB has the latest: what survives is the journal's.
+  await page.evaluate(() => { FS.syncfs = () => {}; });
   await sleep(1500); // the stars and the coins count up
   await screenshot(page, "results");
   for (let waited = 0; !botLines.length && waited < 15000; waited += 100) await sleep(100);
@@ -299,7 +366,27 @@ async function play(browser, url) {
   if (!(coinsAfter > coinsBefore)) fail("completing level 1 paid no coins");
   if (level2Open !== 1) fail("completing level 1 did not open level 2");
   results.saveBytes = await page.evaluate(() => FS.readdir("/data").filter((n) => !n.startsWith("."))
-    .reduce((sum, n) => sum + FS.stat("/data/" + n).size, 0));
+    .filter((n) => FS.isFile(FS.stat("/data/" + n).mode)).reduce((sum, n) => sum + FS.stat("/data/" + n).size, 0));
+
+  // The run is the level's first best: its recording (the ghost of later
+  // runs) is written when the results have settled. A page left the moment
+  // it is written, before IndexedDB has it, keeps it all the same.
+  const bestFile = "/data/replays/best_0_1.bin";
+  const bestBytes = await waitFor(page, "the best run's recording", (f) => FS.analyzePath(f).exists && FS.stat(f).size, bestFile, 10000);
+  const bestTime = await storeFloat(page, "BestTime_0_1", -1);
+  const writing = await page.evaluate(() => Module.stuntPage.savesBusy());
+  const journalled = await page.evaluate(() => (localStorage.getItem("stunt-drive-saves-journal") || "").includes('"replays/best_0_1.bin"'));
+  if (!(bestTime > 0)) fail(`the completed run left no best time (${bestTime})`);
+  if (!writing) fail("IndexedDB was to be held back from this page");
+  if (!journalled) fail("the best run's recording is not in the journal the frame it is written");
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  const keptBytes = await page.evaluate((f) => FS.analyzePath(f).exists && FS.stat(f).size, bestFile);
+  const keptTime = await storeFloat(page, "BestTime_0_1", -1);
+  log(`best time ${bestTime.toFixed(2)} s and its recording (${bestBytes} bytes) written, IndexedDB held back, ` +
+      `the page left at once: kept ${keptBytes || "no"} bytes, best time ${keptTime.toFixed(2)} s`);
+  if (keptBytes !== bestBytes) fail(`the best run's recording did not survive leaving the page (${keptBytes} of ${bestBytes} bytes)`);
+  if (keptTime !== bestTime) fail(`the best time did not survive leaving the page (${keptTime}, was ${bestTime})`);
   await savesWritten(page);
 
   // --- 6. Reload: level 2 is open and the coins are kept ------------------------------
@@ -335,10 +422,17 @@ async function play(browser, url) {
   if (tutorial) await click(page, "TutorialOk");
   await sleep(500);
   const keyStart = await mph(page);
+  const ghostFrom = await ghost(page);
   await sleep(3000);
   const keySpeed = await mph(page);
+  const ghostTo = await ghost(page);
   log(`holding Up: ${keyStart} -> ${keySpeed} MPH`);
-  await screenshot(page, "driving-keyboard");
+  await screenshot(page, "driving-keyboard-ghost");
+  // The bot's run is the level's best: its ghost drives along, from its poses.
+  if (!ghostFrom || !ghostTo) fail("the best run's ghost is not drawn in the next run of the level");
+  const ghostMoved = Math.hypot(ghostTo.x - ghostFrom.x, ghostTo.y - ghostFrom.y, ghostTo.z - ghostFrom.z);
+  log(`the ghost of the best run drove ${ghostMoved.toFixed(1)} m in 3 s`);
+  if (!(ghostMoved > 10)) fail(`the ghost moved only ${ghostMoved.toFixed(1)} m in 3 s`);
   await page.keyboard.up("ArrowUp");
   if (!(keySpeed > keyStart && keySpeed >= 20)) fail(`holding Up did not speed the car up (${keyStart} -> ${keySpeed} MPH)`);
 

@@ -131,7 +131,7 @@ std::string plainText(const std::string& text) {
 std::string LevelResult::line() const {
   return fmt::format("Autopilot result: level {}, mode {}, {}, time left {:.1f} s, stars {}{}, coins {}{}", level, mode,
                      result, timeLeft, stars, attempts.empty() ? "" : " (" + attempts + ")", coins.empty() ? "-" : coins,
-                     medal.empty() ? "" : "; " + medal + "; " + runLine);
+                     medal.empty() ? "" : "; " + medal + (timeLine.empty() ? "" : "; " + timeLine) + "; " + runLine);
 }
 
 void Autopilot::engage(AutopilotOptions options) {
@@ -453,6 +453,7 @@ void Autopilot::report(const std::string& result) {
     if (c.Coins) r.coins = c.Coins->text;
     if (c.noOfAtemts && c.noOfAtemts->gameObject().activeInHierarchy()) r.attempts = c.noOfAtemts->text;
     if (c.MedalText && c.MedalText->gameObject().activeInHierarchy()) r.medal = plainText(c.MedalText->text);
+    if (c.RunTimeText && c.RunTimeText->gameObject().activeInHierarchy()) r.timeLine = c.RunTimeText->text;
     if (c.RunScoreText && c.RunScoreText->gameObject().activeInHierarchy()) r.runLine = c.RunScoreText->text;
   }
   reported_ = true;

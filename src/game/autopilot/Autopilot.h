@@ -57,11 +57,13 @@ struct LevelResult {
   std::string coins;   ///< the results screen's coin counter
   std::string attempts;  ///< the results screen's attempts line ("2nd Attempts!!"), if any
   std::string medal;     ///< the results screen's medal ("GOLD MEDAL"), if any
-  std::string runLine;   ///< the results screen's time, score and best stunt, if any
+  std::string timeLine;  ///< the results screen's time and the level's best before it, if any
+  std::string runLine;   ///< the results screen's score and best stunt, if any
   /// "Autopilot result: level 1, mode 0, completed, time left 41.3 s, stars 3, coins 2500",
   /// with the attempts line after the stars when the results show one:
   /// "..., stars 2 (2nd Attempts!!), coins 2500"; a completed run ends with
-  /// the medal and the time line: "...; GOLD MEDAL; Time 0:09.21   Score 1,250".
+  /// the medal, the time line and the score line:
+  /// "...; GOLD MEDAL; Time 0:09.21   Best 0:09.80; Score 1,250".
   std::string line() const;
 };
 

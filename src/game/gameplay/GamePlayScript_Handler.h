@@ -96,7 +96,10 @@ public:
   Object Endscene;
   Ref<engine::Text> MedalText;    ///< results: the medal earned ("GOLD MEDAL")
   Object MedalBadge;              ///< results: the medal's badge, shown with it
-  Ref<engine::Text> RunScoreText; ///< results: the run's time, score and best stunt
+  Ref<engine::Text> RunScoreText; ///< results: the run's stunt score and best stunt
+  /// Results: the run's time and the level's best before it (written by the
+  /// results' best-time banner), the one place the run's time shows.
+  Ref<engine::Text> RunTimeText;
 
   // Engine callbacks.
   void awake() override;

@@ -54,7 +54,8 @@ void GamePlayScript_Handler::showRunOnResults() {
     if (auto* badge = MedalBadge->getComponent<engine::Image>()) badge->color = medalColor(runMedal_);
   }
   if (RunScoreText) {
-    std::string line = "Time " + formatRunTime(runSeconds_) + "   Score " + VehicleMenu::formatThousands(runScore_);
+    // The run's time has its own line, beside the level's best.
+    std::string line = "Score " + VehicleMenu::formatThousands(runScore_);
     if (!runBestStunt_.empty()) {
       line += fmt::format("   Best stunt: {} ({})", runBestStunt_, VehicleMenu::formatThousands(runBestStuntScore_));
     }

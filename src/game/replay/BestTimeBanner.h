@@ -17,7 +17,7 @@ namespace replay {
 
 class BestTimeBanner : public engine::Component {
 public:
-  engine::Ref<engine::Text> timeText;          ///< "Time 0:42.37 · Best 0:45.10"
+  engine::Ref<engine::Text> timeText;          ///< "Time 0:42.37   Best 0:45.10"
   engine::Ref<engine::GameObject> newBest;     ///< shown for a new best
 
   void onEnable() override;

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/gameplay/Medal.h"
+#include "game/replay/RecordingWriter.h"
 #include "game/replay/ReplayFile.h"
 #include "game/state/LevelRecords.h"
 
@@ -36,23 +37,34 @@ std::optional<float> BestTimes::best(int mode, int level) const {
   return seconds;
 }
 
-bool BestTimes::offer(const RunRecording& run) {
-  if (run.outcome != RunOutcome::Completed || !plausible(run.runSeconds)) return false;
-  const std::optional<float> old = best(run.mode, run.level);
-  if (old && run.runSeconds >= *old) return false;
-  if (!folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::string error;
-    if (!ReplayFile::write(file(run.mode, run.level), run, error)) {
-      spdlog::error("New best time of mode {} level {} not kept: {}", run.mode, run.level, error);
-      return false;
-    }
+bool BestTimes::offer(std::shared_ptr<const RunRecording> run) {
+  if (!run || run->outcome != RunOutcome::Completed || !plausible(run->runSeconds)) return false;
+  const std::pair<int, int> level{run->mode, run->level};
+  std::optional<float> old = best(run->mode, run->level);
+  std::optional<float> beat = old;
+  if (auto w = writing_.find(level); w != writing_.end() && (!beat || w->second < *beat)) beat = w->second;
+  if (beat && run->runSeconds >= *beat) return false;
+  auto keep = [this, run, level, old] {
+    // A faster run may have been kept meanwhile (its file read back by a ghost).
+    if (const std::optional<float> now = best(level.first, level.second); now && *now <= run->runSeconds) return;
+    engine_.store().setFloat(key(level.first, level.second), run->runSeconds);
+    runs_[level] = run;
+    spdlog::info("New best time on mode {} level {}: {}{}", level.first, level.second, formatRunTime(run->runSeconds),
+                 old ? fmt::format(" (was {})", formatRunTime(*old)) : "");
+  };
+  if (folder.empty()) {
+    keep();
+    return true;
   }
-  engine_.store().setFloat(key(run.mode, run.level), run.runSeconds);
-  runs_[{run.mode, run.level}] = std::make_shared<const RunRecording>(run);
-  spdlog::info("New best time on mode {} level {}: {}{}", run.mode, run.level, formatRunTime(run.runSeconds),
-               old ? fmt::format(" (was {})", formatRunTime(*old)) : "");
+  writing_[level] = run->runSeconds;
+  engine_.service<RecordingWriter>().write(file(run->mode, run->level), run, [this, run, level, keep](const std::string& error) {
+    if (auto w = writing_.find(level); w != writing_.end() && w->second == run->runSeconds) writing_.erase(w);
+    if (!error.empty()) {
+      spdlog::error("New best time of mode {} level {} not kept: {}", level.first, level.second, error);
+      return;
+    }
+    keep();
+  });
   return true;
 }
 

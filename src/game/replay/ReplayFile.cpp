@@ -373,6 +373,13 @@ std::vector<StepInput> getSteps(Reader& r, std::size_t frames) {
 
 // --- Events and poses -----------------------------------------------------------------
 
+// A control event's flags byte (version 1 held only the first, as 0 or 1).
+constexpr std::uint8_t kEventPersistent = 1;
+constexpr std::uint8_t kEventHasSource = 2;
+constexpr std::uint8_t kEventSourcePersistent = 4;
+/// No object carries this many components.
+constexpr std::uint64_t kMaxComponentIndex = 1023;
+
 void putEvents(Writer& w, const std::vector<ControlEvent>& events) {
   w.varint(events.size());
   std::uint32_t previous = 0;
@@ -381,12 +388,17 @@ void putEvents(Writer& w, const std::vector<ControlEvent>& events) {
     previous = e.frame;
     w.u8(static_cast<std::uint8_t>(e.phase));
     w.u8(static_cast<std::uint8_t>(e.kind));
-    w.u8(e.persistent);
+    w.u8(static_cast<std::uint8_t>(e.persistent | (e.source ? kEventHasSource : 0) |
+                                   (e.source && e.source->persistent ? kEventSourcePersistent : 0)));
     w.text(e.path);
+    if (e.source) {
+      w.text(e.source->path);
+      w.varint(e.source->component);
+    }
   }
 }
 
-std::vector<ControlEvent> getEvents(Reader& r, std::size_t frames) {
+std::vector<ControlEvent> getEvents(Reader& r, std::size_t frames, std::uint16_t version) {
   const std::size_t n = r.count("control event", frames * 4 + 16, 5);
   std::vector<ControlEvent> events;
   events.reserve(n);
@@ -402,8 +414,23 @@ std::vector<ControlEvent> getEvents(Reader& r, std::size_t frames) {
     const std::uint8_t kind = r.u8();
     if (kind > static_cast<std::uint8_t>(ControlEvent::Kind::ButtonUp)) r.fail(fmt::format("control event kind {} is unknown", kind));
     e.kind = static_cast<ControlEvent::Kind>(kind);
-    e.persistent = r.u8() != 0;
+    const std::uint8_t flags = r.u8();
+    if (version < 2) {
+      e.persistent = flags != 0;
+    } else {
+      if (flags > (kEventPersistent | kEventHasSource | kEventSourcePersistent)) r.fail(fmt::format("control event flags {} are unknown", flags));
+      e.persistent = (flags & kEventPersistent) != 0;
+    }
     e.path = r.text("a control's path");
+    if (version >= 2 && (flags & kEventHasSource) != 0) {
+      PressSource source;
+      source.persistent = (flags & kEventSourcePersistent) != 0;
+      source.path = r.text("the path of the control's presser");
+      const std::uint64_t component = r.varint();
+      if (component > kMaxComponentIndex) r.fail(fmt::format("a presser's component index {} is out of range", component));
+      source.component = static_cast<std::uint16_t>(component);
+      e.source = std::move(source);
+    }
     events.push_back(std::move(e));
   }
   return events;
@@ -479,7 +506,7 @@ void putBody(Writer& w, const RunRecording& rec) {
   w.u8(static_cast<std::uint8_t>(rec.stars));
 }
 
-RunRecording getBody(Reader& r) {
+RunRecording getBody(Reader& r, std::uint16_t version) {
   RunRecording rec;
   rec.buildVersion = r.text("the build version");
   rec.levelHash = r.u64();
@@ -507,7 +534,7 @@ RunRecording getBody(Reader& r) {
   }
   rec.frameSeconds = getFrames(r);
   rec.steps = getSteps(r, rec.frameSeconds.size());
-  rec.events = getEvents(r, rec.frameSeconds.size());
+  rec.events = getEvents(r, rec.frameSeconds.size(), version);
   rec.poses = getPoses(r, rec.frameSeconds.size());
   // One before each step that follows a whole interval of steps.
   const std::size_t expected = rec.steps.empty() ? 0 : (rec.steps.size() - 1) / kHashInterval;
@@ -564,8 +591,8 @@ ReplayFile::ReadResult ReplayFile::decode(std::span<const std::uint8_t> bytes) {
   Reader prefix(bytes.subspan(4, kPrefixBytes - 4));
   const std::uint16_t version = prefix.u16();
   const std::uint32_t bodyLength = prefix.u32();
-  if (version != kFormatVersion) {
-    result.error = fmt::format("format version {}, this build reads version {}", version, kFormatVersion);
+  if (version < kOldestFormatVersion || version > kFormatVersion) {
+    result.error = fmt::format("format version {}, this build reads versions {} to {}", version, kOldestFormatVersion, kFormatVersion);
     return result;
   }
   const std::size_t whole = kPrefixBytes + static_cast<std::size_t>(bodyLength) + kChecksumBytes;
@@ -583,7 +610,7 @@ ReplayFile::ReadResult ReplayFile::decode(std::span<const std::uint8_t> bytes) {
     return result;
   }
   Reader body(bytes.subspan(kPrefixBytes, bodyLength));
-  RunRecording rec = getBody(body);
+  RunRecording rec = getBody(body, version);
   if (!body.ok()) {
     result.error = body.error();
     return result;
@@ -659,6 +686,16 @@ bool ReplayFile::write(const std::filesystem::path& file, const RunRecording& re
     std::filesystem::remove(temp, ec);
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  // The rename itself reaches the disk with its folder: without this a power
+  // cut could bring back the old file (whole, still) after a new best's time
+  // was stored.
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+#endif
   return true;
 }
 

@@ -8,9 +8,11 @@
 // paint, decal, start state), then the frame lengths (runs of equal lengths;
 // a wall-clock frame in whole microseconds as a signed difference from the
 // one before), the step inputs (a byte saying which fields changed, the
-// changed values, a count of identical steps after it), the control events,
-// the poses (seconds, position, rotation in 16-bit parts), the state hashes
-// and the outcome. A 90 s run is some 50 KB headless, 70 KB in a window.
+// changed values, a count of identical steps after it), the control events
+// (frame, phase, kind, flags, the control's path and, from version 2, the
+// path and component index of the component that pressed it in its update
+// or late update), the poses (seconds, position, rotation in 16-bit parts),
+// the state hashes and the outcome. A 90 s run is some 50 KB headless, 70 KB in a window.
 //
 // Our own format rather than a container: the data is a handful of tight
 // arrays that need no library to pack, and the reader can check every count
@@ -33,7 +35,10 @@ namespace replay {
 
 class ReplayFile {
 public:
-  static constexpr std::uint16_t kFormatVersion = 1;
+  /// Version 2 adds who made a press in the update pass; version 1 files
+  /// are still read (their presses are given back after the pass).
+  static constexpr std::uint16_t kFormatVersion = 2;
+  static constexpr std::uint16_t kOldestFormatVersion = 1;
   /// Larger files are refused unread: an hour's run is well under it.
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
 

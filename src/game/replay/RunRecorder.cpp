@@ -6,7 +6,7 @@
 #include "game/gameplay/GamePlayScript_Handler.h"
 #include "game/replay/BestTimes.h"
 #include "game/replay/ControlPath.h"
-#include "game/replay/ReplayFile.h"
+#include "game/replay/RecordingWriter.h"
 #include "game/replay/StateHash.h"
 #include "game/state/GameConstant.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -92,6 +92,7 @@ void RunRecorder::begin() {
   endSeen_ = -1;
   input_ = {};
   run_ = std::move(r);
+  if (!lastRunFile.empty() || keepBestTimes) engine_.service<RecordingWriter>().prepare();
   spdlog::debug("Recording the run of mode {} level {}", run_->mode, run_->level);
 }
 
@@ -171,15 +172,15 @@ void RunRecorder::finish() {
   if (r.outcome != RunOutcome::Completed) r.runSeconds = 0;
   spdlog::info("Run recorded: mode {} level {}, {} frames, {} steps, {} presses, {} poses (game time {:.2f} s)", r.mode,
                r.level, r.frameSeconds.size(), r.steps.size(), r.events.size(), r.poses.size(), engine_.time().time());
+  auto run = std::make_shared<const RunRecording>(std::move(r));
+  last_ = run;
   if (!lastRunFile.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(lastRunFile.parent_path(), ec);
-    std::string error;
-    if (!ReplayFile::write(lastRunFile, r, error)) spdlog::warn("The run's recording was not kept: {}", error);
+    engine_.service<RecordingWriter>().write(lastRunFile, run, [](const std::string& error) {
+      if (!error.empty()) spdlog::warn("The run's recording was not kept: {}", error);
+    });
   }
-  if (keepBestTimes) engine_.service<BestTimes>().offer(r);
-  last_ = std::make_shared<const RunRecording>(r);
-  if (onFinished) onFinished(r);
+  if (keepBestTimes) engine_.service<BestTimes>().offer(run);
+  if (onFinished) onFinished(*run);
 }
 
 void RunRecorder::clicked(engine::Selectable& widget) {
@@ -187,16 +188,30 @@ void RunRecorder::clicked(engine::Selectable& widget) {
   const engine::GameObject& object = widget.gameObject();
   const bool persistent = &object.scene() == &engine_.persistentScene();
   if (!persistent && &object.scene() != &engine_.activeScene()) return;
-  event(ControlEvent::Kind::Click, engine_.phase(), persistent, controlPath(object));
+  const engine::FramePhase phase = engine_.phase();
+  ControlEvent* press = event(ControlEvent::Kind::Click, phase, persistent, controlPath(object));
+  // A key on a dialog presses from the middle of the update pass: the
+  // components after the presser see the press in this frame, and so must
+  // they in the replay.
+  const engine::Component* presser = engine_.runningComponent();
+  if (!press || !presser || (phase != engine::FramePhase::Update && phase != engine::FramePhase::LateUpdate)) return;
+  const engine::GameObject& by = presser->gameObject();
+  const auto& components = by.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (components[i].get() != presser) continue;
+    press->source = PressSource{&by.scene() == &engine_.persistentScene(), controlPath(by), static_cast<std::uint16_t>(i)};
+    return;
+  }
 }
 
-void RunRecorder::event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path) {
+ControlEvent* RunRecorder::event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path) {
   // Frames are counted by the engine, which counts a frame before any
   // service's beginFrame: a press between frames belongs to the frame after.
   const std::uint64_t counted = engine_.time().frameCount() - run_->start.clock.frameCount;
-  if (phase != engine::FramePhase::BetweenFrames && counted == 0) return;
+  if (phase != engine::FramePhase::BetweenFrames && counted == 0) return nullptr;
   const std::uint64_t frame = phase == engine::FramePhase::BetweenFrames ? counted : counted - 1;
-  run_->events.push_back({static_cast<std::uint32_t>(frame), phase, kind, persistent, std::move(path)});
+  run_->events.push_back({static_cast<std::uint32_t>(frame), phase, kind, persistent, std::move(path), std::nullopt});
+  return &run_->events.back();
 }
 
 }  // namespace replay

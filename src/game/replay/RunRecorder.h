@@ -9,8 +9,9 @@
 //
 // The run ends 1.5 s of real time after its results (or its failure panel)
 // come up, when the scene is left, or when finish() is called (the program
-// closes); the recording is then written to lastRunFile, offered to the best
-// times, and handed whole to onFinished. The run's time is the
+// closes); the recording is then handed to the RecordingWriter for
+// lastRunFile (written off the frame), offered to the best times, and handed
+// whole to onFinished. The run's time is the
 // game time the race clock ran; its poses are timed from the clock's start,
 // so a ghost lines up with a later run whatever the opening took.
 
@@ -81,7 +82,8 @@ public:
 private:
   void begin();
   void clicked(engine::Selectable& widget);
-  void event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path);
+  /// The event recorded, or null when it came before the run's first frame.
+  ControlEvent* event(ControlEvent::Kind kind, engine::FramePhase phase, bool persistent, std::string path);
 
   engine::Engine& engine_;
   std::optional<RunRecording> run_;

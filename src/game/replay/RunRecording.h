@@ -32,6 +32,16 @@ struct StepInput {
   bool operator==(const StepInput&) const = default;
 };
 
+/// The component whose update() or lateUpdate() made a press (a key on a
+/// dialog): the replay gives the press back right after that component's
+/// callback, where it was made, and not after the whole pass.
+struct PressSource {
+  bool persistent = false;   ///< the component's object survives scene loads
+  std::string path;          ///< its object, as ControlEvent::path
+  std::uint16_t component = 0;  ///< its index among the object's components
+  bool operator==(const PressSource&) const = default;
+};
+
 /// A press on a control of the run, given back at the same frame and phase.
 struct ControlEvent {
   enum class Kind : std::uint8_t {
@@ -44,6 +54,8 @@ struct ControlEvent {
   Kind kind = Kind::Click;
   bool persistent = false;  ///< the control lives in the objects that survive scene loads (the ad overlay)
   std::string path;         ///< "Root/Child/Control" from its scene's root; a name's n-th twin is "Name#n"
+  /// Who made it, for a press made in the update or late-update pass.
+  std::optional<PressSource> source;
   bool operator==(const ControlEvent&) const = default;
 };
 

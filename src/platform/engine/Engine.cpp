@@ -50,6 +50,7 @@ Engine::~Engine() {
   }
   active_.reset();
   persistent_.reset();
+  guardedEach(services_, "shutdown", [](EngineService& svc) { svc.shutdown(); });
   services_.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -153,7 +154,10 @@ void Engine::runPass(Pass pass, unsigned lacksBit, Fn&& fn) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = items[i];
     if (!c || !c->started_) continue;
+    running_ = c;
     fn(*c);
+    if (afterCallback_) afterCallback_(*c);
+    running_ = nullptr;
     // The base version ran: this component has nothing to do in this pass.
     if ((c->lacks_ & lacksBit) && items[i] == c) {
       items[i] = nullptr;

@@ -18,6 +18,7 @@
 //   7. the desktop front end renders (outside the engine).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
   /// services stand as the new scene will first see them.
   virtual void beforeSceneBuild(int /*buildIndex*/) {}
   virtual void sceneLoaded(Scene&) {}
+  /// The engine is going (its scenes are gone; every service and the store
+  /// still stand): finish what must not be lost, such as a file being written.
+  virtual void shutdown() {}
 };
 
 /// Where the engine is in its frame: a replay gives back a recorded click
@@ -148,6 +152,14 @@ public:
   void setFramesDrawn(bool drawn);
   bool quitRequested() const { return quit_ || device_->quitRequested(); }
   FramePhase phase() const { return phase_; }
+  /// The component whose fixedUpdate(), update() or lateUpdate() is running,
+  /// or null: a press made from one is recorded with the component.
+  Component* runningComponent() const { return running_; }
+  /// While set, called right after each component's fixedUpdate(), update()
+  /// and lateUpdate() (still as the running component): a replay gives back
+  /// a press at the point of the pass where it was made. Unset, it costs a
+  /// test of an empty function a component.
+  void setAfterCallback(std::function<void(Component&)> hook) { afterCallback_ = std::move(hook); }
 
   // Finds over the active scene, then the surviving objects, in creation order.
   template <class T>
@@ -243,6 +255,8 @@ private:
   bool quit_ = false;
   bool framesDrawn_ = false;
   FramePhase phase_ = FramePhase::BetweenFrames;
+  Component* running_ = nullptr;
+  std::function<void(Component&)> afterCallback_;
 
   std::vector<std::unique_ptr<EngineService>> services_;
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;

@@ -46,13 +46,19 @@ bool DialogNavigator::handleAd() {
   const engine::Input& input = engine().service<engine::Input>();
   const bool confirm = input.getKeyDown(Key::Enter) || input.getButtonDown("Boost");
   const bool back = input.backKeyDown();
+  // Through the ad's own close control, as a finger closes it: the press is
+  // then told like any other, and a run's recording keeps it.
+  auto close = [&ads](void (ads::AdMediationService::*fallback)()) {
+    if (engine::Button* control = ads.closeControl(); control && control->click()) return;
+    (ads.*fallback)();
+  };
   if (ads.interstitialShown()) {
-    if (confirm || back) ads.closeInterstitial();
+    if (confirm || back) close(&ads::AdMediationService::closeInterstitial);
     return true;
   }
   if (ads.rewardedVideoPlaying()) {
     const bool watched = ads.rewardedVideoSecondsLeft() == 0;
-    if (back || (confirm && watched)) ads.closeRewardedVideo();
+    if (back || (confirm && watched)) close(&ads::AdMediationService::closeRewardedVideo);
     return true;
   }
   return false;

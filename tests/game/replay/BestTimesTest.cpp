@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "game/replay/BestTimes.h"
+#include "game/replay/RecordingWriter.h"
 #include "game/replay/ReplayFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/device/RecordingDevice.h"
@@ -51,6 +52,9 @@ protected:
     return r;
   }
 
+  /// Waits for the recordings being written and runs what follows them.
+  void writesDone() { engine_->service<replay::RecordingWriter>().finishAll(); }
+
   fs::path dir_ = fs::temp_directory_path() / ("stunt-drive-best-times-" + std::to_string(::getpid()));
   std::unique_ptr<engine::Engine> engine_;
 };
@@ -62,7 +66,12 @@ TEST_F(BestTimesOnDisk, KeptAcrossARestartAndReplacedOnlyByAFasterCompletedRun) 
   EXPECT_FALSE(first.offer(run(55))) << "slower";
   EXPECT_FALSE(first.offer(run(50))) << "as fast is not faster";
   EXPECT_FALSE(first.offer(run(20, replay::RunOutcome::Failed))) << "a failed run has no time";
+  writesDone();
+  ASSERT_EQ(first.best(1, 4), 50.0f);
   EXPECT_TRUE(first.offer(run(45.5f)));
+  EXPECT_FALSE(first.offer(run(47))) << "slower than the best being written";
+  EXPECT_EQ(first.best(1, 4), 50.0f) << "the faster run is the best only once its file is written";
+  // The game closes with the write under way: it is finished, and its time kept.
 
   BestTimes& again = start();
   ASSERT_TRUE(again.best(1, 4));
@@ -78,10 +87,14 @@ TEST_F(BestTimesOnDisk, KeptAcrossARestartAndReplacedOnlyByAFasterCompletedRun) 
 TEST_F(BestTimesOnDisk, ABestThatCannotBeWrittenLeavesTheOldOne) {
   BestTimes& best = start();
   ASSERT_TRUE(best.offer(run(50)));
+  writesDone();
   fs::remove_all(dir_ / "replays");
   std::ofstream(dir_ / "replays") << "a file where the folder should be";
-  EXPECT_FALSE(best.offer(run(40)));
-  EXPECT_EQ(*best.best(1, 4), 50.0f);
+  best.offer(run(40));
+  writesDone();
+  EXPECT_EQ(best.best(1, 4), 50.0f);
+  ASSERT_TRUE(best.bestRun(1, 4, 77));
+  EXPECT_EQ(best.bestRun(1, 4, 77)->runSeconds, 50.0f) << "the ghost is still the kept best's";
 }
 
 TEST_F(BestTimesOnDisk, WhatDoesNotReadIsIgnored) {
@@ -93,6 +106,7 @@ TEST_F(BestTimesOnDisk, WhatDoesNotReadIsIgnored) {
   engine_->store().setString(BestTimes::key(1, 4), "fast");
   EXPECT_FALSE(best.best(1, 4));
   EXPECT_TRUE(best.offer(run(60))) << "a time that is no time is beaten by any";
+  writesDone();
 
   fs::resize_file(best.file(1, 4), fs::file_size(best.file(1, 4)) / 2);
   BestTimes& again = start();
@@ -104,6 +118,7 @@ TEST_F(BestTimesOnDisk, AFasterFileThanTheStoredTimeMendsIt) {
   // The process ended between writing the new best's file and its time.
   BestTimes& best = start();
   ASSERT_TRUE(best.offer(run(50)));
+  writesDone();
   std::string error;
   ASSERT_TRUE(replay::ReplayFile::write(best.file(1, 4), run(42), error)) << error;
   BestTimes& again = start();

@@ -41,9 +41,12 @@ RunRecording windowedRun(double seconds) {
     s.nitrous = i % 300 < 40;
     r.steps.push_back(s);
   }
-  r.events = {{0, engine::FramePhase::AfterUpdate, replay::ControlEvent::Kind::Click, false, "Canvas/SkipButton"},
-              {30, engine::FramePhase::BetweenFrames, replay::ControlEvent::Kind::Click, true, "AdOverlay/Close#1"},
-              {31, engine::FramePhase::BeginFrame, replay::ControlEvent::Kind::ButtonDown, false, "Reset Rotation"}};
+  r.events = {{0, engine::FramePhase::AfterUpdate, replay::ControlEvent::Kind::Click, false, "Canvas/SkipButton", std::nullopt},
+              {30, engine::FramePhase::BetweenFrames, replay::ControlEvent::Kind::Click, true, "AdOverlay/Close#1", std::nullopt},
+              {31, engine::FramePhase::BeginFrame, replay::ControlEvent::Kind::ButtonDown, false, "Reset Rotation", std::nullopt},
+              // Pressed with a key on the pause dialog, by the dialogs' navigator.
+              {40, engine::FramePhase::Update, replay::ControlEvent::Kind::Click, false, "Canvas/Pause/Resume",
+               replay::PressSource{false, "Canvas", 3}}};
   for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
     const float t = static_cast<float>(i) * 0.1f;
     r.poses.push_back({t, {t * 3, 1 + std::sin(t), -t * 20}, glm::normalize(glm::quat(1, 0, std::sin(t) * 0.3f, 0))});
@@ -113,6 +116,21 @@ TEST(ReplayFile, ReadsBackWhatItWroteAndANinetySecondRunIsSmall) {
   EXPECT_EQ(ReplayFile::encode(b), bytes) << "what was read writes back the same";
 }
 
+TEST(ReplayFile, AVersionOneFileStillReads) {
+  // Version 1 had no presser with a press; its events are the same otherwise.
+  RunRecording old = windowedRun(2);
+  for (replay::ControlEvent& e : old.events) e.source.reset();
+  std::vector<std::uint8_t> bytes = ReplayFile::encode(old);
+  ASSERT_EQ(bytes[4], ReplayFile::kFormatVersion);
+  bytes[4] = 1;
+  bytes.resize(bytes.size() - 8);
+  const std::uint64_t sum = replay::fnv1a(bytes);
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
+  const ReplayFile::ReadResult back = ReplayFile::decode(bytes);
+  ASSERT_TRUE(back.recording) << back.error;
+  EXPECT_EQ(back.recording->events, old.events);
+}
+
 TEST(ReplayFile, BadFilesAreRefusedWithOneLine) {
   const std::vector<std::uint8_t> good = ReplayFile::encode(windowedRun(2));
   const std::vector<std::uint8_t> empty = ReplayFile::encode(emptyRun());
@@ -135,7 +153,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithOneLine) {
       {"another kind of file", {'{', '"', 'a', '"', ':', '1', '}'}, "not a run recording"},
       {"cut after the magic", std::vector<std::uint8_t>(good.begin(), good.begin() + 6), "truncated"},
       {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 10), "truncated"},
-      {"another format version", edited(good, [](auto& b) { b[4] = 2; }), "format version 2, this build reads version 1"},
+      {"another format version", edited(good, [](auto& b) { b[4] = 3; }), "format version 3, this build reads versions 1 to 2"},
       {"a byte changed", edited(good, [](auto& b) { b[b.size() / 2] ^= 0x10; }), "checksum"},
       {"bytes after its end", edited(good, [](auto& b) { b.push_back(0); }), "follow the end"},
       {"a huge frame count", withCount(empty, 4, 1ull << 40), "frame count 1099511627776 is above"},
