@@ -29,14 +29,20 @@ static_assert(static_cast<int>(PieceKind::Tunnel) == static_cast<int>(SegmentKin
 
 /// Metres of ground and fall volume beyond the road on every side.
 constexpr float kGroundMargin = 300;
+/// Metres from the lowest road down to the ground, and from the ground up
+/// to the middle of the fall volume (4 m tall).
+constexpr float kGroundDepth = 10;
+constexpr float kFallAboveGround = 4;
 /// The road's width, and a flame ring's radius: through it, wall to wall.
 constexpr float kRoadWidth = 12;
 constexpr float kRingRadius = 5;
 /// Where on the first piece the car stands, and how far above the road.
 constexpr float kSpawnAlong = 0.15f;
 constexpr float kSpawnHeight = 0.8f;
-/// Where the finish arch and the level's end stand on the last piece.
-constexpr float kFinishAt = 0.3f, kCompleteAt = 0.8f;
+/// The straight the builder puts after the player's last piece, with the
+/// finish arch and the level's end on it and room to stop beyond them.
+constexpr float kFinishLength = 90;
+constexpr float kFinishAt = 0.15f, kCompleteAt = 0.3f;
 
 struct ThemeLook {
   const char* texture;
@@ -80,7 +86,7 @@ std::optional<ItemKind> itemOfTag(const std::string& tag) {
 
 bool isRoad(PieceKind kind) { return kind != PieceKind::Gap && kind != PieceKind::QuarterPipe; }
 
-json pieceJson(const DraftPiece& p, bool last) {
+json pieceJson(const DraftPiece& p) {
   json j = {{"piece", builder::fileName(p.kind)}};
   switch (p.kind) {
     case PieceKind::Curve: j["radius"] = p.radius, j["angle"] = p.angle, j["bank"] = p.bank; break;
@@ -96,10 +102,6 @@ json pieceJson(const DraftPiece& p, bool last) {
   json items = json::array();
   for (const DraftItem& item : p.items) {
     if (const char* tag = tagOf(item.kind)) items.push_back({{"tag", tag}, {"at", item.at}});
-  }
-  if (last && isRoad(p.kind)) {
-    items.push_back({{"tag", "FinishTrigger"}, {"at", kFinishAt}});
-    items.push_back({{"tag", "Levelcomplete"}, {"at", kCompleteAt}});
   }
   if (!items.empty()) j["items"] = std::move(items);
   return j;
@@ -137,19 +139,30 @@ int pieceOfField(const std::string& error, const std::vector<int>& ringPiece, co
 }
 
 /// The loader's "<path>: <field>: <problem>" without the path, and with the
-/// piece's own field for the piece's part.
+/// piece's own field for the piece's part. The finish straight is told as
+/// what comes after the last piece.
 std::string forPlayer(const std::string& error, const LevelDraft& draft, int piece) {
   std::string rest = error;
   if (const auto colon = rest.find(": "); colon != std::string::npos) rest = rest.substr(colon + 2);
-  if (piece < 0 || static_cast<std::size_t>(piece) >= draft.pieces.size()) return rest;
+  if (piece < 0 || draft.pieces.empty()) return rest;
+  if (static_cast<std::size_t>(piece) >= draft.pieces.size()) {
+    static const std::regex prefix(R"(^tracks\[0\]\.pieces\[\d+\]\.?)");
+    return fmt::format("The finish straight after piece {}: {}", draft.pieces.size(), std::regex_replace(rest, prefix, ""));
+  }
   static const std::regex prefix(R"(^tracks\[0\]\.pieces\[\d+\]\.?)");
   rest = std::regex_replace(rest, prefix, "");
   return fmt::format("Piece {} ({}): {}", piece + 1, builder::displayName(draft.pieces[static_cast<std::size_t>(piece)].kind),
                      rest);
 }
 
+json finishJson() {
+  return {{"piece", "straight"},
+          {"length", kFinishLength},
+          {"items", json::array({{{"tag", "FinishTrigger"}, {"at", kFinishAt}}, {{"tag", "Levelcomplete"}, {"at", kCompleteAt}}})}};
+}
+
 /// The builder's own rules, which the loader cannot know: the car starts on
-/// road and the finish stands on road.
+/// road, and the road goes on to the finish.
 DraftCheck refusedByBuilder(const LevelDraft& draft, int startPiece) {
   DraftCheck out;
   if (draft.pieces.empty()) {
@@ -163,11 +176,12 @@ DraftCheck refusedByBuilder(const LevelDraft& draft, int startPiece) {
                               builder::displayName(start.kind));
     return out;
   }
-  const DraftPiece& last = draft.pieces.back();
-  if (!isRoad(last.kind)) {
-    out.piece = static_cast<int>(draft.pieces.size()) - 1;
-    out.message = fmt::format("Piece {} ({}): the finish needs road: end the track with a piece the car can drive on",
-                              draft.pieces.size(), builder::displayName(last.kind));
+  for (std::size_t i = 0; i < draft.pieces.size(); ++i) {
+    if (draft.pieces[i].kind != PieceKind::QuarterPipe) continue;
+    out.piece = static_cast<int>(i);
+    out.message = fmt::format("Piece {} (Quarter pipe): it turns the road up to vertical, and the road must go on to the finish",
+                              i + 1);
+    return out;
   }
   return out;
 }
@@ -192,6 +206,10 @@ TrackRun DraftLevelFile::trackOf(const LevelDraft& draft) {
     s.width = p.width;
     run.segments.push_back(s);
   }
+  TrackSegment finish;
+  finish.kind = SegmentKind::Straight;
+  finish.length = kFinishLength;
+  run.segments.push_back(finish);
   return run;
 }
 
@@ -260,7 +278,10 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
     for (const RoadFrame& f : path.frames) bounds.add(f.position);
     bounds.add(path.end.position);
   }
-  const float groundY = std::min(0.0f, bounds.lo.y) - 0.05f;
+  // As the shipped levels: the ground lies well below the road, under the
+  // fall volume, so leaving the road (or falling short of a gap's far side)
+  // is a fall, not a drive on across the grass.
+  const float groundY = std::min(0.0f, bounds.lo.y) - kGroundDepth;
   const glm::vec3 centre = (bounds.lo + bounds.hi) * 0.5f;
   const glm::vec3 extent = bounds.hi - bounds.lo + glm::vec3(2 * kGroundMargin);
 
@@ -269,7 +290,7 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
   json crates = json::array();
   for (std::size_t i = 0; i < draft.pieces.size(); ++i) {
     const DraftPiece& p = draft.pieces[i];
-    pieces.push_back(pieceJson(p, i + 1 == draft.pieces.size()));
+    pieces.push_back(pieceJson(p));
     if (i >= paths.size() || paths[i].frames.empty()) continue;
     for (const DraftItem& item : p.items) {
       const RoadFrame f = RoadCentreline::at(paths[i], item.at);
@@ -282,6 +303,8 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
       }
     }
   }
+
+  pieces.push_back(finishJson());
 
   // The car starts a little way onto the piece it starts on.
   const std::size_t first = static_cast<std::size_t>(std::clamp(startPiece, 0, std::max(0, static_cast<int>(draft.pieces.size()) - 1)));
@@ -313,7 +336,7 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
                                {"barriers", true},
                                {"groundY", groundY},
                                {"pieces", std::move(pieces)}}})},
-      {"fallVolumes", json::array({{{"position", {cm(centre.x), groundY - 6.0f, cm(centre.z)}},
+      {"fallVolumes", json::array({{{"position", {cm(centre.x), groundY + kFallAboveGround, cm(centre.z)}},
                                     {"size", {std::ceil(extent.x), 4, std::ceil(extent.z)}}}})},
   };
   if (draft.scenery && !draft.pieces.empty()) {
@@ -365,7 +388,12 @@ std::optional<LevelDraft> DraftLevelFile::read(const LevelData& level, std::stri
       if (level.pieces.front().texture == lookOf(static_cast<Theme>(t)).texture) draft.theme = static_cast<Theme>(t);
     }
   }
-  for (const TrackSegment& s : run.segments) {
+  // The last piece is the finish straight the builder adds.
+  const bool finished = !run.segments.empty() && std::any_of(run.segments.back().items.begin(), run.segments.back().items.end(),
+                                                            [](const SegmentItem& i) { return i.tag == "Levelcomplete"; });
+  const std::size_t pieceCount = run.segments.size() - (finished ? 1 : 0);
+  for (std::size_t n = 0; n < pieceCount; ++n) {
+    const TrackSegment& s = run.segments[n];
     DraftPiece p;
     p.kind = static_cast<PieceKind>(s.kind);
     p.length = s.length;
@@ -381,10 +409,10 @@ std::optional<LevelDraft> DraftLevelFile::read(const LevelData& level, std::stri
   }
   // Rings and crates go back on the piece whose road passes nearest.
   const std::vector<SegmentPath> paths = RoadCentreline::trace(run);
-  const auto nearest = [&paths](glm::vec3 at, DraftItem& item) -> int {
+  const auto nearest = [&paths, &draft](glm::vec3 at, DraftItem& item) -> int {
     float best = std::numeric_limits<float>::max();
     int bestPiece = -1;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t i = 0; i < std::min(paths.size(), draft.pieces.size()); ++i) {
       const auto& frames = paths[i].frames;
       for (std::size_t k = 0; k < frames.size(); ++k) {
         const glm::vec3 d = frames[k].position - at;

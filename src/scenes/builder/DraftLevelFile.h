@@ -3,9 +3,10 @@
 // the same loader as every level: a draft is only as good as what the loader
 // accepts, and when it refuses, the reason is given for the piece concerned.
 // Around the player's road the file gets what every level needs and the
-// player does not build: the ground of the theme, a fall volume under all
-// of it, the spawn point, the finish on the last piece, the challenges the
-// pieces hold, and medal times (the bot's when verified).
+// player does not build: the ground of the theme well below the road, a
+// fall volume over that ground, the spawn point, a straight after the last
+// piece with the finish on it and room to stop, the challenges the pieces
+// hold, and medal times (the bot's when verified).
 
 #include <optional>
 #include <string>
@@ -37,9 +38,11 @@ public:
   /// was not made in the builder's form (more than one road, say).
   static std::optional<builder::LevelDraft> read(const LevelData& level, std::string& why);
 
-  /// The road the draft's pieces make, as the loader would.
+  /// The road the draft's pieces make, as the loader would, and the finish
+  /// straight the builder adds after them.
   static TrackRun trackOf(const builder::LevelDraft& draft);
-  /// Where each piece begins, then where the last one ends (pieces + 1 frames).
+  /// Where each piece begins, then where the last one and the finish
+  /// straight end (pieces + 2 frames).
   static std::vector<RoadFrame> pieceJoints(const builder::LevelDraft& draft);
   /// The kinds of challenge the pieces and items make.
   static std::vector<std::string> challengesOf(const builder::LevelDraft& draft);

@@ -38,7 +38,7 @@ bool LevelVerifier::start(const std::filesystem::path& file, const std::filesyst
   cancel();
 #ifdef STUNT_VERIFY_SPAWNS
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path self = program.empty() ? std::filesystem::read_symlink("/proc/self/exe", ec) : program;
   if (ec) {
     error = "cannot find the game's own program: " + ec.message();
     return false;

@@ -33,6 +33,9 @@ public:
 
   /// Whether this build can verify (the browser cannot start a process).
   static bool available();
+  /// The game's program, which drives the level; empty: this program.
+  std::filesystem::path program;
+
   /// Starts the bot on `file`, with `dataDir` for the child's log. False
   /// and `error` when the process does not start.
   bool start(const std::filesystem::path& file, const std::filesystem::path& dataDir, std::string& error);

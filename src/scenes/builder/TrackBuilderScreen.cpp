@@ -329,6 +329,7 @@ void TrackBuilderScreen::verify() {
   std::filesystem::create_directories(work, ec);
   std::ofstream(work / "draft.json") << check.text;
   std::string error;
+  verifier_.program = verifierProgram;
   if (!verifier_.start(work / "draft.json", work, error)) {
     showStatus("Cannot verify: " + error, true);
     return;

@@ -41,6 +41,8 @@ public:
   engine::Ref<engine::GameObject> selectionMarker;
   engine::Ref<engine::GameObject> errorMarker;
   engine::Ref<engine::GameObject> startMarker;
+  /// The program whose --verify-level drives the bot; empty: this one.
+  std::filesystem::path verifierProgram;
 
   // What the controls call.
   void choosePiece(builder::PieceKind kind);

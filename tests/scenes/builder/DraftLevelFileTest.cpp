@@ -52,11 +52,11 @@ TEST(DraftLevelFile, TenPiecesLoadAndReadBackAsTheSameDraft) {
   EXPECT_EQ(level.number, 500);
   EXPECT_EQ(level.name, draft.name);
   ASSERT_EQ(level.tracks.size(), 1u);
-  EXPECT_EQ(level.tracks[0].segments.size(), 10u);
+  EXPECT_EQ(level.tracks[0].segments.size(), 11u) << "the ten pieces and the finish straight";
   EXPECT_EQ(level.checkpoints.size(), 1u);
   EXPECT_EQ(level.props.flameRings.size(), 1u);
   EXPECT_EQ(level.props.breakables.size(), 1u);
-  // The finish is put on the last piece.
+  // The finish is put on the straight after the last piece.
   const auto tagged = [&level](const std::string& tag) {
     return std::count_if(level.volumes.begin(), level.volumes.end(), [&](const auto& v) { return v.tag == tag; });
   };
@@ -91,8 +91,8 @@ TEST(DraftLevelFile, RefusalsNameThePieceConcerned) {
       {"a ramp steeper than long", [](LevelDraft& d) { d.pieces[7].rise = 40; }, 7, "Piece 8 (Ramp): rise: steeper"},
       {"a start over a gap", [](LevelDraft& d) { d.pieces.insert(d.pieces.begin(), piece(PieceKind::Gap)); }, 0,
        "Piece 1 (Gap): the car cannot start here"},
-      {"a finish over a gap", [](LevelDraft& d) { d.pieces.push_back(piece(PieceKind::Gap)); }, 10,
-       "Piece 11 (Gap): the finish needs road"},
+      {"a quarter pipe", [](LevelDraft& d) { d.pieces.insert(d.pieces.begin() + 4, piece(PieceKind::QuarterPipe)); }, 4,
+       "Piece 5 (Quarter pipe): it turns the road up"},
       {"a pickup on a gap", [](LevelDraft& d) { d.pieces[2].items.push_back({ItemKind::Nitrous, 0.5f}); }, 2,
        "Piece 3 (Gap): items: a gap has no road"},
       {"no pieces", [](LevelDraft& d) { d.pieces.clear(); }, -1, "Place a piece"},
