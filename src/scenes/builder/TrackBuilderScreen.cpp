@@ -19,6 +19,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/physics/Collider.h"
 #include "platform/engine/ui/UiHitTest.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/builder/BuilderSession.h"
@@ -33,6 +34,8 @@ using builder::PlayerLevelFolder;
 
 /// Pixels a finger may move and still tap a piece.
 constexpr float kTapPixels = 10;
+/// Metres from the camera at which the markers stand at their own size.
+constexpr float kMarkerSizeAt = 60;
 /// Pixels from a piece's middle a tap still chooses it.
 constexpr float kPickPixels = 60;
 
@@ -376,6 +379,9 @@ void TrackBuilderScreen::showStatus(const std::string& text, bool bad) {
 void TrackBuilderScreen::rebuildPreview(const LevelData& level) {
   if (preview_) preview_->destroy();
   engine::GameObject& root = LevelBuilder::build(gameObject().scene(), level);
+  // Nothing drives here: the level is only looked at, and a road's collider
+  // is the dearest part of building it again after every edit.
+  for (engine::Collider* collider : root.getComponentsInChildren<engine::Collider>(true)) collider->setEnabled(false);
   root.setActive(true);
   preview_ = root;
 }
@@ -480,6 +486,13 @@ void TrackBuilderScreen::pick(glm::vec2 screenPoint) {
 
 void TrackBuilderScreen::update() {
   if (auto outcome = verifier_.poll()) finishVerify(*outcome);
+  // The markers keep their size on the screen as the view comes and goes.
+  if (camera) {
+    const float scale = std::max(1.0f, camera->distance / kMarkerSizeAt);
+    for (auto* marker : {&selectionMarker, &errorMarker, &startMarker}) {
+      if (*marker) (*marker)->transform().setLocalScale(glm::vec3(scale));
+    }
+  }
 
   const engine::Input& input = engine().service<engine::Input>();
   // A tap on the level (a finger that came down off the controls and hardly
