@@ -86,7 +86,7 @@ void buildTopBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   engine::Image& bar = ui.panel(canvas, "BuilderTopBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, kTopHeight}}, kPanel);
   (void)bar;
   small(ui, canvas, "BuilderBackButton", topLeft(10, 8, {90, 48}), "MENU", [h] { h->back(); });
-  s.levelText = ui.text(canvas, "BuilderLevelText", topLeft(112, 8, {620, 48}), "", 16, Color::white(), Align::MiddleLeft);
+  s.levelText = ui.text(canvas, "BuilderLevelText", topLeft(112, 8, {500, 48}), "", 15, Color::white(), Align::MiddleLeft);
   small(ui, canvas, "VerifyButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-10, -8}, {120, 48}}, "VERIFY", [h] { h->verify(); },
         kBlue);
   small(ui, canvas, "DriveFromHereButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-140, -8}, {150, 48}}, "DRIVE FROM HERE",
@@ -94,6 +94,8 @@ void buildTopBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   small(ui, canvas, "TestDriveButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-300, -8}, {130, 48}}, "TEST DRIVE",
         [h] { h->testDrive(false); }, kOrange);
   small(ui, canvas, "SaveButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-440, -8}, {100, 48}}, "SAVE", [h] { h->save(); }, kGreen);
+  small(ui, canvas, "ExportButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-550, -8}, {100, 48}}, "EXPORT", [h] { h->openExport(); });
+  small(ui, canvas, "ImportButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-660, -8}, {100, 48}}, "IMPORT", [h] { h->openImport(); });
   engine::Image& strip =
       ui.panel(canvas, "BuilderStatusBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -kTopHeight}, {4000, 34}}, Color(0, 0, 0, 0.55f));
   strip.raycastTarget = false;
@@ -206,6 +208,24 @@ void buildBottomBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   s.selectionText = ui.text(strip.gameObject(), "SelectionText", Place::fill(), "", 16, Color::white());
 }
 
+/// The export / import prompt: a title, the path as it is typed, a line
+/// for what the game says about it, OK and Cancel.
+void buildFileDialog(UiBuilder& ui, TrackBuilderScreen& s) {
+  Screen h(s);
+  GameObject& canvas = ui.canvas("BuilderFileCanvas", 40);
+  engine::Image& backdrop = ui.panel(canvas, "FileDialog", Place::fill(), Color(0, 0, 0, 0.6f));
+  GameObject& box = ui.panel(backdrop.gameObject(), "FileDialogBox", Place::center({860, 300}), kPanel).gameObject();
+  s.fileTitle = ui.text(box, "FileDialogTitle", Place::at({0.5f, 1.0f}, {800, 50}, {0, -40}), "", 28, Color::white());
+  engine::Image& field = ui.panel(box, "FilePathField", Place::center({800, 56}, {0, 30}), Color::rgb8(10, 12, 18));
+  s.filePathText =
+      ui.text(field.gameObject(), "FilePathText", Place::fill(12), "", 22, Color::rgb8(255, 240, 200), Align::MiddleLeft);
+  s.fileMessageText = ui.text(box, "FileDialogMessage", Place::center({800, 40}, {0, -28}), "", 18, kInk);
+  small(ui, box, "FileOkButton", Place::row(0.35f, 24, {200, 56}), "OK", [h] { h->confirmFile(); }, kGreen);
+  small(ui, box, "FileCancelButton", Place::row(0.65f, 24, {200, 56}), "CANCEL", [h] { h->closeFile(); });
+  s.fileDialog = backdrop.gameObject();
+  backdrop.gameObject().setActive(false);
+}
+
 }  // namespace
 
 void buildBuilderScene(engine::Scene& scene) {
@@ -230,6 +250,7 @@ void buildBuilderScene(engine::Scene& scene) {
   buildPalette(ui, canvas, s);
   buildSettings(ui, canvas, s);
   buildBottomBar(ui, canvas, s);
+  buildFileDialog(ui, s);
   controller.setActive(true);
 }
 

@@ -65,7 +65,18 @@ DraftPiece PieceSettings::defaults(PieceKind kind) {
   return p;
 }
 
+DraftPiece PieceSettings::canonical(DraftPiece piece) {
+  const DraftPiece usual = defaults(piece.kind);
+  const auto& used = parameters(piece.kind);
+  for (float DraftPiece::*field : {&DraftPiece::length, &DraftPiece::radius, &DraftPiece::angle, &DraftPiece::bank, &DraftPiece::rise}) {
+    const bool uses = std::any_of(used.begin(), used.end(), [field](const PieceParameter& p) { return p.field == field; });
+    if (!uses) piece.*field = usual.*field;
+  }
+  return piece;
+}
+
 DraftPiece PieceSettings::clamped(DraftPiece piece) {
+  piece = canonical(std::move(piece));
   for (const PieceParameter& p : parameters(piece.kind)) piece.*p.field = std::clamp(piece.*p.field, p.min, p.max);
   if (piece.kind == PieceKind::Curve && piece.angle == 0) piece.angle = 15;
   const bool rises = piece.kind == PieceKind::Ramp || piece.kind == PieceKind::MegaRamp || piece.kind == PieceKind::LandingRamp;

@@ -22,8 +22,11 @@ public:
   /// A good first piece of `kind`: what the palette places before it is tuned.
   static DraftPiece defaults(PieceKind kind);
   /// `piece` with every parameter within its range, and a ramp's rise within
-  /// what its length allows.
+  /// what its length allows; canonical as well.
   static DraftPiece clamped(DraftPiece piece);
+  /// `piece` with the numbers its kind does not use at their defaults, so
+  /// two pieces that build the same road compare equal.
+  static DraftPiece canonical(DraftPiece piece);
 };
 
 }  // namespace builder

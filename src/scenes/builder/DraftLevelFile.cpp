@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/builder/PieceSettings.h"
 #include "scenes/levels/LevelLoader.h"
 
 namespace scenes {
@@ -405,7 +406,7 @@ std::optional<LevelDraft> DraftLevelFile::read(const LevelData& level, std::stri
     for (const SegmentItem& item : s.items) {
       if (const auto kind = itemOfTag(item.tag)) p.items.push_back({*kind, item.at});
     }
-    draft.pieces.push_back(std::move(p));
+    draft.pieces.push_back(builder::PieceSettings::canonical(std::move(p)));
   }
   // Rings and crates go back on the piece whose road passes nearest.
   const std::vector<SegmentPath> paths = RoadCentreline::trace(run);

@@ -23,6 +23,7 @@
 #include "platform/engine/ui/UiHitTest.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/builder/BuilderSession.h"
+#include "scenes/builder/LevelFileExchange.h"
 #include "scenes/builder/MyLevels.h"
 #include "scenes/levels/LevelBuilder.h"
 
@@ -359,6 +360,107 @@ void TrackBuilderScreen::finishVerify(const VerifyOutcome& outcome) {
   spdlog::info("Level verified: bot time {:.2f} s", outcome.runTime);
 }
 
+// ---- Export and import ----
+
+void TrackBuilderScreen::openExport() {
+  clickSound();
+  const auto& slot = engine().service<BuilderSession>().slot;
+  path_ = fmt::format("~/stunt-drive-level-{}.json", slot ? *slot + 1 : 0);
+  fileMode_ = FileMode::Export;
+  confirmAsked_ = false;
+  if (fileTitle) fileTitle->text = "<b>EXPORT THIS LEVEL TO</b>";
+  showFileMessage("Type where to write it, then OK");
+  if (fileDialog) fileDialog->setActive(true);
+  typeIntoPath();
+}
+
+void TrackBuilderScreen::openImport() {
+  clickSound();
+  path_ = "~/";
+  fileMode_ = FileMode::Import;
+  confirmAsked_ = false;
+  if (fileTitle) fileTitle->text = "<b>IMPORT A LEVEL FROM</b>";
+  showFileMessage("Type the level file's path, then OK: it becomes a new level of yours");
+  if (fileDialog) fileDialog->setActive(true);
+  typeIntoPath();
+}
+
+void TrackBuilderScreen::closeFile() {
+  fileMode_ = FileMode::None;
+  confirmAsked_ = false;
+  if (fileDialog) fileDialog->setActive(false);
+}
+
+void TrackBuilderScreen::showFileMessage(const std::string& text) {
+  if (fileMessageText) fileMessageText->text = text;
+}
+
+void TrackBuilderScreen::typeIntoPath() {
+  if (filePathText) filePathText->text = path_ + "_";
+}
+
+void TrackBuilderScreen::confirmFile() {
+  clickSound();
+  if (path_.empty()) return;
+  const std::filesystem::path file = LevelFileExchange::resolve(path_);
+  if (fileMode_ == FileMode::Export) {
+    const DraftCheck check = DraftLevelFile::check(editor_.draft(), numberForFile());
+    if (!check.level) {
+      showFileMessage("Not exported: " + check.message);
+      return;
+    }
+    std::string error;
+    switch (LevelFileExchange::exportTo(file, check.text, confirmAsked_, error)) {
+      case LevelFileExchange::Written::Exists:
+        confirmAsked_ = true;
+        showFileMessage("There is a file there already: OK again replaces it");
+        return;
+      case LevelFileExchange::Written::Failed: showFileMessage("Not exported: " + error); return;
+      case LevelFileExchange::Written::Done: break;
+    }
+    spdlog::info("Level exported to {}", file.string());
+    closeFile();
+    showStatus("Exported to " + file.string(), false);
+    return;
+  }
+  if (fileMode_ == FileMode::Import) {
+    BuilderSession& session = engine().service<BuilderSession>();
+    if (session.dirty && !confirmAsked_) {
+      confirmAsked_ = true;
+      showFileMessage("The level on the table has changes not saved: OK again imports all the same");
+      return;
+    }
+    std::string error;
+    std::optional<builder::LevelDraft> draft = LevelFileExchange::importFrom(file, error);
+    if (!draft) {
+      spdlog::info("Level not imported: {}", error);
+      showFileMessage("Not imported: " + error);
+      confirmAsked_ = false;
+      return;
+    }
+    // An import is a new level of the player's: it never takes an old one's place.
+    const std::optional<int> slot = engine().service<PlayerLevelFolder>().freeSlot();
+    if (!slot) {
+      showFileMessage("Not imported: every level slot is taken");
+      return;
+    }
+    draft->medals.reset();  // the bot verifies it here, not where it came from
+    const DraftCheck check = DraftLevelFile::check(*draft, PlayerLevelFolder::numberOf(*slot));
+    if (!check.level) {
+      showFileMessage("Not imported: " + check.message);
+      confirmAsked_ = false;
+      return;
+    }
+    editor_.open(*draft);
+    session.slot.reset();
+    session.dirty = true;
+    closeFile();
+    save();
+    if (camera) camera->lookAt(pieceCentre(editor_.selected()));
+    spdlog::info("Level imported from {}", file.string());
+  }
+}
+
 void TrackBuilderScreen::back() {
   clickSound();
   keepSession();
@@ -495,6 +597,25 @@ void TrackBuilderScreen::update() {
   }
 
   const engine::Input& input = engine().service<engine::Input>();
+  if (fileMode_ != FileMode::None) {
+    // The prompt has the keyboard: nothing typed edits the level.
+    if (!input.typedText().empty()) {
+      path_ += input.typedText();
+      confirmAsked_ = false;
+      typeIntoPath();
+    }
+    if (input.getKeyDown(engine::Key::Backspace) && !path_.empty()) {
+      // One letter back, not one byte: the path is UTF-8.
+      std::size_t cut = path_.size() - 1;
+      while (cut > 0 && (static_cast<unsigned char>(path_[cut]) & 0xC0) == 0x80) --cut;
+      path_.resize(cut);
+      confirmAsked_ = false;
+      typeIntoPath();
+    }
+    if (input.getKeyDown(engine::Key::Enter)) confirmFile();
+    if (input.backKeyDown()) closeFile();
+    return;
+  }
   // A tap on the level (a finger that came down off the controls and hardly
   // moved) chooses the piece under it.
   for (const engine::Touch& t : input.touches()) {

@@ -9,7 +9,9 @@
 // Keys: 1..9, 0 choose the first ten pieces and G the gap, Enter places,
 // Backspace deletes, Control+Z / Control+Y undo and redo, Tab and
 // Shift+Tab choose the next and previous piece, V switches the view,
-// F5 test drives, Escape goes back to the menu (the draft is kept).
+// F5 test drives, Escape goes back to the menu (the draft is kept). While
+// the export / import prompt is up, typing goes to its path, Enter is OK and
+// Escape closes it.
 
 #include <optional>
 #include <string>
@@ -41,6 +43,10 @@ public:
   engine::Ref<engine::GameObject> selectionMarker;
   engine::Ref<engine::GameObject> errorMarker;
   engine::Ref<engine::GameObject> startMarker;
+  engine::Ref<engine::GameObject> fileDialog;  ///< the export / import prompt
+  engine::Ref<engine::Text> fileTitle;
+  engine::Ref<engine::Text> filePathText;      ///< the path being typed
+  engine::Ref<engine::Text> fileMessageText;   ///< why not, or what pressing OK again does
   /// The program whose --verify-level drives the bot; empty: this one.
   std::filesystem::path verifierProgram;
 
@@ -69,6 +75,15 @@ public:
   void testDrive(bool fromChosenPiece);
   void verify();
   void back();
+  /// The prompt for a path to export the level to, or to import one from.
+  void openExport();
+  void openImport();
+  /// OK: exports or imports the typed path (a second OK replaces what a
+  /// first one asked about).
+  void confirmFile();
+  void closeFile();
+  /// The path typed so far (tests type through the engine's input).
+  const std::string& typedPath() const { return path_; }
 
   const builder::DraftEditor& editor() const { return editor_; }
   const DraftCheck& lastCheck() const { return check_; }
@@ -86,6 +101,8 @@ private:
   void keepSession();
   void finishVerify(const VerifyOutcome& outcome);
   void pick(glm::vec2 screenPoint);
+  void typeIntoPath();
+  void showFileMessage(const std::string& text);
   int numberForFile() const;
   glm::vec3 pieceCentre(int piece) const;
 
@@ -100,6 +117,11 @@ private:
   /// Where a finger came down on the level, to tell a tap from a drag.
   std::optional<glm::vec2> pressedAt_;
   int pressedFinger_ = -1;
+  enum class FileMode { None, Export, Import };
+  FileMode fileMode_ = FileMode::None;
+  std::string path_;
+  /// OK was pressed once on a path that asks: a second OK goes ahead.
+  bool confirmAsked_ = false;
 };
 
 }  // namespace scenes
