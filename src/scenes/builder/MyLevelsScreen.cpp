@@ -56,7 +56,7 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
   const auto tilePlace = [](int i) {
     const float x = 0.06f + (0.56f / kColumns) * (static_cast<float>(i % kColumns) + 0.5f);
     const float y = -190.0f - static_cast<float>(i / kColumns) * 150.0f;
-    return Place{{x, 1.0f}, {0.5f, 1.0f}, {0, y}, {180, 136}, false, 0};
+    return Place{{x, 1.0f}, {0.5f, 1.0f}, {0, y}, {164, 136}, false, 0};
   };
   int i = 0;
   for (const MyLevel& mine : levels) {
@@ -66,7 +66,7 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
       self->setActive(false);
       h->PlayLevel(number);
     }, mode == 0 ? kOrange : kBlue);
-    ui.text(b.gameObject(), tile + "_Name", Place::at({0.5f, 1.0f}, {170, 40}, {0, -26}), "<b>" + mine.level.name + "</b>", 18,
+    ui.text(b.gameObject(), tile + "_Name", Place::at({0.5f, 1.0f}, {156, 40}, {0, -26}), "<b>" + mine.level.name + "</b>", 18,
             Color::white());
     ui.text(b.gameObject(), tile + "_Verified", Place::center({170, 26}, {0, 2}), mine.verified ? "VERIFIED" : "not verified", 15,
             mine.verified ? Color::rgb8(200, 255, 200) : Color::rgb8(255, 235, 210));
@@ -84,12 +84,13 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
     }, kGrey);
     ++i;
   }
-  ui.button(screen, "MyLevels_" + id + "_NewButton", tilePlace(i), "+ NEW LEVEL", [engine, mode] {
+  engine::Button& fresh = ui.button(screen, "MyLevels_" + id + "_NewButton", tilePlace(i), "+ NEW LEVEL", [engine, mode] {
     clickSound();
     GameConstant::selectedMode = mode;
     engine->service<BuilderSession>().editNext(std::nullopt);
     engine->loadScene(kBuilder);
   }, kGreen);
+  fresh.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 24;
   if (levels.empty()) {
     ui.text(screen, "MyLevels_" + id + "_Empty", Place{{0.06f, 0.5f}, {0.0f, 0.5f}, {0, -40}, {700, 60}},
             "Levels you build and save appear here.", 24, kInk, engine::Text::Alignment::MiddleLeft);
@@ -97,7 +98,7 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
   screen.setActive(false);
 
   // The level list's way in, beside its title.
-  ui.button(levelList, "MyLevelsButton_" + id, Place::at({0.0f, 1.0f}, {200, 64}, {700, -62}), "MY LEVELS", [self, list] {
+  ui.button(levelList, "MyLevelsButton_" + id, Place::at({0.0f, 1.0f}, {190, 64}, {600, -62}), "MY LEVELS", [self, list] {
     clickSound();
     list->setActive(false);
     self->setActive(true);
