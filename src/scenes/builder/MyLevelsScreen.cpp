@@ -97,12 +97,15 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
   }
   screen.setActive(false);
 
-  // The level list's way in, beside its title.
-  ui.button(levelList, "MyLevelsButton_" + id, Place::at({0.0f, 1.0f}, {190, 64}, {600, -62}), "MY LEVELS", [self, list] {
+  // The level list's way in, in the row of its video offers (clear of the
+  // banner's place at the right): over the tiles, Up would reach it before
+  // the first row of levels.
+  engine::Button& way = ui.button(levelList, "MyLevelsButton_" + id, Place{{0.62f, 0.0f}, {0.0f, 0.5f}, {0, 116}, {230, 84}}, "MY LEVELS", [self, list] {
     clickSound();
     list->setActive(false);
     self->setActive(true);
   }, kGreen);
+  way.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 26;
   return screen;
 }
 
