@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/builder/DraftEditor.h"
 #include "game/builder/PieceSettings.h"
 #include "scenes/levels/LevelLoader.h"
 
@@ -376,6 +377,12 @@ std::optional<LevelDraft> DraftLevelFile::read(const LevelData& level, std::stri
     return std::nullopt;
   }
   const TrackRun& run = level.tracks.front();
+  const std::size_t props = level.props.flameRings.size() + level.props.breakables.size();
+  if (run.segments.size() > builder::DraftEditor::kMaxPieces + 1 || props > builder::DraftEditor::kMaxPieces) {
+    why = fmt::format("more than the builder holds: {} pieces and {} props, at most {} of each", run.segments.size(), props,
+                      builder::DraftEditor::kMaxPieces);
+    return std::nullopt;
+  }
   LevelDraft draft;
   draft.name = level.name;
   draft.mode = level.mode;
@@ -415,7 +422,10 @@ std::optional<LevelDraft> DraftLevelFile::read(const LevelData& level, std::stri
     int bestPiece = -1;
     for (std::size_t i = 0; i < std::min(paths.size(), draft.pieces.size()); ++i) {
       const auto& frames = paths[i].frames;
-      for (std::size_t k = 0; k < frames.size(); ++k) {
+      // A few dozen samples a piece find the nearest piece; a metre-by-metre
+      // search of a long road for every prop would not end soon.
+      const std::size_t step = std::max<std::size_t>(1, frames.size() / 64);
+      for (std::size_t k = 0; k < frames.size(); k += step) {
         const glm::vec3 d = frames[k].position - at;
         const float flat = d.x * d.x + d.z * d.z;
         if (flat < best) {

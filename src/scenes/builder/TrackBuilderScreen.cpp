@@ -118,8 +118,8 @@ void TrackBuilderScreen::keepSession() {
   if (camera) session.view = {camera->view, camera->focus, camera->distance, camera->yaw, camera->pitch};
 }
 
-int TrackBuilderScreen::numberForFile() const {
-  const auto& slot = const_cast<TrackBuilderScreen*>(this)->engine().service<BuilderSession>().slot;
+int TrackBuilderScreen::numberForFile() {
+  const auto& slot = engine().service<BuilderSession>().slot;
   return slot ? PlayerLevelFolder::numberOf(*slot) : PlayerLevelFolder::kTestDriveNumber;
 }
 

@@ -103,7 +103,7 @@ private:
   void pick(glm::vec2 screenPoint);
   void typeIntoPath();
   void showFileMessage(const std::string& text);
-  int numberForFile() const;
+  int numberForFile();
   glm::vec3 pieceCentre(int piece) const;
 
   builder::DraftEditor editor_;
