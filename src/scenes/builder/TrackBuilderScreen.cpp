@@ -641,7 +641,11 @@ void TrackBuilderScreen::update() {
     if (input.getKeyDown(kDigits[k])) choosePiece(static_cast<PieceKind>(k));
   }
   if (input.getKeyDown(Key::G)) choosePiece(PieceKind::Gap);
-  if (input.getKeyDown(Key::Enter)) place();
+  if (input.getKeyDown(Key::Enter) || input.getKeyDown(Key::Space)) place();
+  // A pad's A arrives as Shift: alone, it steps through the palette's kinds.
+  if (input.getKeyDown(Key::Shift) && !input.getKey(Key::Tab)) {
+    choosePiece(static_cast<PieceKind>((static_cast<int>(editor_.palette().kind) + 1) % builder::kPieceKinds));
+  }
   if (input.getKeyDown(Key::Backspace)) removePiece();
   if (control && input.getKeyDown(Key::Z)) undo();
   if (control && input.getKeyDown(Key::Y)) redo();

@@ -6,7 +6,8 @@
 // that says why. Every change is read by the level loader at once, so what
 // the screen shows is what the saved file will be.
 //
-// Keys: 1..9, 0 choose the first ten pieces and G the gap, Enter places,
+// Keys: 1..9, 0 choose the first ten pieces and G the gap, Shift the next
+// kind (a pad's A), Enter or Space (a pad's X) places,
 // Backspace deletes, Control+Z / Control+Y undo and redo, Tab and
 // Shift+Tab choose the next and previous piece, V switches the view,
 // F5 test drives, Escape goes back to the menu (the draft is kept). While
