@@ -490,17 +490,22 @@ void TrackBuilderScreen::rebuildPreview(const LevelData& level) {
 
 void TrackBuilderScreen::refresh() {
   const builder::LevelDraft& draft = editor_.draft();
-  check_ = DraftLevelFile::check(draft, numberForFile());
-  joints_ = DraftLevelFile::pieceJoints(draft);
-  centres_.clear();
-  {
+  // Choosing a piece or a palette kind changes no level: it is read and
+  // built again only when it changed.
+  const int number = numberForFile();
+  if (!shownDraft_ || !(*shownDraft_ == draft) || shownNumber_ != number) {
+    check_ = DraftLevelFile::check(draft, number);
+    joints_ = DraftLevelFile::pieceJoints(draft);
+    centres_.clear();
     const std::vector<SegmentPath> paths = RoadCentreline::trace(DraftLevelFile::trackOf(draft));
     for (std::size_t i = 0; i < paths.size(); ++i) {
       centres_.push_back(paths[i].frames.empty() ? (joints_[i].position + joints_[i + 1].position) * 0.5f
                                                  : RoadCentreline::at(paths[i], 0.5f).position);
     }
+    if (check_.level) rebuildPreview(*check_.level);
+    shownDraft_ = draft;
+    shownNumber_ = number;
   }
-  if (check_.level) rebuildPreview(*check_.level);
 
   // Markers: the chosen piece, the start, and the piece the loader refuses.
   if (selectionMarker) {

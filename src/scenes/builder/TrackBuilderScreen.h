@@ -112,6 +112,9 @@ private:
   std::vector<RoadFrame> joints_;
   std::vector<glm::vec3> centres_;
   engine::Ref<engine::GameObject> preview_;
+  /// The draft and number the preview shows.
+  std::optional<builder::LevelDraft> shownDraft_;
+  int shownNumber_ = -1;
   LevelVerifier verifier_;
   std::string status_;
   bool statusBad_ = false;
