@@ -106,3 +106,41 @@ TEST_F(TrackBuilderInput, TwoFingersPinchToZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrackBuilderInput, ATestDriveFromAChosenPieceComesBackToTheSameBuilder) {
+  engine().loadSceneNow(scenes::kSplash);  // what lives across scenes
+  engine().loadSceneNow(scenes::kBuilder);
+  for (int i = 0; i < 3; ++i) press(Key::Enter);
+  press(Key::Tab, false);
+  input().pressKey(Key::Shift);
+  press(Key::Tab);  // Shift+Tab: back to piece 3
+  input().releaseKey(Key::Shift);
+  frames(1);
+  const builder::LevelDraft before = screen().editor().draft();
+  const int chosen = screen().editor().selected();
+  ASSERT_EQ(chosen, 2);
+  camera().setView(builder::BuilderCamera::View::Orbit);
+  const glm::vec3 focus = camera().focus;
+
+  screen().testDrive(true);
+  frames(2);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
+  const engine::GameObject* level = engine().find("Level_0_999");
+  ASSERT_TRUE(level) << "the test drive plays the draft";
+  run(3);
+  const engine::GameObject* spawn = engine().find("SpawnPoint");
+  ASSERT_TRUE(spawn);
+  EXPECT_GT(spawn->transform().position().z, 80.0f) << "the car starts on piece 3, past the first two straights";
+
+  engine().loadScene(scenes::kBuilder);
+  frames(2);
+  ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kBuilder);
+  EXPECT_EQ(screen().editor().draft(), before);
+  EXPECT_EQ(screen().editor().selected(), chosen);
+  EXPECT_EQ(camera().view, builder::BuilderCamera::View::Orbit);
+  EXPECT_EQ(camera().focus, focus);
+}
+
+}  // namespace
