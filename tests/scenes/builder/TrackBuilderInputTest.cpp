@@ -127,7 +127,8 @@ TEST_F(TrackBuilderInput, ATestDriveFromAChosenPieceComesBackToTheSameBuilder) {
   screen().testDrive(true);
   frames(2);
   ASSERT_EQ(engine().activeScene().buildIndex(), scenes::kGameplay);
-  const engine::GameObject* level = engine().find("Level_0_999");
+  // A new draft is of the mode last chosen in the menu.
+  const engine::GameObject* level = engine().find("Level_" + std::to_string(before.mode) + "_999");
   ASSERT_TRUE(level) << "the test drive plays the draft";
   run(3);
   const engine::GameObject* spawn = engine().find("SpawnPoint");
