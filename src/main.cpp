@@ -41,6 +41,8 @@
 #include "scenes/LevelStart.h"
 #include "scenes/ReplayStart.h"
 #include "scenes/levels/LevelCheck.h"
+#include "game/builder/PlayerLevelFolder.h"
+#include "scenes/builder/LevelVerifier.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/levels/ShippedLevels.h"
@@ -72,6 +74,7 @@ struct Options {
   bool adsNoFill = false;
   std::string levelFile;
   bool checkLevels = false;
+  std::string verifyLevel;
   bool autopilot = false;
   bool autopilotDecline = false;
   bool autopilotFall = false;
@@ -271,6 +274,11 @@ int main(int argc, char** argv) {
                "Drive every level of both modes with the bot, headless; print a line per level; exit 1 if one cannot "
                "be finished with three stars in its clock")
       ->excludes(modeOption, levelOption, levelFileOption, screenshot);
+  app.add_option("--verify-level", options.verifyLevel,
+                 "Drive this level file with the bot as the level check does (headless, a save in memory); print "
+                 "one JSON line with the run; exit 0 when it passed, 1 when not, 2 when the file does not load")
+      ->check(kNonEmptyPath)
+      ->excludes(modeOption, levelOption, levelFileOption, screenshot, "--check-levels");
   CLI::Option* recordOption =
       app.add_option("--record", options.record, "Write the level run's recording to this file (the bot's runs too)")
           ->excludes(levelFileOption, "--check-levels");
@@ -378,10 +386,11 @@ int main(int argc, char** argv) {
   }
 
   // The check's own lines are what it reports: its runs log warnings and worse.
-  if (options.checkLevels && logLevelOption->count() == 0) options.logLevel = "warn";
+  if ((options.checkLevels || !options.verifyLevel.empty()) && logLevelOption->count() == 0) options.logLevel = "warn";
   engine::log::init(dataDir, options.logLevel);
 
   if (options.checkLevels) return scenes::LevelCheck::runAll(std::cout);
+  if (!options.verifyLevel.empty()) return scenes::LevelVerifier::runChild(options.verifyLevel, std::cout);
 
   try {
     spdlog::info("Stunt Drive starting; data in {}", dataDir.string());
@@ -467,6 +476,8 @@ int main(int argc, char** argv) {
     recorder.enabled = !levelFile;
     if (!replayOf) {
       engine.service<replay::BestTimes>().folder = dataDir / "replays";
+      // The player's own levels; a run that cannot write keeps none.
+      if (dataDirWritable) engine.service<builder::PlayerLevelFolder>().folder = dataDir / "levels";
       recorder.lastRunFile = dataDir / "replays" / "last-run.bin";
     }
     bool recordWritten = true;

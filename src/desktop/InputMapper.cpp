@@ -94,6 +94,9 @@ InputMapper::Command InputMapper::handle(const SDL_Event& e) {
       if (s == SDL_SCANCODE_F1) return Command::ToggleKeysOverlay;
       return Command::None;
     }
+    case SDL_TEXTINPUT:
+      input_.typeText(e.text.text);
+      return Command::None;
     case SDL_KEYUP: {
       const SDL_Scancode s = e.key.keysym.scancode;
       if (auto key = engineKey(s)) dropKey(*key, s);

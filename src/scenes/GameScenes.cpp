@@ -11,6 +11,7 @@ void registerGameScenes(engine::Engine& engine) {
   engine.registerScene(kSplash, "Splash", buildSplashScene);
   engine.registerScene(kMenu, "Menu", buildMenuScene);
   engine.registerScene(kGameplay, "GamePlay", buildGameplayScene);
+  engine.registerScene(kBuilder, "Builder", buildBuilderScene);
   wireRecorder(engine);
 }
 

@@ -26,6 +26,10 @@
 #include "game/replay/BestTimeBanner.h"
 #include "game/replay/GhostCar.h"
 #include "game/replay/ReplayViewer.h"
+#include "game/builder/PlayerLevelFolder.h"
+#include "scenes/SceneIndex.h"
+#include "scenes/builder/BuilderSession.h"
+#include "scenes/builder/MyLevels.h"
 #include "scenes/levels/LevelBuilder.h"
 #include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/LevelLoader.h"
@@ -88,9 +92,20 @@ GameObject& rain(engine::Scene& scene, GameObject& parent) {
 /// The levels the scene is built with: the level file a level author opened,
 /// when it is the level selected, else the shipped ones.
 LevelSet levelsToBuild(engine::Engine& engine) {
+  const int number = engine.store().getInt("Selected_level", 1);
   const auto& file = engine.service<LevelFileWatcher>().level();
-  if (file && file->mode == GameConstant::selectedMode && file->number == engine.store().getInt("Selected_level", 1)) {
+  if (file && file->mode == GameConstant::selectedMode && file->number == number) {
     return LevelSet{{*file}, {}};
+  }
+  // The player's own levels: a test drive, or one saved in the player's folder.
+  const auto& testDrive = engine.service<BuilderSession>().testDrive;
+  if (number == builder::PlayerLevelFolder::kTestDriveNumber && testDrive && testDrive->mode == GameConstant::selectedMode) {
+    return LevelSet{{*testDrive}, {}};
+  }
+  if (const auto slot = builder::PlayerLevelFolder::slotOf(number)) {
+    if (auto mine = MyLevels::load(engine, *slot); mine && mine->level.mode == GameConstant::selectedMode) {
+      return LevelSet{{std::move(mine->level)}, {}};
+    }
   }
   return ShippedLevels::get();
 }
@@ -308,6 +323,16 @@ void buildGameplayScene(engine::Scene& scene) {
     on(b, &GamePlayScript_Handler::home);
   }
   on(hud.nextButton, &GamePlayScript_Handler::next_button_pressed);
+  // A player's own level pays no coins: a level built to be easy would
+  // otherwise be a coin machine.
+  if (builder::PlayerLevelFolder::isPlayerNumber(playedNumber)) c.levelReward = 0;
+  // A test drive goes back to the builder, wherever it is left from.
+  if (playedNumber == builder::PlayerLevelFolder::kTestDriveNumber) {
+    engine::Engine* e = &scene.engine();
+    for (engine::Button* b : {hud.pauseHomeButton, hud.failHomeButton, hud.completeHomeButton, hud.nextButton}) {
+      b->onClick.push_back([e] { e->loadScene(kBuilder); });
+    }
+  }
   on(hud.doubleCoinsButton, &GamePlayScript_Handler::WatchVideo_2x_Clicked);
   // The rating prompt: stars, then submit or "Not now"; either leads on to the results.
   auto& rating = hud.rateUsDialog->addComponent<RateSystem>();

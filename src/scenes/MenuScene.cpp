@@ -24,7 +24,9 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/HouseAds.h"
+#include "scenes/SceneIndex.h"
 #include "scenes/ShowroomScreen.h"
+#include "scenes/builder/MyLevelsScreen.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/levels/ShippedLevels.h"
 #include "scenes/menu/MenuBackdrop.h"
@@ -179,7 +181,7 @@ void buildMainMenu(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
   ui.image(play.gameObject(), "PlayIcon", Place::at({0.0f, 0.5f}, {70, 70}, {62, 4}), sprite("glyph-play", 70, 70))
       .raycastTarget = false;
 
-  GameObject& row = ui.group(screen, "MenuButtons", Place::at({0.5f, 0.0f}, {700, 120}, {0, 110}));
+  GameObject& row = ui.group(screen, "MenuButtons", Place::at({0.5f, 0.0f}, {820, 120}, {0, 110}));
   struct Entry {
     const char* name;
     const char* icon;
@@ -187,6 +189,10 @@ void buildMainMenu(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c) {
     std::function<void()> onClick;
   };
   const std::vector<Entry> entries = {
+      {"BuildButton", "flag", "Build", [h] {
+         if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
+         h->engine().loadScene(kBuilder);
+       }},
       {"SettingsButton", "settings", "Settings", [h] { h->settingsDialoug(true); }},
       {"RateUsButton", "rate", "Rate us", [h] { h->rateUSButton(); }},
       {"MoreGamesButton", "more", "More games", [h] { h->MoreGames(); }},
@@ -305,6 +311,8 @@ void buildLevelLists(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& c,
   c.level_selection_Bigner = buildLevelList(ui, canvas, c, 0, "LevelSelection_Racing", "RACING", racing, kOrange, c.stuntMode);
   c.level_selection_Amteur =
       buildLevelList(ui, canvas, c, 1, "LevelSelection_MegaRamp", "MEGA RAMP", megaRamp, kBlue, c.racingMode);
+  buildMyLevelsScreen(ui, canvas, c, 0, *c.level_selection_Bigner);
+  buildMyLevelsScreen(ui, canvas, c, 1, *c.level_selection_Amteur);
 
   // The video offers, one pair for both lists.
   Controller h(c);

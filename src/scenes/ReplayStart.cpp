@@ -15,6 +15,9 @@
 #include "platform/ads/AdMediationService.h"
 #include "platform/engine/Engine.h"
 #include "scenes/SceneIndex.h"
+#include "game/builder/PlayerLevelFolder.h"
+#include "platform/engine/file/BoundedFile.h"
+#include "scenes/builder/MyLevels.h"
 #include "scenes/levels/LevelLoader.h"
 #include "scenes/levels/ShippedLevels.h"
 
@@ -63,7 +66,21 @@ std::optional<replay::LevelIdentity> levelIdentity(int mode, int level) {
 void wireRecorder(engine::Engine& engine) {
   auto& recorder = engine.service<replay::RunRecorder>();
   recorder.buildVersion = buildVersion();
-  recorder.identify = [](int mode, int level) { return levelIdentity(mode, level); };
+  engine::Engine* e = &engine;
+  recorder.identify = [e](int mode, int level) -> std::optional<replay::LevelIdentity> {
+    // A player's saved level is its file in the player's folder, like any
+    // level: its runs keep a best time and a ghost. A test drive keeps none.
+    if (const auto slot = builder::PlayerLevelFolder::slotOf(level)) {
+      const auto& folder = e->service<builder::PlayerLevelFolder>();
+      if (folder.folder.empty()) return std::nullopt;
+      const engine::BoundedFile file = engine::BoundedFile::read(folder.file(*slot), LevelLoader::kMaxFileBytes);
+      const std::optional<MyLevel> mine = MyLevels::load(*e, *slot);
+      if (!file.bytes || !mine || mine->level.mode != mode) return std::nullopt;
+      const std::vector<std::uint8_t> bytes(file.bytes->begin(), file.bytes->end());
+      return replay::LevelIdentity{replay::fnv1a(bytes), mine->level.name};
+    }
+    return levelIdentity(mode, level);
+  };
 }
 
 std::string replayRefusal(const replay::RunRecording& recording) {

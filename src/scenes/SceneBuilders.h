@@ -10,5 +10,6 @@ namespace scenes {
 void buildSplashScene(engine::Scene& scene);
 void buildMenuScene(engine::Scene& scene);
 void buildGameplayScene(engine::Scene& scene);
+void buildBuilderScene(engine::Scene& scene);
 
 }  // namespace scenes

@@ -8,5 +8,7 @@ namespace scenes {
 inline constexpr int kSplash = GameConstant::kSplashScene;
 inline constexpr int kMenu = GameConstant::kMenuScene;
 inline constexpr int kGameplay = GameConstant::kGameplayScene;
+/// The track builder, opened from the main menu's "Build".
+inline constexpr int kBuilder = 3;
 
 }  // namespace scenes

@@ -195,6 +195,7 @@ async function main() {
     await refusedStart(browser, url);
     await play(browser, url);
     await committedReplays(browser, url);
+    await buildByTouch(browser, url);
     await withoutWebGl2(url);
   } catch (error) {
     if (currentPage && !currentPage.isClosed()) await screenshot(currentPage, "failed").catch(() => {});
@@ -471,6 +472,60 @@ async function play(browser, url) {
   await waitFor(page, "the closed message", () => document.getElementById("message").textContent.includes("has closed"), null, 5000);
   await sleep(400);
   await screenshot(page, "quit");
+  await page.close();
+}
+
+/**
+ * The track builder on a phone, by touch alone: a level of pieces with a jump
+ * and a checkpoint tapped together, the view dragged and pinched, saved, and
+ * found under My levels.
+ */
+async function buildByTouch(browser, url) {
+  const page = await newPage(browser, "phone");
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  await tap(page, "BuildButton", 10000);
+  await waitForScene(page, "Builder", 15000);
+  for (const name of ["Piece_kicker", "PlaceButton", "Piece_gap", "PlaceButton", "Piece_landingRamp", "PlaceButton",
+                      "Piece_straight", "PlaceButton", "Item_Checkpoint", "PlaceButton"]) {
+    await tap(page, name);
+    await sleep(150);
+  }
+  const pieces = await page.evaluate(() => Module.stuntPage.text("BuilderLevelText"));
+  if (!/\b6 pieces\b/.test(pieces)) fail(`after five pieces placed on the first, the builder says "${pieces}"`);
+  // One finger drags the level; two pinch it.
+  const cdp = await page.createCDPSession();
+  const point = (id, x, y) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(1, 420, 200)] });
+  for (let i = 1; i <= 5; ++i) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(1, 420 + i * 12, 200 - i * 6)] });
+    await sleep(30);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(1, 400, 200), point(2, 460, 200)] });
+  for (let i = 1; i <= 5; ++i) {
+    await cdp.send("Input.dispatchTouchEvent",
+                   { type: "touchMove", touchPoints: [point(1, 400 - i * 10, 200), point(2, 460 + i * 10, 200)] });
+    await sleep(30);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await screenshot(page, "builder-phone");
+  await tap(page, "SaveButton");
+  await waitFor(page, "the level to be saved", () => Module.stuntPage.text("BuilderStatus").startsWith("Saved"), null, 5000);
+  const files = await page.evaluate(() => FS.readdir("/data/levels").filter((n) => n.endsWith(".json")));
+  if (!files.includes("level_0.json")) fail(`the saved level is not in the data folder: ${JSON.stringify(files)}`);
+  await savesWritten(page);
+  await tap(page, "BuilderBackButton");
+  await waitForScene(page, "Menu", 15000);
+  await tap(page, "PlayButton", 10000);
+  await closeInterstitial(page);
+  await tap(page, "RacingModeButton", 10000);
+  await tap(page, "MyLevelsButton_0", 10000);
+  await waitForWidget(page, "MyLevelButton_0_0", 5000);
+  log(`built by touch and found under My levels: ${await page.evaluate(() => Module.stuntPage.text("MyLevelButton_0_0_Name"))}`);
+  await screenshot(page, "my-levels-phone");
   await page.close();
 }
 

@@ -81,6 +81,7 @@ public:
   Ref<engine::Text> noOfAtemts;
   Ref<engine::Text> TimeText;
   float totalTime = 90;  ///< seconds left on the clock
+  int levelReward = 2000;  ///< coins a completed level pays
   std::vector<float> allowaedTime;
   Object WinText;
   Object LoseText, betterText;

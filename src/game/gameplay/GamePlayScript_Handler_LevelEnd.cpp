@@ -19,8 +19,6 @@
 
 namespace {
 
-/// Coins a completed level pays, whatever the level.
-constexpr int kLevelReward = 2000;
 constexpr float kCountUpSeconds = 1.3f;
 /// The coin sound plays on every this-many-th update of a count-up.
 constexpr int kCoinSoundEvery = 7;
@@ -133,14 +131,14 @@ void GamePlayScript_Handler::payLevelReward(const std::vector<std::pair<std::str
   rewardPaid_ = true;
   if (MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get()) {
     rewardFrom_ = wallet->getTotalCoins();
-    rewardTo_ = wallet->addCoinsWith(kLevelReward, alongside);
+    rewardTo_ = wallet->addCoinsWith(levelReward, alongside);
     spdlog::info("Level reward stored: balance {} -> {}", rewardFrom_, rewardTo_);
     return;
   }
-  spdlog::error("No coin wallet: the level's {} coins are not stored", kLevelReward);
+  spdlog::error("No coin wallet: the level's {} coins are not stored", levelReward);
   if (!alongside.empty()) engine().store().setInts(alongside);
   rewardFrom_ = coins;
-  rewardTo_ = MyStoreHandler::saturatingSum(coins, kLevelReward);
+  rewardTo_ = MyStoreHandler::saturatingSum(coins, levelReward);
 }
 
 void GamePlayScript_Handler::countCoinsUp(int to, float seconds) {

@@ -41,6 +41,7 @@
 #include "platform/vehicle_kit/VehicleRoot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
+#include "scenes/levels/LevelFileWatcher.h"
 #include "scenes/levels/ShippedLevels.h"
 
 namespace scenes {
@@ -223,7 +224,7 @@ std::vector<LevelCheckRun> LevelCheck::plan(const LevelSet& levels) {
   std::vector<LevelCheckRun> runs;
   for (const LevelData& level : levels.levels) {
     for (int vehicle = 0; vehicle < kVehicles; ++vehicle) {
-      runs.push_back({level.mode, level.number, vehicle, level.name, level.totalTime, level.medals});
+      runs.push_back({level.mode, level.number, vehicle, level.name, level.totalTime, level.medals, {}});
     }
   }
   return runs;
@@ -279,6 +280,7 @@ LevelCheckResult LevelCheck::drive(const LevelCheckRun& run, double marginSecond
   engine::Engine engine(std::make_unique<engine::SimulatedClock>(), std::make_unique<engine::MemoryStore>(),
                         std::make_unique<engine::DesktopDevice>());
   registerGameScenes(engine);
+  if (!run.file.empty()) engine.service<LevelFileWatcher>().open(run.file, false);
   startInLevel(engine, run.mode, run.number, run.vehicle);
   auto& bot = engine.service<autopilot::Autopilot>();
   autopilot::AutopilotOptions options;

@@ -22,6 +22,7 @@
 // level with fewer still plays). Runs are independent: they are driven in
 // parallel processes.
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct LevelCheckRun {
   std::string name;
   float totalTime = 90;  ///< the level's clock, seconds
   MedalTimes medals;
+  /// A level file played in place of the shipped level of this mode and
+  /// number (a player's level being verified); empty: the shipped level.
+  std::filesystem::path file;
 };
 
 struct LevelCheckResult {

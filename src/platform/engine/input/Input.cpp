@@ -134,6 +134,7 @@ void Input::endFrame() {
   for (Switch& k : keys_) k.down = k.up = false;
   for (auto& [name, b] : buttons_) b.down = b.up = false;
   back_ = false;
+  typed_.clear();
   std::erase_if(touches_, lifted);
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;

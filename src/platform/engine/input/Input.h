@@ -57,6 +57,10 @@ public:
   bool getKeyDown(Key key) const { return at(keys_, key).down; }
   bool getKeyUp(Key key) const { return at(keys_, key).up; }
 
+  /// Text typed this frame (UTF-8), as the keyboard's layout makes it: for
+  /// a text field. Keys typed are also pressed as keys.
+  const std::string& typedText() const { return typed_; }
+
   /// The device of the last key press, touch or pad input.
   InputDevice lastDevice() const { return lastDevice_; }
 
@@ -67,6 +71,8 @@ public:
   void pressButton(std::string_view name);
   void releaseButton(std::string_view name);
   void pressBack() { back_ = true; }
+  /// Text typed (UTF-8); what comes in one frame is seen by that frame.
+  void typeText(std::string_view utf8) { typed_ += utf8; }
   /// Non-finite values are ignored with a warning.
   void setAcceleration(glm::vec3 g);
   /// Starts a touch. A finger that is already down is lifted and starts again.
@@ -101,6 +107,7 @@ private:
   std::vector<std::pair<int, TouchPhase>> pendingEnds_;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool back_ = false;
+  std::string typed_;
   InputDevice lastDevice_ = InputDevice::Keys;
 };
 

@@ -1,0 +1,159 @@
+// The track builder with a level of 500 pieces: saving it (written as a level
+// file, read back by the loader, written whole to disk) and loading it (read
+// from disk by the loader and turned back into the builder's draft) must
+// each take under 50 ms; a frame of the builder scene holding it, with the
+// camera orbiting, and the frame of an edit are timed headless.
+//
+//   BM_BuilderSave/500     a Save click's work
+//   BM_BuilderLoad/500     opening a saved level in the builder
+//   BM_BuilderFrame/500    a builder frame, the view turning round the level
+//   BM_BuilderEdit/500     the frame of an edit (a piece placed, then undone)
+
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "game/builder/BuilderCamera.h"
+#include "game/builder/PieceSettings.h"
+#include "game/builder/PlayerLevelFolder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/device/RecordingDevice.h"
+#include "platform/engine/store/MemoryStore.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SceneIndex.h"
+#include "scenes/builder/BuilderSession.h"
+#include "scenes/builder/DraftLevelFile.h"
+#include "scenes/builder/MyLevels.h"
+#include "scenes/builder/TrackBuilderScreen.h"
+
+namespace {
+
+using builder::PieceKind;
+
+/// A winding road of `count` pieces: straights, banked bends both ways,
+/// ramps up and down, bridges, tunnels and jumps, with pickups and checkpoints.
+builder::LevelDraft windingLevel(int count) {
+  builder::LevelDraft d;
+  d.name = "Long road";
+  d.totalTime = 3600;
+  const PieceKind cycle[] = {PieceKind::Straight, PieceKind::Curve,  PieceKind::Ramp,   PieceKind::Bridge,
+                             PieceKind::Kicker,   PieceKind::Gap,    PieceKind::LandingRamp, PieceKind::Tunnel,
+                             PieceKind::Curve,    PieceKind::Ramp};
+  for (int i = 0; i < count; ++i) {
+    builder::DraftPiece p = builder::PieceSettings::defaults(cycle[i % 10]);
+    if (p.kind == PieceKind::Curve) p.angle = (i / 10) % 2 == 0 ? 60.0f : -75.0f;
+    if (p.kind == PieceKind::Ramp) p.rise = i % 10 == 2 ? 3.0f : -3.0f;
+    if (p.kind == PieceKind::Straight) p.items = {{builder::ItemKind::Nitrous, 0.5f}, {builder::ItemKind::Checkpoint, 0.8f}};
+    d.pieces.push_back(p);
+  }
+  return d;
+}
+
+std::filesystem::path benchFolder() {
+  return std::filesystem::temp_directory_path() / ("stunt-builder-bench-" + std::to_string(::getpid()));
+}
+
+std::unique_ptr<engine::Engine> benchEngine() {
+  auto e = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(), std::make_unique<engine::MemoryStore>(),
+                                            std::make_unique<engine::RecordingDevice>());
+  e->service<builder::PlayerLevelFolder>().folder = benchFolder() / "levels";
+  return e;
+}
+
+void BM_BuilderSave(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  auto e = benchEngine();
+  const builder::LevelDraft draft = windingLevel(static_cast<int>(state.range(0)));
+  const auto& folder = e->service<builder::PlayerLevelFolder>();
+  for (auto _ : state) {
+    const scenes::DraftCheck check = scenes::DraftLevelFile::check(draft, builder::PlayerLevelFolder::numberOf(0));
+    // The premise: the level loads whole, so saving does all its work.
+    if (!check.level) {
+      state.SkipWithError(("the level does not load: " + check.message).c_str());
+      return;
+    }
+    std::string error;
+    if (!folder.write(0, check.text, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  std::filesystem::remove_all(benchFolder());
+}
+BENCHMARK(BM_BuilderSave)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_BuilderLoad(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  auto e = benchEngine();
+  const builder::LevelDraft draft = windingLevel(static_cast<int>(state.range(0)));
+  std::string error;
+  if (!e->service<builder::PlayerLevelFolder>().write(0, scenes::DraftLevelFile::write(draft, builder::PlayerLevelFolder::numberOf(0)),
+                                                       error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const std::optional<scenes::MyLevel> mine = scenes::MyLevels::load(*e, 0);
+    std::string why;
+    const std::optional<builder::LevelDraft> back = mine ? scenes::DraftLevelFile::read(mine->level, why) : std::nullopt;
+    if (!back || back->pieces.size() != draft.pieces.size()) {
+      state.SkipWithError("the level did not load back whole");
+      return;
+    }
+  }
+  std::filesystem::remove_all(benchFolder());
+}
+BENCHMARK(BM_BuilderLoad)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_BuilderFrame(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  auto e = benchEngine();
+  scenes::registerGameScenes(*e);
+  auto& session = e->service<scenes::BuilderSession>();
+  session.draft = windingLevel(static_cast<int>(state.range(0)));
+  e->loadSceneNow(scenes::kBuilder);
+  auto* camera = e->findObjectOfType<builder::BuilderCamera>();
+  if (!camera || !e->find("Level_0_999")) {
+    state.SkipWithError("the builder did not build the level");
+    return;
+  }
+  camera->setView(builder::BuilderCamera::View::Orbit);
+  e->frames(5);
+  for (auto _ : state) {
+    camera->orbit(1.0f, 0.0f);
+    e->frame();
+  }
+  std::filesystem::remove_all(benchFolder());
+}
+BENCHMARK(BM_BuilderFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+/// The frame of an edit: the level is read by the loader and built again.
+void BM_BuilderEdit(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  auto e = benchEngine();
+  scenes::registerGameScenes(*e);
+  e->service<scenes::BuilderSession>().draft = windingLevel(static_cast<int>(state.range(0)));
+  e->loadSceneNow(scenes::kBuilder);
+  auto* screen = e->findObjectOfType<scenes::TrackBuilderScreen>();
+  if (!screen || !screen->lastCheck().level) {
+    state.SkipWithError("the builder did not take the level");
+    return;
+  }
+  bool grow = true;
+  for (auto _ : state) {
+    // One piece more, then one fewer: the level stays the same size.
+    if (grow) {
+      screen->place();
+    } else {
+      screen->undo();
+    }
+    grow = !grow;
+    e->frame();
+  }
+  std::filesystem::remove_all(benchFolder());
+}
+BENCHMARK(BM_BuilderEdit)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
