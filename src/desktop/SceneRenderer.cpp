@@ -366,9 +366,9 @@ SceneRenderer::SceneRenderer()
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
       clearInstances_(std::make_unique<InstanceBuffer>()),
       warmUpInstance_(std::make_unique<InstanceBuffer>()),
+      ghostInstances_(std::make_unique<InstanceBuffer>()),
       farShadowInstances_(std::make_unique<InstanceBuffer>()),
       farShadowMap_(std::make_unique<ShadowMap>()),
-      ghostInstances_(std::make_unique<InstanceBuffer>()),
       skyDome_(std::make_unique<GpuMesh>(MeshBuilder::skyDome())),
       cloudTexture_(std::make_shared<engine::Texture>()) {
   // Plain fractal noise, black to white: the sky shader cuts its clouds out

@@ -83,10 +83,12 @@ TEST(LevelCheck, ALevelWhoseClockIsTooShortFailsTheCheck) {
   EXPECT_NE(r.output.find("Level check: 1 of 1 levels failed"), std::string::npos) << r.output;
 }
 
-// The finish run-out walled low, as Racing 1's once was: the finish shot's
-// camera, standing outside the wall the car skids towards, shows only a roof
-// sliding along the wall's top.
-TEST(LevelCheck, AFinishShotThatLosesTheCarBehindAWallFailsTheCheck) {
+// The finish run-out walled low, as Racing 1's once was: a finish shot's
+// camera standing outside the wall the car skids towards would show only a
+// roof sliding along the wall's top. The cinematic view looks for a spot with
+// a clear line to the whole car, so the check, which times how long the car is
+// hidden, finds nothing to fail.
+TEST(LevelCheck, AWalledRunOutKeepsTheCarInTheFinishShot) {
   const fs::path dir = fs::temp_directory_path() / ("stunt-drive-level-check-walled-" + std::to_string(::getpid()));
   fs::create_directories(dir / "levels");
   std::ofstream(dir / "levels" / "mode0_level1.json") << R"({
@@ -110,9 +112,9 @@ TEST(LevelCheck, AFinishShotThatLosesTheCarBehindAWallFailsTheCheck) {
   auto r = testing_support::runProgram(STUNT_DRIVE_BINARY, {"--check-levels", "--data-dir", dir.string()},
                                        {"STUNT_DRIVE_ASSETS=" + dir.string()});
   fs::remove_all(dir);
-  EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("completed"), std::string::npos) << "the run itself is finished: " << r.output;
-  EXPECT_NE(r.output.find("FAILS: the cinematic camera loses the car behind Piece3 for"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("the cinematic camera loses the car"), std::string::npos) << r.output;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 struct BrokenLevel {
