@@ -22,6 +22,7 @@
 #include "desktop/ParticleRenderer.h"
 #include "desktop/RenderBounds.h"
 #include "desktop/ShadowMap.h"
+#include "desktop/StaticBatcher.h"
 #include "desktop/TextureCache.h"
 #include "desktop/TyreMarkPainter.h"
 #include "platform/engine/Engine.h"
@@ -362,6 +363,7 @@ SceneRenderer::SceneRenderer()
       particles_(std::make_unique<ParticleRenderer>()),
       tyreMarks_(std::make_unique<TyreMarkPainter>()),
       bounds_(std::make_unique<RenderBounds>()),
+      batcher_(std::make_unique<StaticBatcher>()),
       shadowInstances_(std::make_unique<InstanceBuffer>()),
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
       clearInstances_(std::make_unique<InstanceBuffer>()),
@@ -569,13 +571,21 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     f.lightColor = rgb(f.light->color) * std::clamp(f.light->intensity, 0.0f, 8.0f);
   }
   std::vector<const std::shared_ptr<engine::Texture>*> textures;
+  std::vector<StaticBatcher::Piece> standing;
   for (engine::MeshRenderer* r : renderers_.in(engine)) {
     if (!r->isActiveAndEnabled()) continue;
-    f.drawables.push_back({r, &bounds_->of(*r, meshes_->get(r->mesh).bounds())});
+    const RenderBounds::Placed& placed = bounds_->of(*r, meshes_->get(r->mesh).bounds());
+    // See-through pieces are blended back to front one by one: never merged.
+    if (r->batchable && !(r->material && r->material->color.a < 0.99f)) {
+      standing.push_back({r, &placed});
+    } else {
+      f.drawables.push_back({r, &placed});
+    }
     if (r->material) textures.push_back(&r->material->mainTexture);
     if (r->material && r->material->blendTexture) textures.push_back(&r->material->blendTexture);
   }
   bounds_->endFrame();
+  batcher_->update(standing);
   if (settings.skybox) {
     textures.push_back(&settings.skybox->mainTexture);
     textures.push_back(&cloudTexture_);
@@ -701,14 +711,14 @@ void SceneRenderer::drawShadows(engine::Engine& engine, Frame& f) {
   ShadowMap::Drawn& held = farShadowMap_->drawn;
   const glm::vec2 drift(farCentre.x - held.centre.x, farCentre.z - held.centre.z);
   const bool stale = !held.valid || glm::length(drift) > look.farRadius * kFarCascadeDrift || held.light != f.lightDirection ||
-                     held.meshes != f.drawables.size() || ++held.age >= kFarCascadeFrames;
+                     held.meshes != f.drawables.size() + batcher_->pieceCount() || ++held.age >= kFarCascadeFrames;
   const glm::mat4 farBox = stale ? lightViewProjection(f.lightDirection, farCentre, look.farRadius, look.farSize) : held.lightBox;
   f.farShadowMatrix = kTextureSpace * farBox;
   // Its texels are coarser: a surface's own shadow must lie as much farther in front.
   f.farShadowBias = kShadowBiasMetres * (look.farRadius / static_cast<float>(look.farSize)) /
                     (look.radius / static_cast<float>(shadowSize_)) / (kShadowFar - kShadowNear);
   if (!stale) return;
-  held = {true, farBox, farCentre, f.lightDirection, 0, f.drawables.size()};
+  held = {true, farBox, farCentre, f.lightDirection, 0, f.drawables.size() + batcher_->pieceCount()};
   // Small things cast nothing a coarse texel would show.
   drawCasters(f, held.lightBox, farShadowMap_->framebuffer(), look.farSize, *farShadowInstances_, 1.5f);
 }
@@ -729,7 +739,12 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   // What lies outside the shadow map's box is clipped from it anyway. Depth
   // needs no material: every copy of a mesh is one draw.
   const Frustum box(lightBox);
-  std::vector<std::pair<const GpuMesh*, const RenderBounds::Placed*>> casters;
+  static const glm::mat4 kWorld(1.0f);
+  std::vector<std::pair<const GpuMesh*, const glm::mat4*>> casters;
+  for (const StaticBatcher::Casters& c : batcher_->casters()) {
+    if (minSize > 0.0f && !c.large) continue;
+    if (box.sees(c.world)) casters.emplace_back(c.mesh.get(), &kWorld);
+  }
   for (const Frame::Drawable& d : f.drawables) {
     const engine::MeshRenderer* r = d.renderer;
     if (!r->castShadows) continue;
@@ -740,12 +755,12 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
       if (std::max({extent.x, extent.y, extent.z}) < minSize) continue;
     }
     if (!box.sees(d.placed->world)) continue;
-    casters.emplace_back(&meshes_->get(r->mesh), d.placed);
+    casters.emplace_back(&meshes_->get(r->mesh), &d.placed->model);
   }
   std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<InstanceRecord> records;
   records.reserve(casters.size());
-  for (const auto& [mesh, placed] : casters) records.push_back({placed->model, glm::mat3(1.0f)});
+  for (const auto& [mesh, model] : casters) records.push_back({*model, glm::mat3(1.0f)});
   instances.upload(records);
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
@@ -812,6 +827,7 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     bool cutout;
     const engine::Material* material;
     std::vector<Item> items;
+    const StaticBatcher::Batch* batch = nullptr;  ///< drawn instead of items: merged pieces, in world space
   };
   const Frustum view(f.viewProjection);
   std::vector<Group> groups;
@@ -840,6 +856,17 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     g.order = std::min(g.order, d);
     g.items.push_back(item);
   }
+  if (!transparent) {
+    for (const StaticBatcher::Batch& b : batcher_->batches()) {
+      if (!view.sees(b.world)) {
+        stats_.culled += b.pieces;
+        continue;
+      }
+      // Ordered by the nearest point of its box: the camera usually stands in one.
+      const float d = glm::length(glm::clamp(f.cameraPosition, b.world.min, b.world.max) - f.cameraPosition);
+      groups.push_back({d, cutsOut(b.material.get()), b.material.get(), {}, &b});
+    }
+  }
   if (groups.empty()) return;
   // Transparent ones back to front; opaque ones front to back by their
   // nearest copy (and each group's copies so), so that hidden pixels are
@@ -853,6 +880,7 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
   });
   std::vector<InstanceRecord> records;
   for (const Group& g : groups) {
+    if (g.batch) records.push_back({glm::mat4(1.0f), glm::mat3(1.0f)});
     for (const Item& item : g.items) {
       const glm::mat4& model = item.drawable->placed->model;
       records.push_back({model, glm::inverseTranspose(glm::mat3(model))});
@@ -892,11 +920,12 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
       glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
-    const GpuMesh& mesh = *g.items.front().mesh;
-    mesh.drawInstanced(instances, first, g.items.size());
-    first += g.items.size();
+    const GpuMesh& mesh = g.batch ? *g.batch->mesh : *g.items.front().mesh;
+    const std::size_t copies = g.batch ? 1 : g.items.size();
+    mesh.drawInstanced(instances, first, copies);
+    first += copies;
     ++stats_.drawCalls;
-    stats_.triangles += mesh.triangleCount() * g.items.size();
+    stats_.triangles += mesh.triangleCount() * copies;
   }
 }
 

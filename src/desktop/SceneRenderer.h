@@ -12,7 +12,10 @@
 // exponential squared fog, the tyre marks on the ground, then the particle
 // systems; bright colours roll off towards white rather than clip. Only what can show is drawn: a
 // mesh whose box lies outside the camera's view (or, for the shadow pass,
-// outside the shadow map's box) costs no draw. Needs a current GL context.
+// outside the shadow map's box) costs no draw. Opaque pieces marked
+// batchable are drawn merged, a mesh per material per cell of the ground
+// (StaticBatcher); `culled` still counts the pieces left out. Needs a
+// current GL context.
 
 #include <cstddef>
 #include <memory>
@@ -43,6 +46,7 @@ class TyreMarkPainter;
 class RenderBounds;
 class InstanceBuffer;
 class ShadowMap;
+class StaticBatcher;
 
 class SceneRenderer {
 public:
@@ -80,6 +84,9 @@ public:
   /// screenshots, which must come out the same every time.
   void setWaitForTextures(bool wait) { waitForTextures_ = wait; }
 
+  /// The level's standing pieces as merged for drawing.
+  const StaticBatcher& batcher() const { return *batcher_; }
+
 private:
   struct Frame;
   void drawShadows(engine::Engine& engine, Frame& f);
@@ -105,6 +112,7 @@ private:
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<TyreMarkPainter> tyreMarks_;
   std::unique_ptr<RenderBounds> bounds_;
+  std::unique_ptr<StaticBatcher> batcher_;
   FoundComponents<engine::Camera> cameras_;
   FoundComponents<engine::Light> lights_;
   FoundComponents<engine::MeshRenderer> renderers_;

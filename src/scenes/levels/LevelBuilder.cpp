@@ -45,10 +45,12 @@ using engine::GameObject;
 
 Color toColor(glm::vec4 c) { return {c.r, c.g, c.b, c.a}; }
 
+/// About one repeat every four metres, so the road's pattern reads at speed.
+glm::vec2 repeatsFor(glm::vec3 size) { return {std::max(1.0f, size.x / 4.0f), std::max(1.0f, size.z / 4.0f)}; }
+
 std::shared_ptr<engine::Material> surface(const std::string& name, glm::vec4 colour, const std::string& pattern,
                                           glm::vec3 size) {
-  // About one repeat every four metres, so the road's pattern reads at speed.
-  return surfaceMaterial(name, colour, pattern, {std::max(1.0f, size.x / 4.0f), std::max(1.0f, size.z / 4.0f)});
+  return surfaceMaterial(name, colour, pattern, repeatsFor(size));
 }
 
 void place(GameObject& go, const Placement& p) {
@@ -103,13 +105,16 @@ void addSolid(GameObject& go, const TrackPiece& piece) {
 }
 
 /// `drawn` false: the terrain draws it instead (the level's ground plane).
-void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece, std::size_t index, bool drawn) {
+void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece, std::size_t index, bool drawn,
+              SurfaceMaterialShelf& materials) {
   GameObject& go = scene.createObject("Piece" + std::to_string(index), parent);
   place(go, piece.place);
   if (drawn) {
     auto& r = go.addComponent<engine::MeshRenderer>();
     r.mesh = {meshKind(piece.shape), piece.size};
-    r.material = surface(go.name(), piece.color, piece.texture, piece.size);
+    r.material = sharedSurfaceMaterial(materials, go.name(), piece.color, piece.texture, repeatsFor(piece.size));
+    // A piece of the track stands where the level file puts it for good.
+    r.batchable = true;
   }
   addSolid(go, piece);
 }
@@ -381,7 +386,10 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level, co
 
   GameObject& track = scene.createObject("Track", root);
   const TrackPiece* ground = groundPlane(level);
-  for (std::size_t i = 0; i < level.pieces.size(); ++i) addPiece(scene, track, level.pieces[i], i, &level.pieces[i] != ground);
+  SurfaceMaterialShelf materials;
+  for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+    addPiece(scene, track, level.pieces[i], i, &level.pieces[i] != ground, materials);
+  }
   if (ground) addTerrain(scene, track, level, *ground);
   TrackRunBuilder::build(scene, track, level);
 

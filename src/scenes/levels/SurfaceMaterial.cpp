@@ -31,4 +31,11 @@ std::shared_ptr<engine::Material> surfaceMaterial(const std::string& name, glm::
   return patternedMaterial(name, pattern, c, {c.r * f, c.g * f, c.b * f, c.a}, repeats);
 }
 
+std::shared_ptr<engine::Material> sharedSurfaceMaterial(SurfaceMaterialShelf& shelf, const std::string& name, glm::vec4 colour,
+                                                        const std::string& pattern, glm::vec2 repeats) {
+  auto& held = shelf[{colour.r, colour.g, colour.b, colour.a, pattern, repeats.x, repeats.y}];
+  if (!held) held = surfaceMaterial(name, colour, pattern, repeats);
+  return held;
+}
+
 }  // namespace scenes

@@ -2,8 +2,10 @@
 // A material of one colour, or of a procedural pattern in that colour and a
 // darker shade of it.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -25,5 +27,14 @@ std::shared_ptr<engine::Material> patternedMaterial(const std::string& name, con
 /// darker shade of it.
 std::shared_ptr<engine::Material> surfaceMaterial(const std::string& name, glm::vec4 colour, const std::string& pattern,
                                                   glm::vec2 repeats);
+
+/// Surface materials handed out so far, by everything that sets them apart.
+using SurfaceMaterialShelf =
+    std::map<std::tuple<float, float, float, float, std::string, float, float>, std::shared_ptr<engine::Material>>;
+
+/// surfaceMaterial(), shared with the earlier pieces of the same look: the
+/// renderer merges standing pieces only when they hold one material.
+std::shared_ptr<engine::Material> sharedSurfaceMaterial(SurfaceMaterialShelf& shelf, const std::string& name, glm::vec4 colour,
+                                                        const std::string& pattern, glm::vec2 repeats);
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/levels/TrackRunBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -22,18 +23,24 @@ using engine::GameObject;
 
 constexpr float kPillarSide = 1.4f;
 
-void addPillar(engine::Scene& scene, GameObject& parent, glm::vec3 top, float groundY, std::size_t index) {
+void addPillar(engine::Scene& scene, GameObject& parent, glm::vec3 top, float groundY, std::size_t index,
+               SurfaceMaterialShelf& materials) {
   const float height = top.y - groundY;
   GameObject& p = scene.createObject("Pillar" + std::to_string(index), parent);
   p.transform().setPosition({top.x, groundY + height / 2, top.z});
   auto& r = p.addComponent<engine::MeshRenderer>();
   r.mesh = {engine::Mesh::Kind::Box, {kPillarSide, height, kPillarSide}};
-  r.material = surfaceMaterial("Pillar", {0.62f, 0.62f, 0.6f, 1}, "concrete", {1, std::max(1.0f, height / 4)});
+  // Whole repeats of the concrete, about one every four metres: pillars of
+  // near heights share a material, so the renderer merges them.
+  const float repeats = std::max(1.0f, std::round(height / 4));
+  r.material = sharedSurfaceMaterial(materials, "Pillar", {0.62f, 0.62f, 0.6f, 1}, "concrete", {1, repeats});
+  r.batchable = true;
   p.addComponent<engine::BoxCollider>().setSize({kPillarSide, height, kPillarSide});
 }
 
 /// Two posts and a checkered banner across the road.
-void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f, float width, std::size_t index) {
+void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f, float width, std::size_t index,
+                   SurfaceMaterialShelf& materials) {
   GameObject& arch = scene.createObject("FinishArch" + std::to_string(index), parent);
   arch.transform().setPosition(f.position);
   arch.transform().setEulerAngles({0, f.heading, 0});
@@ -43,20 +50,23 @@ void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f,
     post.transform().setLocalPosition({side * half, 3.0f, 0});
     auto& r = post.addComponent<engine::MeshRenderer>();
     r.mesh = {engine::Mesh::Kind::Box, {0.6f, 6.0f, 0.6f}};
-    r.material = surfaceMaterial("FinishPost", {0.9f, 0.12f, 0.1f, 1}, "", {1, 1});
+    r.material = sharedSurfaceMaterial(materials, "FinishPost", {0.9f, 0.12f, 0.1f, 1}, "", {1, 1});
+    r.batchable = true;
     post.addComponent<engine::BoxCollider>().setSize({0.6f, 6.0f, 0.6f});
   }
   GameObject& banner = scene.createObject("Banner", arch);
   banner.transform().setLocalPosition({0, 6.2f, 0});
   auto& r = banner.addComponent<engine::MeshRenderer>();
   r.mesh = {engine::Mesh::Kind::Box, {half * 2 + 0.6f, 1.6f, 0.3f}};
-  r.material = surfaceMaterial("FinishBanner", {1, 1, 1, 1}, "checker", {std::max(1.0f, half / 1.5f), 1});
+  r.material = sharedSurfaceMaterial(materials, "FinishBanner", {1, 1, 1, 1}, "checker", {std::max(1.0f, half / 1.5f), 1});
+  r.batchable = true;
 }
 
 /// Builds the roads and returns each run's traced pieces, for what is placed beside them.
 std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject& parent, const LevelData& level) {
   std::vector<std::vector<SegmentPath>> traced;
   std::size_t pillars = 0, arches = 0;
+  SurfaceMaterialShelf materials;
   for (std::size_t r = 0; r < level.tracks.size(); ++r) {
     const TrackRun& run = level.tracks[r];
     GameObject& runObject = scene.createObject("TrackRun" + std::to_string(r), parent);
@@ -69,11 +79,12 @@ std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject&
       auto& renderer = go.addComponent<engine::MeshRenderer>();
       renderer.mesh = engine::Mesh(piece.geometry);
       // The mesh's texture coordinates already count tiles.
-      renderer.material = surfaceMaterial(go.name(), run.color, run.texture, {1, 1});
+      renderer.material = sharedSurfaceMaterial(materials, go.name(), run.color, run.texture, {1, 1});
+      renderer.batchable = true;
       go.addComponent<engine::TriangleMeshCollider>().setGeometry(piece.geometry);
-      for (const glm::vec3& s : piece.supports) addPillar(scene, runObject, s, run.groundY, pillars++);
+      for (const glm::vec3& s : piece.supports) addPillar(scene, runObject, s, run.groundY, pillars++, materials);
       for (const SegmentItem& item : path.segment->items) {
-        if (item.tag == "FinishTrigger") addFinishArch(scene, runObject, RoadCentreline::at(path, item.at), path.width, arches++);
+        if (item.tag == "FinishTrigger") addFinishArch(scene, runObject, RoadCentreline::at(path, item.at), path.width, arches++, materials);
       }
     }
   }
@@ -81,6 +92,7 @@ std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject&
 }
 
 void addScenery(engine::Scene& scene, GameObject& parent, const LevelData& level) {
+  SurfaceMaterialShelf materials;
   for (std::size_t i = 0; i < level.scenery.size(); ++i) {
     const SceneryItem& item = level.scenery[i];
     const SceneryLook look = SceneryProps::look(item.kind);
@@ -93,11 +105,11 @@ void addScenery(engine::Scene& scene, GameObject& parent, const LevelData& level
     r.castShadows = look.castsShadows;
     const glm::vec4 colour = item.color.a > 0 ? item.color : glm::vec4(look.defaultColor, 1.0f);
     if (item.kind == SceneryKind::Water) {
-      r.material = surfaceMaterial("Water", colour, "water", {1, 1});
+      r.material = sharedSurfaceMaterial(materials, "Water", colour, "water", {1, 1});
     } else if (item.kind == SceneryKind::Building) {
-      r.material = surfaceMaterial("Building", colour, "grid", {1, 1});
+      r.material = sharedSurfaceMaterial(materials, "Building", colour, "grid", {1, 1});
     } else {
-      r.material = surfaceMaterial("Scenery", colour, "", {1, 1});
+      r.material = sharedSurfaceMaterial(materials, "Scenery", colour, "", {1, 1});
     }
     if (look.colliderSize.x > 0) {
       auto& c = go.addComponent<engine::BoxCollider>();

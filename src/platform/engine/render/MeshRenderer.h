@@ -20,6 +20,11 @@ public:
   /// The ground and what stands far off: drawn after every other solid, so
   /// that the pixels they share with nearer things are shaded once.
   bool backdrop = false;
+  /// Promises that this piece never moves, changes its mesh or goes away
+  /// while its level runs (a road, a wall, a kerb; never a door or a
+  /// pickup): the renderer may then merge it with its neighbours of the
+  /// same material into one mesh, drawn in one go.
+  bool batchable = false;
 };
 
 }  // namespace engine
