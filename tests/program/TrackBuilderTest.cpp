@@ -52,11 +52,18 @@ TEST(TrackBuilder, TenPiecesWithAJumpAndACheckpointAreBuiltSavedTestDrivenAndPla
        {"Scene loaded: 3 (Builder)", "My level saved: ", "(10 pieces)", "Test drive of \"My level 1\" from piece 1",
         "Scene loaded: 2 (GamePlay)", "level complete (level 999, mode 0)", "Scene loaded: 3 (Builder)",
         "Scene loaded: 1 (Menu)", "Scene loaded: 2 (GamePlay)", "level complete (level 500, mode 0)",
-        "New best time on mode 0 level 500", "Scene loaded: 2 (GamePlay)", "Ghost of the best run"}) {
+        "Scene loaded: 2 (GamePlay)", "Ghost of the best run"}) {
     const auto found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n" << log;
     at = found;
   }
+  // The best time is stored once its recording is on disk, which a worker
+  // thread finishes at its own pace: before the ghost it drives, but not
+  // necessarily before the next run's scene has loaded.
+  const auto finished = log.find("level complete (level 500, mode 0)");
+  const auto best = log.find("New best time on mode 0 level 500", finished);
+  ASSERT_NE(best, std::string::npos) << log;
+  EXPECT_LT(best, log.find("Ghost of the best run", finished)) << log;
   // What was saved is an ordinary level file with the jump and the checkpoint.
   const scenes::LevelLoadResult saved = scenes::LevelLoader::loadFile(dir / "levels" / "level_0.json");
   ASSERT_TRUE(saved.level) << saved.error;
