@@ -1,5 +1,7 @@
 #include "game/builder/PlayerLevelFolder.h"
 
+#include "platform/engine/file/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -79,37 +81,7 @@ bool PlayerLevelFolder::write(int slot, const std::string& text, std::string& er
     error = fmt::format("{}: {}", folder.string(), ec.message());
     return false;
   }
-  const std::filesystem::path target = file(slot);
-  std::filesystem::path temp = target;
-  temp += fmt::format(".tmp-{}", ::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = fmt::format("{}: {}", temp.string(), std::strerror(errno));
-    return false;
-  }
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-#ifndef __EMSCRIPTEN__
-  // The page's files reach IndexedDB after the frame; there is nothing to sync.
-  if (ok && ::fsync(fd) != 0) ok = false;
-#endif
-  const int savedErrno = errno;
-  ::close(fd);
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    error = fmt::format("{}: {}", target.string(), std::strerror(ok ? errno : savedErrno));
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return engine::AtomicFile::write(file(slot), text.data(), text.size(), error);
 }
 
 bool PlayerLevelFolder::remove(int slot) const {

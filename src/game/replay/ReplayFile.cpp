@@ -1,5 +1,7 @@
 #include "game/replay/ReplayFile.h"
 
+#include "platform/engine/file/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -654,49 +656,9 @@ ReplayFile::ReadResult ReplayFile::read(const std::filesystem::path& file) {
 
 bool ReplayFile::write(const std::filesystem::path& file, const RunRecording& recording, std::string& error) {
   const std::vector<std::uint8_t> bytes = encode(recording);
-  std::filesystem::path temp = file;
-  temp += fmt::format(".tmp-{}", ::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = fmt::format("{}: {}", temp.string(), std::strerror(errno));
-    return false;
-  }
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-#ifndef __EMSCRIPTEN__
-  if (ok && ::fsync(fd) != 0) ok = false;
-#endif
-  // In the page there is no fsync to make: its file system reaches IndexedDB
-  // through the page's own write after the frame, and an fsync would ask for
-  // that write from inside the frame, which the page cannot wait for.
-  const int savedErrno = errno;
-  ::close(fd);
-  if (!ok || std::rename(temp.c_str(), file.c_str()) != 0) {
-    error = fmt::format("{}: {}", file.string(), std::strerror(ok ? errno : savedErrno));
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-#ifndef __EMSCRIPTEN__
-  // The rename itself reaches the disk with its folder: without this a power
-  // cut could bring back the old file (whole, still) after a new best's time
-  // was stored.
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-#endif
-  return true;
+  // Synced with its folder: a power cut must not bring back the old file
+  // after a new best's time was stored.
+  return engine::AtomicFile::write(file, bytes.data(), bytes.size(), error);
 }
 
 int fuzzReplayReader(const std::uint8_t* data, std::size_t size) {
