@@ -56,8 +56,8 @@ struct LevelDraft {
   float heading = 0;      ///< degrees; 0 drives along +z
   bool scenery = true;    ///< a row of the theme's scenery along the road
   std::vector<DraftPiece> pieces;
-  /// Set from the bot's run when the level is verified; placeholder times
-  /// within the clock otherwise.
+  /// Set from the bot's run when the level is verified; until then the
+  /// file carries times that follow the clock (DraftLevelFile::clockMedals).
   std::optional<MedalTimes> medals;
   bool operator==(const LevelDraft& o) const;
 };

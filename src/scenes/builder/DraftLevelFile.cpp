@@ -267,7 +267,7 @@ MedalTimes DraftLevelFile::medalsFromRun(float seconds, float clock) {
   return m;
 }
 
-MedalTimes DraftLevelFile::placeholderMedals(float clock) { return {clock * 0.5f, clock * 0.75f, clock}; }
+MedalTimes DraftLevelFile::clockMedals(float clock) { return {clock * 0.5f, clock * 0.75f, clock}; }
 
 std::string DraftLevelFile::write(const LevelDraft& draft, int number, int startPiece) {
   const ThemeLook look = lookOf(draft.theme);
@@ -315,7 +315,7 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
   spawn.heading = draft.heading;
   if (first < paths.size() && !paths[first].frames.empty()) spawn = RoadCentreline::at(paths[first], kSpawnAlong);
 
-  const MedalTimes medals = draft.medals.value_or(placeholderMedals(draft.totalTime));
+  const MedalTimes medals = draft.medals.value_or(clockMedals(draft.totalTime));
   json level = {
       {"format", 1},
       {"name", draft.name},

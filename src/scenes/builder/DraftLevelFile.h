@@ -51,7 +51,7 @@ public:
   /// about 60 % slower, never past the clock.
   static MedalTimes medalsFromRun(float seconds, float clock);
   /// Times for a level not yet verified: within its clock, in order.
-  static MedalTimes placeholderMedals(float clock);
+  static MedalTimes clockMedals(float clock);
 };
 
 }  // namespace scenes

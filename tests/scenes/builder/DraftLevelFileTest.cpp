@@ -68,7 +68,7 @@ TEST(DraftLevelFile, TenPiecesLoadAndReadBackAsTheSameDraft) {
   const auto back = DraftLevelFile::read(level, why);
   ASSERT_TRUE(back) << why;
   LevelDraft expected = draft;
-  expected.medals = DraftLevelFile::placeholderMedals(draft.totalTime);
+  expected.medals = DraftLevelFile::clockMedals(draft.totalTime);
   ASSERT_EQ(back->pieces.size(), expected.pieces.size());
   for (std::size_t i = 0; i < expected.pieces.size(); ++i) {
     EXPECT_EQ(back->pieces[i].kind, expected.pieces[i].kind) << i;
