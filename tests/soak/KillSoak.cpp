@@ -231,7 +231,8 @@ std::vector<Scenario> scenarios(const fs::path& scripts) {
   Scenario reward;
   reward.name = "level reward and double coins";
   reward.seed = {{"newDownload", 1}, {"ConsentAccepted", 1}, {"totalCoins_Earned", 500}};
-  reward.args = {"--headless", "--mode", "0", "--level", "1", "--vehicle", "0", "--autopilot",
+  // The script quits the run; --seconds only lifts the headless default above it.
+  reward.args = {"--headless", "--mode", "0", "--level", "1", "--vehicle", "0", "--autopilot", "--seconds", "120",
                  "--script", (scripts / "soak_double_coins.txt").string()};
   reward.moments = {"level complete (level 1", "Level reward stored", "Analytics: WatchVideo_2x_Clicked",
                     "Double-coins reward stored"};
