@@ -533,7 +533,7 @@ void TrackBuilderScreen::refresh() {
     if (const auto mine = MyLevels::load(engine(), *session.slot)) verified = mine->verified;
   }
   if (levelText) {
-    levelText->text = fmt::format("<b>{}</b>  {} pieces  {}  {}  clock {}  {}{}", draft.name, draft.pieces.size(),
+    levelText->text = fmt::format("<b>{}</b>\n{} pieces  {}  {}  clock {}  {}{}", draft.name, draft.pieces.size(),
                                   draft.mode == 0 ? "Racing" : "Mega Ramp", builder::displayName(draft.theme),
                                   seconds(draft.totalTime), verified ? "VERIFIED" : "not verified",
                                   session.dirty || !session.slot ? ", not saved" : "");
