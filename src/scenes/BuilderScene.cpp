@@ -214,6 +214,9 @@ void buildBottomBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   engine::Button& view = small(ui, canvas, "ViewButton", Place{{0.0f, 0.0f}, {0.0f, 0.0f}, {10 + 8 * 92, 9}, {86, 48}}, "ORBIT",
                                [h] { h->toggleView(); }, kBlue);
   s.viewText = view.gameObject().transform().find("ViewButtonLabel")->gameObject().getComponent<engine::Text>();
+  small(ui, canvas, "FitViewButton", Place{{0.0f, 0.0f}, {0.0f, 0.0f}, {10 + 9 * 92, 9}, {86, 48}}, "FIT", [h] {
+    h->fitView();
+  }, kBlue);
   engine::Image& strip = ui.panel(canvas, "SelectionStrip", Place{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, kBottomHeight}, {760, 32}},
                                   Color(0, 0, 0, 0.55f));
   strip.raycastTarget = false;
@@ -259,6 +262,8 @@ void buildBuilderScene(engine::Scene& scene) {
   controller.setActive(false);
   auto& s = controller.addComponent<TrackBuilderScreen>();
   s.camera = view;
+  s.canvas = *canvas.getComponent<engine::Canvas>();
+  s.panelsCover = {2 * kSideWidth, kTopHeight + 34 + kBottomHeight + 32};
   s.selectionMarker = marker(scene, "SelectionMarker", Color::rgb8(255, 214, 60), 10);
   s.errorMarker = marker(scene, "ErrorMarker", Color::rgb8(235, 50, 40), 16);
   s.startMarker = startMarker(scene);

@@ -1,5 +1,6 @@
 #include "platform/engine/file/BoundedFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -70,6 +71,12 @@ BoundedFile BoundedFile::read(const std::filesystem::path& path, std::uintmax_t 
     if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) return tooBig(maxBytes, maxBytes, true);
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
+  return {std::move(bytes), {}};
+}
+
+BoundedFile BoundedFile::take(std::string bytes, std::uintmax_t wholeSize, std::uintmax_t maxBytes) {
+  if (wholeSize > maxBytes || bytes.size() > maxBytes) return tooBig(std::max<std::uintmax_t>(wholeSize, bytes.size()), maxBytes, false);
+  if (bytes.size() != wholeSize) return refused("was cut short (" + std::to_string(bytes.size()) + " of " + std::to_string(wholeSize) + " bytes)");
   return {std::move(bytes), {}};
 }
 
