@@ -102,12 +102,9 @@ void buildTopBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   small(ui, canvas, "TestDriveButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-300, -8}, {130, 48}}, "TEST DRIVE",
         [h] { h->testDrive(false); }, kOrange);
   small(ui, canvas, "SaveButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-440, -8}, {100, 48}}, "SAVE", [h] { h->save(); }, kGreen);
-#ifndef __EMSCRIPTEN__
-  // A typed path means nothing to a page: its files are the page's own.
-  // (A download and an upload would serve there; they are not built yet.)
+  // In a browser these are its download and its file picker; on the desktop a prompt for a path.
   small(ui, canvas, "ExportButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-550, -8}, {100, 48}}, "EXPORT", [h] { h->openExport(); });
   small(ui, canvas, "ImportButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-660, -8}, {100, 48}}, "IMPORT", [h] { h->openImport(); });
-#endif
   engine::Image& strip =
       ui.panel(canvas, "BuilderStatusBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -kTopHeight}, {4000, 34}}, Color(0, 0, 0, 0.55f));
   strip.raycastTarget = false;
