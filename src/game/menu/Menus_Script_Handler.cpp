@@ -138,7 +138,9 @@ void Menus_Script_Handler::update() {
     nativeExitShown_ = false;
     show(exitDialogue, false);
   }
-  if (!engine().service<engine::Input>().backKeyDown()) return;
+  // While a text field is open the back key closes it, and nothing else.
+  // While a text field is open the back key closes it, and nothing else.
+  if (!engine().service<engine::Input>().backKeyDown() || engine().service<engine::Input>().typing()) return;
   if (inLevelSelection) {
     if (!notInStore) return;  // the showroom answers the back key itself
     if (closeTopDialogue()) return;
