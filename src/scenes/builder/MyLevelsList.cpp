@@ -163,6 +163,23 @@ void MyLevelsList::closePrompt() {
   engine().service<engine::Input>().setTyping(false);
 }
 
+void MyLevelsList::appendTyped(const std::string& typed) {
+  // What a name cannot keep (control characters, letters past the most) is
+  // not shown as typed either.
+  std::size_t letters = 0;
+  for (const char c : name_) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  for (std::size_t i = 0; i < typed.size();) {
+    std::size_t end = i + 1;
+    while (end < typed.size() && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) ++end;
+    const auto lead = static_cast<unsigned char>(typed[i]);
+    if (lead >= 0x20 && lead != 0x7F && (lead & 0xC0) != 0x80 && letters < MyLevels::kMaxNameLength) {
+      name_.append(typed, i, end - i);
+      ++letters;
+    }
+    i = end;
+  }
+}
+
 void MyLevelsList::showName() {
   if (promptName) promptName->text = name_ + "_";
 }
@@ -172,9 +189,7 @@ void MyLevelsList::update() {
   const engine::Input& input = engine().service<engine::Input>();
   if (asking_ == Asking::Rename) {
     if (!input.typedText().empty()) {
-      name_ += input.typedText();
-      // What cannot be kept is not shown as typed.
-      name_ = MyLevels::tidyName(name_).value_or("") + (name_.ends_with(' ') && !name_.empty() ? " " : "");
+      appendTyped(input.typedText());
       showName();
     }
     if (input.getKeyDown(engine::Key::Backspace) && !name_.empty()) {

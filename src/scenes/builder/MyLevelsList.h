@@ -42,6 +42,7 @@ public:
 
 private:
   void showName();
+  void appendTyped(const std::string& typed);
 
   enum class Asking { None, Rename, Delete };
   Asking asking_ = Asking::None;

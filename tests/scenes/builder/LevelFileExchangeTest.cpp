@@ -123,7 +123,7 @@ TEST_F(LevelFileExchangeTest, PickedBytesAreReadUnderTheSameCapAndRules) {
   const std::uintmax_t cap = 8 * 1024 * 1024;
   for (const Case& c : {Case{good, good.size(), nullptr}, Case{"{ nope", 6, "picked.json"},
                         Case{std::string(cap + 1, ' '), 9 * 1024 * 1024, "over the limit of 8388608 bytes (8 MiB)"},
-                        Case{good.substr(0, 10), good.size(), "cut short"}}) {
+                        Case{good.substr(0, 10), good.size(), "not handed over whole"}}) {
     std::string error;
     const auto imported = LevelFileExchange::importBytes(c.bytes, c.size, "picked.json", error);
     if (!c.says) {

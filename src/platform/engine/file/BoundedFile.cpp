@@ -76,7 +76,9 @@ BoundedFile BoundedFile::read(const std::filesystem::path& path, std::uintmax_t 
 
 BoundedFile BoundedFile::take(std::string bytes, std::uintmax_t wholeSize, std::uintmax_t maxBytes) {
   if (wholeSize > maxBytes || bytes.size() > maxBytes) return tooBig(std::max<std::uintmax_t>(wholeSize, bytes.size()), maxBytes, false);
-  if (bytes.size() != wholeSize) return refused("was cut short (" + std::to_string(bytes.size()) + " of " + std::to_string(wholeSize) + " bytes)");
+  if (bytes.size() != wholeSize) {
+    return refused("was not handed over whole (" + std::to_string(bytes.size()) + " bytes of a file of " + std::to_string(wholeSize) + ")");
+  }
   return {std::move(bytes), {}};
 }
 
