@@ -152,6 +152,14 @@ void Menus_Script_Handler::update() {
 }
 
 bool Menus_Script_Handler::closeTopDialogue() {
+  for (const auto& [screen, list] : levelListScreens) {
+    if (screen && screen->activeSelf()) {
+      clickSound();
+      show(screen, false);
+      show(list, true);
+      return true;
+    }
+  }
   for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
     if (*dialogue && (*dialogue)->activeSelf()) {
       if (dialogue == &exitDialogue) {

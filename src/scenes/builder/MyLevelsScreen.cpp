@@ -62,6 +62,7 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
   }, kGrey);
   backdrop.gameObject().setActive(false);
   screen.setActive(false);
+  menu.levelListScreens.emplace_back(screen, levelList);
 
   // The level list's way in, in the row of its video offers (clear of the
   // banner's place at the right): over the tiles, Up would reach it before

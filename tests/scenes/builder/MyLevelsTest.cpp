@@ -200,6 +200,13 @@ TEST_F(MyLevelsTest, TheScreenRenamesAndDeletesAfterAsking) {
   EXPECT_FALSE(fs::exists(folder().file(0)));
   EXPECT_FALSE(engine().find("MyLevelButton_0_0")) << "its tile is gone";
   EXPECT_TRUE(engine().find("MyLevels_0_Empty"));
+
+  // The back key leaves My levels for its level list (not the main menu under My levels).
+  input.pressBack();
+  frames(1);
+  EXPECT_FALSE(engine().find("MyLevels_0"));
+  EXPECT_TRUE(engine().find("LevelButton_0_1"));
+  EXPECT_FALSE(engine().find("MainMenu"));
 }
 
 }  // namespace
