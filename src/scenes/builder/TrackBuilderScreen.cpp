@@ -694,13 +694,15 @@ void TrackBuilderScreen::update() {
 
   const engine::Input& input = engine().service<engine::Input>();
   if (fileMode_ != FileMode::None) {
-    // The prompt has the keyboard: nothing typed edits the level.
-    if (!input.typedText().empty()) {
+    // The prompt has the keyboard: nothing typed edits the level (and
+    // before the browser's picker there is no path to type).
+    const bool path = fileMode_ != FileMode::Pick;
+    if (path && !input.typedText().empty()) {
       path_ += input.typedText();
       confirmAsked_ = false;
       typeIntoPath();
     }
-    if (input.getKeyDown(engine::Key::Backspace) && !path_.empty()) {
+    if (path && input.getKeyDown(engine::Key::Backspace) && !path_.empty()) {
       // One letter back, not one byte: the path is UTF-8.
       std::size_t cut = path_.size() - 1;
       while (cut > 0 && (static_cast<unsigned char>(path_[cut]) & 0xC0) == 0x80) --cut;
