@@ -477,6 +477,13 @@ async function play(browser, url) {
   await page.close();
 }
 
+/** Run on its own (--only), a step opens a fresh install's page: the privacy question comes first. */
+async function answerPrivacyIfAsked(page, press) {
+  if (!(await widget(page, "ConsentYesButton"))) return;
+  await press(page, "ConsentYesButton");
+  await sleep(4500);  // the welcome gift
+}
+
 /**
  * The track builder on a phone, by touch alone: a level of pieces with a jump
  * and a checkpoint tapped together, the view dragged and pinched, saved, and
@@ -488,6 +495,7 @@ async function buildByTouch(browser, url) {
   await page.goto(url);
   await waitForScene(page, "Menu", 15000);
   await sleep(500);
+  await answerPrivacyIfAsked(page, tap);
   await tap(page, "BuildButton", 10000);
   await waitForScene(page, "Builder", 15000);
   for (const name of ["Piece_kicker", "PlaceButton", "Piece_gap", "PlaceButton", "Piece_landingRamp", "PlaceButton",
@@ -552,11 +560,7 @@ async function shareLevelFiles(browser, url) {
   await page.goto(url);
   await waitForScene(page, "Menu", 15000);
   await sleep(500);
-  // Run on its own (--only), the page is a fresh install's.
-  if (await widget(page, "ConsentYesButton")) {
-    await click(page, "ConsentYesButton");
-    await sleep(4500);  // the welcome gift
-  }
+  await answerPrivacyIfAsked(page, click);
   await click(page, "BuildButton", 10000);
   await waitForScene(page, "Builder", 15000);
   for (const name of ["Piece_curve", "PlaceButton", "Piece_kicker", "PlaceButton", "Piece_straight", "PlaceButton"]) {
@@ -580,7 +584,7 @@ async function shareLevelFiles(browser, url) {
   await screenshot(page, "builder-exported");
 
   // Back in: the level on the table is not saved, so IMPORT asks first.
-  if ((await levelFiles()).length) fail(`levels saved before any import: ${await levelFiles()}`);
+  const before = await levelFiles();  // the phone's level, when that step ran first
   const exportedFile = join(downloadDir, exported.name);
   await import("node:fs/promises").then((fs) => fs.copyFile(join(downloadDir, exported.guid), exportedFile));
   await click(page, "ImportButton");
@@ -595,8 +599,11 @@ async function shareLevelFiles(browser, url) {
   await waitFor(page, "the import", () => /^Imported/.test(Module.stuntPage.text("BuilderStatus")), null, 5000)
     .catch(async () => fail(`the import did not happen: "${await status()}"`));
   const afterImport = await levelFiles();
-  if (afterImport.length !== 1) fail(`after the import the levels are ${JSON.stringify(afterImport)}`);
-  log(`IMPORT (asked first) took ${exported.name} back as ${afterImport[0]}: "${await status()}"`);
+  const added = afterImport.filter((n) => !before.includes(n));
+  if (added.length !== 1 || afterImport.length !== before.length + 1) {
+    fail(`the import did not add one level: ${JSON.stringify(before)} -> ${JSON.stringify(afterImport)}`);
+  }
+  log(`IMPORT (asked first) took ${exported.name} back as a new level, ${added[0]}: "${await status()}"`);
   await screenshot(page, "builder-imported");
 
   // A file the loader refuses: its reason shows, and no level is made.
@@ -610,7 +617,7 @@ async function shareLevelFiles(browser, url) {
     return /^Not imported: /.test(t) && t;
   }, null, 5000).catch(async () => fail(`the refused file was not refused: "${await status()}"`));
   if (!/refused\.json/.test(refused) || !/totalTime/.test(refused)) fail(`the refusal does not name the file and the field: "${refused}"`);
-  if ((await levelFiles()).length !== 1) fail(`a refused import made a level: ${JSON.stringify(await levelFiles())}`);
+  if ((await levelFiles()).length !== afterImport.length) fail(`a refused import made a level: ${JSON.stringify(await levelFiles())}`);
   log(`a refused file: "${refused}"`);
   await screenshot(page, "builder-import-refused");
   await savesWritten(page);
