@@ -2,6 +2,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <cstdint>
+#include <string>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -11,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Store.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/file/FileShare.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -43,7 +47,28 @@ EM_JS(int, stuntDeviceGravity, (float* out), {
 EM_JS(void, stuntGameClosed, (), {
   if (Module.stuntPage) Module.stuntPage.closed();
 });
+/// Offers `length` bytes at `bytes` as a download called `name` (a Blob).
+EM_JS(void, stuntDownload, (const char* name, const char* bytes, int length), {
+  if (Module.stuntPage) Module.stuntPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+});
+/// Opens the page's file picker for `accept`; the page hands the file back
+/// through stunt_file_picked, at most `maxBytes` + 1 of its bytes.
+EM_JS(void, stuntPickFile, (const char* accept, double maxBytes), {
+  if (Module.stuntPage) Module.stuntPage.pickFile(UTF8ToString(accept), maxBytes);
+});
 // clang-format on
+
+/// The page's download and file picker are the game's way to share files.
+void offerPageFiles(engine::Engine& engine) {
+  auto& share = engine.service<engine::FileShare>();
+  if (share.available()) return;
+  share.download = [](const std::string& name, const std::string& bytes) {
+    stuntDownload(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  };
+  share.openPicker = [](const std::string& accept, std::uintmax_t maxBytes) {
+    stuntPickFile(accept.c_str(), static_cast<double>(maxBytes));
+  };
+}
 
 }  // namespace
 
@@ -107,6 +132,15 @@ EMSCRIPTEN_KEEPALIVE int stunt_ghost(float* out) {
   return 1;
 }
 
+/// The file the player picked in the page's picker: its name (for
+/// messages), `length` bytes of it at `bytes` (at most the cap asked for,
+/// plus one) and its whole `size`. The game reads it at its next frame.
+EMSCRIPTEN_KEEPALIVE void stunt_file_picked(const char* name, const char* bytes, int length, double size) {
+  if (!pageEngine || !name || length < 0 || (!bytes && length > 0) || !(size >= 0)) return;
+  pageEngine->service<engine::FileShare>().deliver(
+      {name, std::string(bytes, static_cast<std::size_t>(length)), static_cast<std::uintmax_t>(size)});
+}
+
 }  // extern "C"
 #endif
 
@@ -117,6 +151,7 @@ void handFrameToBrowser([[maybe_unused]] engine::Engine& engine) {
   // After a quit the loop ends and the engine goes: the page asks it nothing more.
   pageEngine = engine.quitRequested() ? nullptr : &engine;
   if (!pageEngine) stuntGameClosed();
+  if (pageEngine) offerPageFiles(engine);
   stuntNextAnimationFrame();
   float g[3];
   if (stuntDeviceGravity(g)) engine.service<engine::Input>().setAcceleration(glm::vec3(g[0], g[1], g[2]));

@@ -10,6 +10,7 @@
 #include "game/builder/BuilderCamera.h"
 #include "game/builder/LevelDraft.h"
 #include "game/builder/PieceSettings.h"
+#include "game/menu/CanvasFit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/audio/AudioListener.h"
@@ -34,6 +35,10 @@ using namespace palette;
 constexpr float kSideWidth = 250;
 constexpr float kTopHeight = 64;
 constexpr float kBottomHeight = 66;
+/// The level's line in the top bar: from the menu button to the import
+/// button (660 + 100 units from the right of the 1280 units the canvas is
+/// at least wide), less a gap.
+constexpr float kLevelTextWidth = 1280 - 760 - 112 - 12;
 
 /// A pole with a ball on top, `height` metres, standing at its object's origin.
 GameObject& marker(engine::Scene& scene, const std::string& name, Color color, float height) {
@@ -86,7 +91,10 @@ void buildTopBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   engine::Image& bar = ui.panel(canvas, "BuilderTopBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, kTopHeight}}, kPanel);
   (void)bar;
   small(ui, canvas, "BuilderBackButton", topLeft(10, 8, {90, 48}), "MENU", [h] { h->back(); });
-  s.levelText = ui.text(canvas, "BuilderLevelText", topLeft(112, 8, {500, 48}), "", 15, Color::white(), Align::MiddleLeft);
+  // Two lines (the name, then the rest) in the room left of the first
+  // control on the right.
+  s.levelText =
+      ui.text(canvas, "BuilderLevelText", topLeft(112, 4, {kLevelTextWidth, 56}), "", 15, Color::white(), Align::MiddleLeft);
   small(ui, canvas, "VerifyButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-10, -8}, {120, 48}}, "VERIFY", [h] { h->verify(); },
         kBlue);
   small(ui, canvas, "DriveFromHereButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-140, -8}, {150, 48}}, "DRIVE FROM HERE",
@@ -94,12 +102,9 @@ void buildTopBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   small(ui, canvas, "TestDriveButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-300, -8}, {130, 48}}, "TEST DRIVE",
         [h] { h->testDrive(false); }, kOrange);
   small(ui, canvas, "SaveButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-440, -8}, {100, 48}}, "SAVE", [h] { h->save(); }, kGreen);
-#ifndef __EMSCRIPTEN__
-  // A typed path means nothing to a page: its files are the page's own.
-  // (A download and an upload would serve there; they are not built yet.)
+  // In a browser these are its download and its file picker; on the desktop a prompt for a path.
   small(ui, canvas, "ExportButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-550, -8}, {100, 48}}, "EXPORT", [h] { h->openExport(); });
   small(ui, canvas, "ImportButton", Place{{1.0f, 1.0f}, {1.0f, 1.0f}, {-660, -8}, {100, 48}}, "IMPORT", [h] { h->openImport(); });
-#endif
   engine::Image& strip =
       ui.panel(canvas, "BuilderStatusBar", Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -kTopHeight}, {4000, 34}}, Color(0, 0, 0, 0.55f));
   strip.raycastTarget = false;
@@ -206,6 +211,9 @@ void buildBottomBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
   engine::Button& view = small(ui, canvas, "ViewButton", Place{{0.0f, 0.0f}, {0.0f, 0.0f}, {10 + 8 * 92, 9}, {86, 48}}, "ORBIT",
                                [h] { h->toggleView(); }, kBlue);
   s.viewText = view.gameObject().transform().find("ViewButtonLabel")->gameObject().getComponent<engine::Text>();
+  small(ui, canvas, "FitViewButton", Place{{0.0f, 0.0f}, {0.0f, 0.0f}, {10 + 9 * 92, 9}, {86, 48}}, "FIT", [h] {
+    h->fitView();
+  }, kBlue);
   engine::Image& strip = ui.panel(canvas, "SelectionStrip", Place{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, kBottomHeight}, {760, 32}},
                                   Color(0, 0, 0, 0.55f));
   strip.raycastTarget = false;
@@ -217,6 +225,7 @@ void buildBottomBar(UiBuilder& ui, GameObject& canvas, TrackBuilderScreen& s) {
 void buildFileDialog(UiBuilder& ui, TrackBuilderScreen& s) {
   Screen h(s);
   GameObject& canvas = ui.canvas("BuilderFileCanvas", 40);
+  canvas.addComponent<CanvasFit>().canvases = {engine::Ref<engine::Canvas>(*canvas.getComponent<engine::Canvas>())};
   engine::Image& backdrop = ui.panel(canvas, "FileDialog", Place::fill(), Color(0, 0, 0, 0.6f));
   GameObject& box = ui.panel(backdrop.gameObject(), "FileDialogBox", Place::center({860, 300}), kPanel).gameObject();
   s.fileTitle = ui.text(box, "FileDialogTitle", Place::at({0.5f, 1.0f}, {800, 50}, {0, -40}), "", 28, Color::white());
@@ -242,11 +251,16 @@ void buildBuilderScene(engine::Scene& scene) {
 
   UiBuilder ui(scene);
   GameObject& canvas = ui.canvas("BuilderCanvas", 0);
+  // On a screen narrower than 16:9 (4:3, a phone held upright) the canvas
+  // matches widths, so the bars' controls keep their room.
+  canvas.addComponent<CanvasFit>().canvases = {engine::Ref<engine::Canvas>(*canvas.getComponent<engine::Canvas>())};
   // Built before its controller wakes, so the controller finds them in place.
   GameObject& controller = scene.createObject("TrackBuilder");
   controller.setActive(false);
   auto& s = controller.addComponent<TrackBuilderScreen>();
   s.camera = view;
+  s.canvas = *canvas.getComponent<engine::Canvas>();
+  s.panelsCover = {2 * kSideWidth, kTopHeight + 34 + kBottomHeight + 32};
   s.selectionMarker = marker(scene, "SelectionMarker", Color::rgb8(255, 214, 60), 10);
   s.errorMarker = marker(scene, "ErrorMarker", Color::rgb8(235, 50, 40), 16);
   s.startMarker = startMarker(scene);

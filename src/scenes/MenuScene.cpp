@@ -77,9 +77,9 @@ void buildConsentPrompt(UiBuilder& ui, Menus_Script_Handler& c) {
           "Stunt Drive shows ads to stay free. May we use your data to show ads\nthat suit you? "
           "You can read how we use it in our privacy policy.",
           20, Color::rgb8(220, 226, 236));
-  ui.button(box, "PrivacyPolicyButton", Place::row(0.25f, 140, {220, 44}), "Privacy policy",
+  ui.button(box, "PrivacyPolicyButton", Place::row(0.25f, 130, {220, 44}), "Privacy policy",
             [handler] { handler->openPrivacyPolicy(); }, Color::rgb8(70, 80, 100));
-  ui.button(box, "TermsButton", Place::row(0.75f, 140, {220, 44}), "Terms",
+  ui.button(box, "TermsButton", Place::row(0.75f, 130, {220, 44}), "Terms",
             [handler] { handler->openTermPolicy(); }, Color::rgb8(70, 80, 100));
   ui.button(box, "ConsentNoButton", Place::row(0.25f, 55, {260, 64}), "No, thanks",
             [handler] { handler->No(); }, Color::rgb8(120, 126, 140));

@@ -1,4 +1,4 @@
-// Every screen of the menu and of a level run, on a wide, an old 4:3, an
+// Every screen of the menu, of a level run and of the track builder, on a wide, an old 4:3, an
 // ultra-wide and an upright screen, with the ads the flow asks for: no two
 // texts are drawn over each other and no control lies under a banner.
 
@@ -19,6 +19,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
+#include "scenes/builder/TrackBuilderScreen.h"
 #include "support/EngineFixture.h"
 #include "support/ScreenLayout.h"
 
@@ -238,6 +239,26 @@ TEST_P(ScreenLayout, RewardedVideoAndRatingPrompt) {
   run(1.0);
   ASSERT_TRUE(controller().rate_us_dialoug->activeInHierarchy());
   expectTidy("rating prompt");
+}
+
+// The track builder with a level on the table, its file prompt, and the
+// status line saying why a piece is refused.
+TEST_P(ScreenLayout, TrackBuilder) {
+  engine().loadSceneNow(scenes::kBuilder);
+  frames(1);
+  auto& builder = *engine().findObjectOfType<scenes::TrackBuilderScreen>();
+  for (int i = 0; i < 4; ++i) builder.place();
+  frames(1);
+  ASSERT_EQ(builder.editor().draft().pieces.size(), 5u);
+  expectTidy("track builder");
+  builder.choosePiece(builder::PieceKind::QuarterPipe);
+  builder.place();
+  frames(1);
+  ASSERT_FALSE(builder.lastCheck().level) << "a quarter pipe is refused, so the status line says why";
+  expectTidy("track builder, a piece refused");
+  builder.openImport();
+  frames(1);
+  expectTidy("track builder's file prompt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,

@@ -215,6 +215,14 @@ std::vector<std::string> ScreenLayout::faults() const {
       if (s.x > 1.0f && s.y > 1.0f) out.push_back(fmt::format("controls overlap: {} and {} ({:.0f} x {:.0f} px)", a, b, s.x, s.y));
     }
   }
+  // A text under a control that is not its own caption is hidden by it.
+  for (const LaidOutElement& t : texts) {
+    for (const LaidOutElement& c : controls) {
+      if (t.path.starts_with(c.path + "/") || c.path.starts_with(t.path + "/")) continue;
+      const glm::vec2 s = shared(t.rect, c.rect);
+      if (s.x > 1.0f && s.y > 1.0f) out.push_back(fmt::format("text under a control: {} and {} ({:.0f} x {:.0f} px)", t.path, c.path, s.x, s.y));
+    }
+  }
   for (const LaidOutElement& t : bare) out.push_back(fmt::format("text over the scene with no panel and no outline: {}", t.path));
   for (const auto& [control, banner] : covered) out.push_back(fmt::format("control under a banner: {} under {}", control, banner));
   return out;

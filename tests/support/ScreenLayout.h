@@ -1,7 +1,8 @@
 #pragma once
 // What a player would see wrong on the screen as the UI model stands now,
 // worked out from the widgets' rects with no window: texts drawn over each
-// other, controls over each other, controls under an ad banner, and texts
+// other, controls over each other, texts under a control that is not theirs,
+// controls under an ad banner, and texts
 // straight over the 3D scene with neither a panel behind them nor an outline.
 //
 // Elements are taken in drawing order (Canvas::drawOrder, then depth first).
@@ -44,7 +45,8 @@ struct ScreenLayout {
   /// (control, banner) for each control that a banner drawn after it overlaps.
   std::vector<std::pair<std::string, std::string>> covered;
 
-  /// One line per fault: two texts or two controls overlapping, a control under a banner, a bare text.
+  /// One line per fault: two texts or two controls overlapping, a text under
+  /// another's control, a control under a banner, a bare text.
   std::vector<std::string> faults() const;
   const LaidOutElement* findText(const std::string& name) const;
 };

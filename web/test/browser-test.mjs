@@ -4,7 +4,7 @@
 // takes a screenshot at each step, fails on any console error or failed
 // request, and checks the budgets (download, first menu frame, frame rate).
 //
-// Usage: node web/test/browser-test.mjs [--out DIR] [--build DIR]
+// Usage: node web/test/browser-test.mjs [--out DIR] [--build DIR] [--only STEP,STEP]
 // (scripts/build-web first; web/test/run installs what this needs and runs it).
 import { mkdir, readFile, stat } from "node:fs/promises";
 import { dirname, join, resolve } from "node:path";
@@ -192,11 +192,13 @@ async function main() {
            ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
   });
   try {
-    await refusedStart(browser, url);
-    await play(browser, url);
-    await committedReplays(browser, url);
-    await buildByTouch(browser, url);
-    await withoutWebGl2(url);
+    // --only name,name runs just those steps (while working on one).
+    const only = arg("--only", "").split(",").filter(Boolean);
+    const steps = { refusedStart: () => refusedStart(browser, url), play: () => play(browser, url),
+                    committedReplays: () => committedReplays(browser, url), buildByTouch: () => buildByTouch(browser, url),
+                    shareLevelFiles: () => shareLevelFiles(browser, url), withoutWebGl2: () => withoutWebGl2(url) };
+    for (const name of only) if (!steps[name]) fail(`no step ${name} (${Object.keys(steps).join(", ")})`);
+    for (const [name, step] of Object.entries(steps)) if (!only.length || only.includes(name)) await step();
   } catch (error) {
     if (currentPage && !currentPage.isClosed()) await screenshot(currentPage, "failed").catch(() => {});
     throw error;
@@ -475,6 +477,13 @@ async function play(browser, url) {
   await page.close();
 }
 
+/** Run on its own (--only), a step opens a fresh install's page: the privacy question comes first. */
+async function answerPrivacyIfAsked(page, press) {
+  if (!(await widget(page, "ConsentYesButton"))) return;
+  await press(page, "ConsentYesButton");
+  await sleep(4500);  // the welcome gift
+}
+
 /**
  * The track builder on a phone, by touch alone: a level of pieces with a jump
  * and a checkpoint tapped together, the view dragged and pinched, saved, and
@@ -486,6 +495,7 @@ async function buildByTouch(browser, url) {
   await page.goto(url);
   await waitForScene(page, "Menu", 15000);
   await sleep(500);
+  await answerPrivacyIfAsked(page, tap);
   await tap(page, "BuildButton", 10000);
   await waitForScene(page, "Builder", 15000);
   for (const name of ["Piece_kicker", "PlaceButton", "Piece_gap", "PlaceButton", "Piece_landingRamp", "PlaceButton",
@@ -526,6 +536,91 @@ async function buildByTouch(browser, url) {
   await waitForWidget(page, "MyLevelButton_0_0", 5000);
   log(`built by touch and found under My levels: ${await page.evaluate(() => Module.stuntPage.text("MyLevelButton_0_0_Name"))}`);
   await screenshot(page, "my-levels-phone");
+  await page.close();
+}
+
+/**
+ * The builder's EXPORT and IMPORT in the page: a built level downloads as a
+ * .json file of the game's naming that parses with its pieces; IMPORT, asked
+ * first over unsaved changes, takes it back through the browser's file
+ * picker as a new level; a file the loader refuses is refused with its reason.
+ */
+async function shareLevelFiles(browser, url) {
+  const page = await newPage(browser, "files");
+  const downloadDir = join(outDir, "downloads");
+  await mkdir(downloadDir, { recursive: true });
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: downloadDir, eventsEnabled: true });
+  const downloads = [];
+  cdp.on("Browser.downloadWillBegin", (e) => downloads.push({ guid: e.guid, name: e.suggestedFilename, done: false }));
+  cdp.on("Browser.downloadProgress", (e) => {
+    const d = downloads.find((x) => x.guid === e.guid);
+    if (d && e.state === "completed") d.done = true;
+  });
+  await page.goto(url);
+  await waitForScene(page, "Menu", 15000);
+  await sleep(500);
+  await answerPrivacyIfAsked(page, click);
+  await click(page, "BuildButton", 10000);
+  await waitForScene(page, "Builder", 15000);
+  for (const name of ["Piece_curve", "PlaceButton", "Piece_kicker", "PlaceButton", "Piece_straight", "PlaceButton"]) {
+    await click(page, name);
+    await sleep(100);
+  }
+  const status = () => page.evaluate(() => Module.stuntPage.text("BuilderStatus"));
+  const levelFiles = () => page.evaluate(() => (FS.analyzePath("/data/levels").exists ? FS.readdir("/data/levels") : [])
+    .filter((n) => n.endsWith(".json")).sort());
+
+  await click(page, "ExportButton");
+  for (let waited = 0; !(downloads[0] && downloads[0].done) && waited < 10000; waited += 100) await sleep(100);
+  if (!downloads.length || !downloads[0].done) fail(`EXPORT downloaded nothing (the builder says "${await status()}")`);
+  const exported = downloads[0];
+  if (!/^stunt-drive-level-\d+\.json$/.test(exported.name)) fail(`the download is named "${exported.name}"`);
+  const text = await readFile(join(downloadDir, exported.guid), "utf8");
+  const level = JSON.parse(text);
+  const pieces = level.tracks?.[0]?.pieces?.length ?? 0;
+  if (pieces !== 5) fail(`the downloaded level has ${pieces} road pieces, not the 4 placed and the finish`);
+  log(`EXPORT downloaded ${exported.name}: ${text.length} bytes, ${pieces} road pieces; the builder says "${await status()}"`);
+  await screenshot(page, "builder-exported");
+
+  // Back in: the level on the table is not saved, so IMPORT asks first.
+  const before = await levelFiles();  // the phone's level, when that step ran first
+  const exportedFile = join(downloadDir, exported.name);
+  await import("node:fs/promises").then((fs) => fs.copyFile(join(downloadDir, exported.guid), exportedFile));
+  await click(page, "ImportButton");
+  await waitForWidget(page, "FileOkButton", 5000);
+  const asked = await page.evaluate(() => Module.stuntPage.text("FileDialogMessage"));
+  if (!/not saved/.test(asked)) fail(`IMPORT over unsaved changes says "${asked}"`);
+  await screenshot(page, "builder-import-asks");
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), click(page, "FileOkButton")]);
+  const accept = await page.evaluate(() => document.getElementById("file-picker").accept);
+  if (!/\.json/.test(accept)) fail(`the file picker asks for "${accept}", not .json files`);
+  await chooser.accept([exportedFile]);
+  await waitFor(page, "the import", () => /^Imported/.test(Module.stuntPage.text("BuilderStatus")), null, 5000)
+    .catch(async () => fail(`the import did not happen: "${await status()}"`));
+  const afterImport = await levelFiles();
+  const added = afterImport.filter((n) => !before.includes(n));
+  if (added.length !== 1 || afterImport.length !== before.length + 1) {
+    fail(`the import did not add one level: ${JSON.stringify(before)} -> ${JSON.stringify(afterImport)}`);
+  }
+  log(`IMPORT (asked first) took ${exported.name} back as a new level, ${added[0]}: "${await status()}"`);
+  await screenshot(page, "builder-imported");
+
+  // A file the loader refuses: its reason shows, and no level is made.
+  const refusedFile = join(downloadDir, "refused.json");
+  level.totalTime = 5;  // under the clock's least
+  await import("node:fs/promises").then((fs) => fs.writeFile(refusedFile, JSON.stringify(level)));
+  const [again] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), click(page, "ImportButton")]);
+  await again.accept([refusedFile]);
+  const refused = await waitFor(page, "the refusal", () => {
+    const t = Module.stuntPage.text("BuilderStatus");
+    return /^Not imported: /.test(t) && t;
+  }, null, 5000).catch(async () => fail(`the refused file was not refused: "${await status()}"`));
+  if (!/refused\.json/.test(refused) || !/totalTime/.test(refused)) fail(`the refusal does not name the file and the field: "${refused}"`);
+  if ((await levelFiles()).length !== afterImport.length) fail(`a refused import made a level: ${JSON.stringify(await levelFiles())}`);
+  log(`a refused file: "${refused}"`);
+  await screenshot(page, "builder-import-refused");
+  await savesWritten(page);
   await page.close();
 }
 

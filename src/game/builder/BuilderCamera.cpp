@@ -42,6 +42,27 @@ void BuilderCamera::zoom(float factor) {
   distance = std::clamp(distance * factor, minDistance, maxDistance);
 }
 
+void BuilderCamera::frame(glm::vec3 low, glm::vec3 high, float aspect, glm::vec2 room) {
+  if (!(aspect > 0) || !(room.x > 0) || !(room.y > 0)) return;
+  focus = (low + high) * 0.5f;
+  // At 60 degrees of view the ground seen is 1.15 distances tall.
+  constexpr float kSeenPerMetre = 1.1547f;
+  constexpr float kMargin = 1.15f;
+  float needed = 0;
+  if (view == View::TopDown) {
+    // The box as the screen's axes see it (the view may be turned).
+    const float r = glm::radians(yaw);
+    const glm::vec3 half = (high - low) * 0.5f;
+    const float across = std::abs(half.x * std::cos(r)) + std::abs(half.z * std::sin(r));
+    const float along = std::abs(half.x * std::sin(r)) + std::abs(half.z * std::cos(r));
+    needed = std::max(2 * along / (kSeenPerMetre * room.y), 2 * across / (kSeenPerMetre * aspect * room.x)) + half.y;
+  } else {
+    const float radius = glm::length(high - low) * 0.5f;
+    needed = 2 * radius / (kSeenPerMetre * std::min(room.y, aspect * room.x));
+  }
+  distance = std::clamp(needed * kMargin, minDistance, maxDistance);
+}
+
 void BuilderCamera::orbit(float degreesYaw, float degreesPitch) {
   yaw = std::fmod(yaw + degreesYaw, 360.0f);
   pitch = std::clamp(pitch + degreesPitch, 5.0f, 85.0f);

@@ -31,6 +31,11 @@ public:
   void toggleView() { setView(view == View::TopDown ? View::Orbit : View::TopDown); }
   /// Moves the focus to `point`, keeping the distance.
   void lookAt(glm::vec3 point) { focus = point; }
+  /// Shows all of the box `low`..`high` (the whole road): the focus at its
+  /// middle, as near as lets it fit a screen of `aspect` (width / height) of
+  /// which the fractions `room` of its width and height are clear of the
+  /// builder's panels.
+  void frame(glm::vec3 low, glm::vec3 high, float aspect, glm::vec2 room);
   /// Closer (factor below 1) or farther.
   void zoom(float factor);
   /// `pixels` of a finger's drag on a screen `screenHeight` pixels tall.

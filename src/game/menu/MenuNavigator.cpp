@@ -46,6 +46,7 @@ std::vector<MenuNavigator::Candidate> MenuNavigator::reachable() const {
 
 void MenuNavigator::update() {
   auto& input = engine().service<engine::Input>();
+  if (input.typing()) return;  // Space and Enter are letters and OK of the field
   if (std::any_of(input.touches().begin(), input.touches().end(),
                   [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; })) {
     showing_ = false;

@@ -138,7 +138,9 @@ void Menus_Script_Handler::update() {
     nativeExitShown_ = false;
     show(exitDialogue, false);
   }
-  if (!engine().service<engine::Input>().backKeyDown()) return;
+  // While a text field is open the back key closes it, and nothing else.
+  // While a text field is open the back key closes it, and nothing else.
+  if (!engine().service<engine::Input>().backKeyDown() || engine().service<engine::Input>().typing()) return;
   if (inLevelSelection) {
     if (!notInStore) return;  // the showroom answers the back key itself
     if (closeTopDialogue()) return;
@@ -150,6 +152,14 @@ void Menus_Script_Handler::update() {
 }
 
 bool Menus_Script_Handler::closeTopDialogue() {
+  for (const auto& [screen, list] : levelListScreens) {
+    if (screen && screen->activeSelf()) {
+      clickSound();
+      show(screen, false);
+      show(list, true);
+      return true;
+    }
+  }
   for (const Object* dialogue : {&exitDialogue, &settings_Dialoug}) {
     if (*dialogue && (*dialogue)->activeSelf()) {
       if (dialogue == &exitDialogue) {

@@ -13,6 +13,7 @@
 // dialogue with the exit advertisement.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdEvent.h"
@@ -76,6 +77,9 @@ public:
   Object exitDialogue;
 
   // Level selection.
+  /// Screens opened over a level list ("My levels"), each with its list:
+  /// the back key on one goes back to that list.
+  std::vector<std::pair<Object, Object>> levelListScreens;
   Object unlockLevelsButton;  ///< the rewarded level unlock; one control for both modes
   std::vector<Object> stuntMode;   ///< level buttons of mode 0, in level order; child 0 is the lock
   std::vector<Object> racingMode;  ///< level buttons of mode 1, in level order; child 0 is the lock

@@ -1,6 +1,7 @@
 #include "game/replay/BestTimes.h"
 
 #include <cmath>
+#include <system_error>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -21,6 +22,16 @@ bool plausible(float seconds) { return std::isfinite(seconds) && seconds > 0 && 
 }  // namespace
 
 std::string BestTimes::key(int mode, int level) { return LevelRecords::bestRunTimeKey(mode, level); }
+
+void BestTimes::forget(int mode, int level) {
+  engine_.store().deleteKey(key(mode, level));
+  runs_.erase({mode, level});
+  writing_.erase({mode, level});
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(file(mode, level), ec);
+  if (ec) spdlog::warn("Best run of mode {} level {} not removed: {}", mode, level, ec.message());
+}
 
 std::filesystem::path BestTimes::file(int mode, int level) const {
   return folder / fmt::format("best_{}_{}.bin", mode, level);

@@ -43,6 +43,10 @@ public:
   /// file (`levelHash`).
   std::shared_ptr<const RunRecording> bestRun(int mode, int level, std::uint64_t levelHash);
 
+  /// Forgets the level's best time and its recording (a player's level
+  /// deleted: a new level under its number starts with none).
+  void forget(int mode, int level);
+
   static std::string key(int mode, int level);
   std::filesystem::path file(int mode, int level) const;
 

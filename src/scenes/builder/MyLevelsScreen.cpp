@@ -1,17 +1,10 @@
 #include "scenes/builder/MyLevelsScreen.h"
 
-#include <algorithm>
-
-#include "game/builder/PlayerLevelFolder.h"
-#include "game/gameplay/Medal.h"
 #include "game/menu/Menus_Script_Handler.h"
-#include "game/state/LevelRecords.h"
 #include "game/state/SoundManager_Script.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "scenes/SceneIndex.h"
-#include "scenes/builder/BuilderSession.h"
-#include "scenes/builder/MyLevels.h"
+#include "scenes/builder/MyLevelsList.h"
 #include "scenes/ui/UiBuilder.h"
 #include "scenes/ui/UiPalette.h"
 
@@ -22,10 +15,6 @@ using engine::Color;
 using engine::GameObject;
 using namespace palette;
 
-/// Tiles in a row, and the most the screen shows (the newest are last).
-constexpr int kColumns = 4;
-constexpr int kMostShown = 11;
-
 void clickSound() {
   if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
 }
@@ -33,7 +22,6 @@ void clickSound() {
 }  // namespace
 
 GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_Handler& menu, int mode, GameObject& levelList) {
-  engine::Engine* engine = &menu.engine();
   engine::Ref<Menus_Script_Handler> h(menu);
   const std::string id = std::to_string(mode);
   GameObject& screen = ui.group(canvas, "MyLevels_" + id, Place::fill());
@@ -51,51 +39,30 @@ GameObject& buildMyLevelsScreen(UiBuilder& ui, GameObject& canvas, Menus_Script_
     list->setActive(true);
   }, kPanel, "icon-back");
 
-  std::vector<MyLevel> levels = MyLevels::list(*engine, mode);
-  if (static_cast<int>(levels.size()) > kMostShown) levels.erase(levels.begin(), levels.end() - kMostShown);
-  const auto tilePlace = [](int i) {
-    const float x = 0.06f + (0.56f / kColumns) * (static_cast<float>(i % kColumns) + 0.5f);
-    const float y = -190.0f - static_cast<float>(i / kColumns) * 150.0f;
-    return Place{{x, 1.0f}, {0.5f, 1.0f}, {0, y}, {164, 136}, false, 0};
-  };
-  int i = 0;
-  for (const MyLevel& mine : levels) {
-    const int number = mine.level.number;
-    const std::string tile = "MyLevelButton_" + id + "_" + std::to_string(mine.slot);
-    engine::Button& b = ui.button(screen, tile, tilePlace(i), "", [h, self, number] {
-      self->setActive(false);
-      h->PlayLevel(number);
-    }, mode == 0 ? kOrange : kBlue);
-    ui.text(b.gameObject(), tile + "_Name", Place::at({0.5f, 1.0f}, {156, 40}, {0, -26}), "<b>" + mine.level.name + "</b>", 18,
-            Color::white());
-    ui.text(b.gameObject(), tile + "_Verified", Place::center({170, 26}, {0, 2}), mine.verified ? "VERIFIED" : "not verified", 15,
-            mine.verified ? Color::rgb8(200, 255, 200) : Color::rgb8(255, 235, 210));
-    const Medal medal = LevelRecords::bestMedal(engine->store(), mode, number);
-    const std::optional<float> best = LevelRecords::bestTime(engine->store(), mode, number);
-    std::string mark = medal == Medal::None ? "" : medalName(medal);
-    if (best) mark += (mark.empty() ? "" : "  ") + formatRunTime(*best);
-    ui.text(b.gameObject(), tile + "_Best", Place::center({170, 24}, {0, -24}), mark, 15,
-            medal == Medal::None ? Color::white() : medalColor(medal));
-    const int slot = mine.slot;
-    ui.button(b.gameObject(), tile + "_Edit", Place::at({0.5f, 0.0f}, {90, 30}, {0, 20}), "EDIT", [engine, slot] {
-      clickSound();
-      engine->service<BuilderSession>().editNext(slot);
-      engine->loadScene(kBuilder);
-    }, kGrey);
-    ++i;
-  }
-  engine::Button& fresh = ui.button(screen, "MyLevels_" + id + "_NewButton", tilePlace(i), "+ NEW LEVEL", [engine, mode] {
+  // The tiles, built by the list each time the screen opens; the prompt over them.
+  GameObject& tiles = ui.group(screen, "MyLevels_" + id + "_TileArea", Place::fill());
+  engine::Image& backdrop = ui.panel(screen, "MyLevels_" + id + "_Prompt", Place::fill(), Color(0, 0, 0, 0.6f));
+  GameObject& box = ui.panel(backdrop.gameObject(), "MyLevels_" + id + "_PromptBox", Place::center({760, 300}), kPanel).gameObject();
+  auto& levels = screen.addComponent<MyLevelsList>();
+  levels.mode = mode;
+  levels.menu = h;
+  levels.tilesParent = tiles;
+  levels.prompt = backdrop.gameObject();
+  levels.promptTitle = ui.text(box, "MyLevels_" + id + "_PromptTitle", Place::at({0.5f, 1.0f}, {700, 50}, {0, -40}), "", 28,
+                             Color::white());
+  engine::Image& field = ui.panel(box, "MyLevels_" + id + "_PromptField", Place::center({700, 56}, {0, 30}), Color::rgb8(10, 12, 18));
+  levels.promptName = ui.text(field.gameObject(), "MyLevels_" + id + "_PromptName", Place::fill(12), "", 22,
+                            Color::rgb8(255, 240, 200), engine::Text::Alignment::MiddleLeft);
+  levels.promptMessage = ui.text(box, "MyLevels_" + id + "_PromptMessage", Place::center({700, 40}, {0, -28}), "", 18, kInk);
+  engine::Ref<MyLevelsList> l(levels);
+  ui.button(box, "MyLevels_" + id + "_PromptOk", Place::row(0.35f, 24, {200, 56}), "OK", [l] { l->confirm(); }, kGreen);
+  ui.button(box, "MyLevels_" + id + "_PromptCancel", Place::row(0.65f, 24, {200, 56}), "CANCEL", [l] {
     clickSound();
-    GameConstant::selectedMode = mode;
-    engine->service<BuilderSession>().editNext(std::nullopt);
-    engine->loadScene(kBuilder);
-  }, kGreen);
-  fresh.gameObject().transform().child(0).gameObject().getComponent<engine::Text>()->fontSize = 24;
-  if (levels.empty()) {
-    ui.text(screen, "MyLevels_" + id + "_Empty", Place{{0.06f, 0.5f}, {0.0f, 0.5f}, {0, -40}, {700, 60}},
-            "Levels you build and save appear here.", 24, kInk, engine::Text::Alignment::MiddleLeft);
-  }
+    l->closePrompt();
+  }, kGrey);
+  backdrop.gameObject().setActive(false);
   screen.setActive(false);
+  menu.levelListScreens.emplace_back(screen, levelList);
 
   // The level list's way in, in the row of its video offers (clear of the
   // banner's place at the right): over the tiles, Up would reach it before

@@ -1,8 +1,9 @@
 #pragma once
 // "My levels" of one mode in the menu: a tile per level the player built
 // (its name, whether it is verified, its best medal and time), played like
-// any level through the showroom; "Edit" opens it in the builder, and "New
-// level" opens the builder on a fresh draft. Opened from the mode's level list.
+// any level through the showroom; "Edit" opens it in the builder, "Rename"
+// and "Delete" ask first (MyLevelsList), and "New level" opens the builder
+// on a fresh draft. Opened from the mode's level list.
 
 #include <string>
 

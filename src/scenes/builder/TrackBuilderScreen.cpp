@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
 
@@ -26,6 +27,7 @@
 #include "scenes/builder/LevelFileExchange.h"
 #include "scenes/builder/MyLevels.h"
 #include "scenes/levels/LevelBuilder.h"
+#include "scenes/levels/LevelLoader.h"
 
 namespace scenes {
 namespace {
@@ -39,6 +41,8 @@ constexpr float kTapPixels = 10;
 constexpr float kMarkerSizeAt = 60;
 /// Pixels from a piece's middle a tap still chooses it.
 constexpr float kPickPixels = 60;
+/// Metres: the nearest a fitted view comes.
+constexpr float kFitAtLeast = 90;
 
 void clickSound() {
   if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
@@ -67,6 +71,7 @@ void TrackBuilderScreen::awake() {
   AdsUtility::hideBigBanner();
   BuilderSession& session = engine().service<BuilderSession>();
   auto& folder = engine().service<PlayerLevelFolder>();
+  const bool opened = session.openSlot;
   if (session.openSlot) {
     session.openSlot = false;
     session.draft.reset();
@@ -92,6 +97,8 @@ void TrackBuilderScreen::awake() {
     session.selected = 0;
     session.view = {};
   }
+  // A file picked while the builder was not open is not for this level.
+  engine().service<engine::FileShare>().take();
   editor_.open(*session.draft);
   editor_.select(session.selected);
   if (camera) {
@@ -102,7 +109,9 @@ void TrackBuilderScreen::awake() {
     camera->pitch = session.view.pitch;
   }
   refresh();
-  if (camera && session.view.focus == glm::vec3(0.0f)) camera->lookAt(pieceCentre(editor_.selected()));
+  // A level opened (or a fresh one) is seen whole; back from a test drive the
+  // view is as it was left.
+  if (opened || session.view.focus == glm::vec3(0.0f)) frameRoad();
   if (camera) camera->apply();
 }
 
@@ -248,6 +257,34 @@ void TrackBuilderScreen::zoom(float factor) {
   if (camera) camera->zoom(factor);
 }
 
+void TrackBuilderScreen::fitView() {
+  clickSound();
+  frameRoad();
+}
+
+void TrackBuilderScreen::frameRoad() {
+  if (!camera) return;
+  const builder::LevelDraft& draft = editor_.draft();
+  glm::vec3 low = draft.start, high = draft.start;
+  for (const SegmentPath& path : RoadCentreline::trace(DraftLevelFile::trackOf(draft))) {
+    for (const RoadFrame& f : path.frames) {
+      low = glm::min(low, f.position);
+      high = glm::max(high, f.position);
+    }
+  }
+  for (const RoadFrame& joint : DraftLevelFile::pieceJoints(draft)) {
+    low = glm::min(low, joint.position);
+    high = glm::max(high, joint.position);
+  }
+  const glm::vec2 screen = screenOf(engine());
+  const glm::vec2 canvasSize = canvas ? canvas->canvasSize(screen) : screen;
+  const glm::vec2 room = glm::max(glm::vec2(0.2f), (canvasSize - panelsCover) / canvasSize);
+  camera->frame(low, high, screen.x / screen.y, room);
+  // A level of a piece or two is not seen from a finger's width away.
+  camera->distance = std::max(camera->distance, kFitAtLeast);
+  camera->apply();
+}
+
 void TrackBuilderScreen::changed() {
   engine().service<BuilderSession>().dirty = true;
   status_.clear();  // what the last save or run said is about the level before this change
@@ -365,7 +402,21 @@ void TrackBuilderScreen::finishVerify(const VerifyOutcome& outcome) {
 void TrackBuilderScreen::openExport() {
   clickSound();
   const auto& slot = engine().service<BuilderSession>().slot;
-  path_ = fmt::format("~/stunt-drive-level-{}.json", slot ? *slot + 1 : 0);
+  const std::string name = fmt::format("stunt-drive-level-{}.json", slot ? *slot + 1 : 0);
+  auto& share = engine().service<engine::FileShare>();
+  if (share.available()) {
+    // The platform's own download: the game names the file.
+    const DraftCheck check = DraftLevelFile::check(editor_.draft(), numberForFile());
+    if (!check.level) {
+      showStatus("Not exported: " + check.message, true);
+      return;
+    }
+    share.download(name, check.text);
+    spdlog::info("Level offered as a download: {} ({} bytes)", name, check.text.size());
+    showStatus("Exported as " + name, false);
+    return;
+  }
+  path_ = "~/" + name;
   fileMode_ = FileMode::Export;
   confirmAsked_ = false;
   if (fileTitle) fileTitle->text = "<b>EXPORT THIS LEVEL TO</b>";
@@ -376,13 +427,30 @@ void TrackBuilderScreen::openExport() {
 
 void TrackBuilderScreen::openImport() {
   clickSound();
+  confirmAsked_ = false;
+  if (engine().service<engine::FileShare>().available()) {
+    // The platform's own file picker; asked first when the table has changes.
+    if (!engine().service<BuilderSession>().dirty) {
+      openPicker();
+      return;
+    }
+    fileMode_ = FileMode::Pick;
+    if (fileTitle) fileTitle->text = "<b>IMPORT A LEVEL</b>";
+    if (filePathText) filePathText->text = "A level file (.json) of yours: it becomes a new level";
+    showFileMessage("The level on the table has changes not saved: OK chooses a file all the same");
+    if (fileDialog) fileDialog->setActive(true);
+    return;
+  }
   path_ = "~/";
   fileMode_ = FileMode::Import;
-  confirmAsked_ = false;
   if (fileTitle) fileTitle->text = "<b>IMPORT A LEVEL FROM</b>";
   showFileMessage("Type the level file's path, then OK: it becomes a new level of yours");
   if (fileDialog) fileDialog->setActive(true);
   typeIntoPath();
+}
+
+void TrackBuilderScreen::openPicker() {
+  engine().service<engine::FileShare>().openPicker(".json,application/json", LevelLoader::kMaxFileBytes);
 }
 
 void TrackBuilderScreen::closeFile() {
@@ -401,6 +469,11 @@ void TrackBuilderScreen::typeIntoPath() {
 
 void TrackBuilderScreen::confirmFile() {
   clickSound();
+  if (fileMode_ == FileMode::Pick) {
+    closeFile();
+    openPicker();
+    return;
+  }
   if (path_.empty()) return;
   const std::filesystem::path file = LevelFileExchange::resolve(path_);
   if (fileMode_ == FileMode::Export) {
@@ -431,34 +504,51 @@ void TrackBuilderScreen::confirmFile() {
       return;
     }
     std::string error;
-    std::optional<builder::LevelDraft> draft = LevelFileExchange::importFrom(file, error);
-    if (!draft) {
+    std::optional<LevelFileExchange::Imported> imported = LevelFileExchange::importFrom(file, error);
+    if (imported) error = takeImport(std::move(*imported), file.string());
+    if (!error.empty()) {
       spdlog::info("Level not imported: {}", error);
       showFileMessage("Not imported: " + error);
       confirmAsked_ = false;
-      return;
     }
-    // An import is a new level of the player's: it never takes an old one's place.
-    const std::optional<int> slot = engine().service<PlayerLevelFolder>().freeSlot();
-    if (!slot) {
-      showFileMessage("Not imported: every level slot is taken");
-      return;
-    }
-    draft->medals.reset();  // the bot verifies it here, not where it came from
-    const DraftCheck check = DraftLevelFile::check(*draft, PlayerLevelFolder::numberOf(*slot));
-    if (!check.level) {
-      showFileMessage("Not imported: " + check.message);
-      confirmAsked_ = false;
-      return;
-    }
-    editor_.open(*draft);
-    session.slot.reset();
-    session.dirty = true;
-    closeFile();
-    save();
-    if (camera) camera->lookAt(pieceCentre(editor_.selected()));
-    spdlog::info("Level imported from {}", file.string());
   }
+}
+
+void TrackBuilderScreen::importPicked(engine::FileShare::Picked picked) {
+  // The name is the player's file's own, shown in messages only.
+  const std::string name = picked.name.empty() ? std::string("the file") : picked.name.substr(0, 80);
+  std::string error;
+  std::optional<LevelFileExchange::Imported> imported =
+      LevelFileExchange::importBytes(std::move(picked.bytes), picked.size, name, error);
+  if (imported) error = takeImport(std::move(*imported), name);
+  if (!error.empty()) {
+    spdlog::info("Level not imported: {}", error);
+    showStatus("Not imported: " + error, true);
+  }
+}
+
+std::string TrackBuilderScreen::takeImport(LevelFileExchange::Imported imported, const std::string& source) {
+  // An import is a new level of the player's: it never takes an old one's place.
+  const std::optional<int> slot = engine().service<PlayerLevelFolder>().freeSlot();
+  if (!slot) return "every level slot is taken";
+  builder::LevelDraft& draft = imported.draft;
+  draft.medals.reset();  // the bot verifies it here, not where it came from
+  const DraftCheck check = DraftLevelFile::check(draft, PlayerLevelFolder::numberOf(*slot));
+  if (!check.level) return check.message;
+  BuilderSession& session = engine().service<BuilderSession>();
+  editor_.open(draft);
+  session.slot.reset();
+  session.dirty = true;
+  closeFile();
+  save();
+  frameRoad();
+  spdlog::info("Level imported from {}{}", source,
+               imported.leftOut.empty() ? "" : fmt::format(", leaving out {}", fmt::join(imported.leftOut, ", ")));
+  if (!session.slot || session.dirty) return {};  // not saved: the status line says why
+  std::string said = fmt::format("Imported \"{}\" as a new level of yours", draft.name);
+  if (!imported.leftOut.empty()) said += fmt::format(", leaving out what the builder cannot show: {}", fmt::join(imported.leftOut, ", "));
+  showStatus(said, false);
+  return {};
 }
 
 void TrackBuilderScreen::back() {
@@ -533,7 +623,7 @@ void TrackBuilderScreen::refresh() {
     if (const auto mine = MyLevels::load(engine(), *session.slot)) verified = mine->verified;
   }
   if (levelText) {
-    levelText->text = fmt::format("<b>{}</b>  {} pieces  {}  {}  clock {}  {}{}", draft.name, draft.pieces.size(),
+    levelText->text = fmt::format("<b>{}</b>\n{} pieces  {}  {}  clock {}  {}{}", draft.name, draft.pieces.size(),
                                   draft.mode == 0 ? "Racing" : "Mega Ramp", builder::displayName(draft.theme),
                                   seconds(draft.totalTime), verified ? "VERIFIED" : "not verified",
                                   session.dirty || !session.slot ? ", not saved" : "");
@@ -593,6 +683,7 @@ void TrackBuilderScreen::pick(glm::vec2 screenPoint) {
 
 void TrackBuilderScreen::update() {
   if (auto outcome = verifier_.poll()) finishVerify(*outcome);
+  if (auto picked = engine().service<engine::FileShare>().take()) importPicked(std::move(*picked));
   // The markers keep their size on the screen as the view comes and goes.
   if (camera) {
     const float scale = std::max(1.0f, camera->distance / kMarkerSizeAt);
@@ -603,13 +694,15 @@ void TrackBuilderScreen::update() {
 
   const engine::Input& input = engine().service<engine::Input>();
   if (fileMode_ != FileMode::None) {
-    // The prompt has the keyboard: nothing typed edits the level.
-    if (!input.typedText().empty()) {
+    // The prompt has the keyboard: nothing typed edits the level (and
+    // before the browser's picker there is no path to type).
+    const bool path = fileMode_ != FileMode::Pick;
+    if (path && !input.typedText().empty()) {
       path_ += input.typedText();
       confirmAsked_ = false;
       typeIntoPath();
     }
-    if (input.getKeyDown(engine::Key::Backspace) && !path_.empty()) {
+    if (path && input.getKeyDown(engine::Key::Backspace) && !path_.empty()) {
       // One letter back, not one byte: the path is UTF-8.
       std::size_t cut = path_.size() - 1;
       while (cut > 0 && (static_cast<unsigned char>(path_[cut]) & 0xC0) == 0x80) --cut;
@@ -656,6 +749,7 @@ void TrackBuilderScreen::update() {
   if (control && input.getKeyDown(Key::Y)) redo();
   if (input.getKeyDown(Key::Tab)) selectNext(input.getKey(Key::Shift) ? -1 : 1);
   if (input.getKeyDown(Key::V)) toggleView();
+  if (input.getKeyDown(Key::F)) fitView();
   if (input.getKeyDown(Key::F5)) testDrive(false);
   if (input.backKeyDown()) back();
 }

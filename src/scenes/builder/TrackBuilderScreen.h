@@ -9,7 +9,8 @@
 // Keys: 1..9, 0 choose the first ten pieces and G the gap, Shift the next
 // kind (a pad's A), Enter or Space (a pad's X) places,
 // Backspace deletes, Control+Z / Control+Y undo and redo, Tab and
-// Shift+Tab choose the next and previous piece, V switches the view,
+// Shift+Tab choose the next and previous piece, V switches the view, F fits
+// the whole road in it,
 // F5 test drives, Escape goes back to the menu (the draft is kept). While
 // the export / import prompt is up, typing goes to its path, Enter is OK and
 // Escape closes it.
@@ -23,8 +24,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/file/FileShare.h"
 #include "platform/engine/ui/Text.h"
 #include "scenes/builder/DraftLevelFile.h"
+#include "scenes/builder/LevelFileExchange.h"
 #include "scenes/builder/LevelVerifier.h"
 
 namespace scenes {
@@ -48,6 +52,10 @@ public:
   engine::Ref<engine::Text> fileTitle;
   engine::Ref<engine::Text> filePathText;      ///< the path being typed
   engine::Ref<engine::Text> fileMessageText;   ///< why not, or what pressing OK again does
+  /// The builder's canvas, and the canvas units its side panels and its
+  /// bars cover across and down: what is left shows the level.
+  engine::Ref<engine::Canvas> canvas;
+  glm::vec2 panelsCover{0.0f};
   /// The program whose --verify-level drives the bot; empty: this one.
   std::filesystem::path verifierProgram;
 
@@ -70,13 +78,17 @@ public:
   void toggleScenery();
   void toggleView();
   void zoom(float factor);
+  /// The view frames the whole road (also when a level is opened).
+  void fitView();
   /// Saves to the draft's slot (a new one the first time).
   void save();
   /// From the start, or from the chosen piece.
   void testDrive(bool fromChosenPiece);
   void verify();
   void back();
-  /// The prompt for a path to export the level to, or to import one from.
+  /// Export and import: the platform's download and file picker where it
+  /// has them (a browser), else the prompt for a path to export the level
+  /// to, or to import one from.
   void openExport();
   void openImport();
   /// OK: exports or imports the typed path (a second OK replaces what a
@@ -97,6 +109,7 @@ public:
 private:
   void changed();
   void refresh();
+  void frameRoad();
   void rebuildPreview(const LevelData& level);
   void showStatus(const std::string& text, bool bad);
   void keepSession();
@@ -104,6 +117,11 @@ private:
   void pick(glm::vec2 screenPoint);
   void typeIntoPath();
   void showFileMessage(const std::string& text);
+  void openPicker();
+  void importPicked(engine::FileShare::Picked picked);
+  /// Makes `imported` a new level of the player's, on the table and saved;
+  /// why not, or empty.
+  std::string takeImport(LevelFileExchange::Imported imported, const std::string& source);
   int numberForFile();
   glm::vec3 pieceCentre(int piece) const;
 
@@ -121,7 +139,8 @@ private:
   /// Where a finger came down on the level, to tell a tap from a drag.
   std::optional<glm::vec2> pressedAt_;
   int pressedFinger_ = -1;
-  enum class FileMode { None, Export, Import };
+  /// Pick: the browser's picker, once the player has said yes to leaving changes.
+  enum class FileMode { None, Export, Import, Pick };
   FileMode fileMode_ = FileMode::None;
   std::string path_;
   /// OK was pressed once on a path that asks: a second OK goes ahead.

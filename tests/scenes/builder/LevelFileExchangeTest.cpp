@@ -11,7 +11,9 @@
 
 #include "game/builder/PieceSettings.h"
 #include "game/builder/PlayerLevelFolder.h"
+#include "platform/engine/file/FileShare.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/ui/Text.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/builder/DraftLevelFile.h"
@@ -106,7 +108,46 @@ TEST_F(LevelFileExchangeTest, ImportRefusesWhatTheLoaderOrTheBuilderCannotTakeWi
   std::string error;
   const auto draft = LevelFileExchange::importFrom(shared / "good.json", error);
   ASSERT_TRUE(draft) << error;
-  EXPECT_EQ(draft->pieces, threePieces().pieces);
+  EXPECT_EQ(draft->draft.pieces, threePieces().pieces);
+  EXPECT_TRUE(draft->leftOut.empty()) << "a builder's own file loses nothing";
+}
+
+// The bytes a page's file picker hands over are read under the same rules.
+TEST_F(LevelFileExchangeTest, PickedBytesAreReadUnderTheSameCapAndRules) {
+  const std::string good = scenes::DraftLevelFile::write(threePieces(), 500);
+  struct Case {
+    std::string bytes;
+    std::uintmax_t size;
+    const char* says;  ///< nullptr: taken
+  };
+  const std::uintmax_t cap = 8 * 1024 * 1024;
+  for (const Case& c : {Case{good, good.size(), nullptr}, Case{"{ nope", 6, "picked.json"},
+                        Case{std::string(cap + 1, ' '), 9 * 1024 * 1024, "over the limit of 8388608 bytes (8 MiB)"},
+                        Case{good.substr(0, 10), good.size(), "not handed over whole"}}) {
+    std::string error;
+    const auto imported = LevelFileExchange::importBytes(c.bytes, c.size, "picked.json", error);
+    if (!c.says) {
+      ASSERT_TRUE(imported) << error;
+      EXPECT_EQ(imported->draft.pieces, threePieces().pieces);
+      continue;
+    }
+    EXPECT_FALSE(imported) << c.says;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+// What the builder cannot show is named, not dropped in silence.
+TEST_F(LevelFileExchangeTest, AnImportSaysWhatItLeavesOut) {
+  nlohmann::json file = nlohmann::json::parse(scenes::DraftLevelFile::write(threePieces(), 500));
+  ASSERT_FALSE(file["pieces"].empty());
+  nlohmann::json extra = file["pieces"][0];
+  file["pieces"].push_back(extra);
+  file["pieces"].push_back(extra);
+  file["rain"] = true;
+  std::string error;
+  const auto imported = LevelFileExchange::importBytes(file.dump(), file.dump().size(), "extra.json", error);
+  ASSERT_TRUE(imported) << error;
+  EXPECT_EQ(imported->leftOut, (std::vector<std::string>{"2 pieces off the road", "its rain"}));
 }
 
 TEST_F(LevelFileExchangeTest, AnExportAsksBeforeReplacingAFile) {
@@ -160,6 +201,49 @@ TEST_F(LevelFileExchangeTest, ThePromptExportsImportsAsANewLevelAndAsksFirst) {
       << "slot 0 is left as it was; " << promptSays() << " / " << engine().find("BuilderStatus")->getComponent<engine::Text>()->text;
   EXPECT_EQ(readAll(engine().service<builder::PlayerLevelFolder>().file(0)), "{}");
   EXPECT_EQ(screen.editor().draft().pieces.size(), 2u);
+}
+
+// In a browser: EXPORT hands the page the file's bytes and a name of the
+// game's; IMPORT opens the page's picker (asking first over unsaved changes)
+// and the bytes it hands back become a new level, or are refused with why.
+TEST_F(LevelFileExchangeTest, ThePlatformsDownloadAndPickerExportAndImport) {
+  auto& share = engine().service<engine::FileShare>();
+  std::vector<std::pair<std::string, std::string>> downloads;
+  int pickers = 0;
+  share.download = [&](const std::string& name, const std::string& bytes) { downloads.emplace_back(name, bytes); };
+  share.openPicker = [&](const std::string& accept, std::uintmax_t maxBytes) {
+    EXPECT_EQ(accept.find(".json"), 0u);
+    EXPECT_EQ(maxBytes, 8u * 1024 * 1024);
+    ++pickers;
+  };
+  scenes::TrackBuilderScreen& screen = openBuilder();
+  const auto status = [&] { return engine().find("BuilderStatus")->getComponent<engine::Text>()->text; };
+  screen.place();
+  screen.openExport();
+  ASSERT_EQ(downloads.size(), 1u) << status();
+  EXPECT_EQ(downloads[0].first, "stunt-drive-level-0.json");
+  EXPECT_EQ(nlohmann::json::parse(downloads[0].second)["tracks"][0]["pieces"].size(), 3u) << "two pieces and the finish";
+  EXPECT_FALSE(engine().find("FileDialog")) << "no prompt for a path";
+
+  screen.openImport();
+  frames(1);
+  EXPECT_EQ(pickers, 0) << "the changes on the table are not saved: asked first";
+  EXPECT_NE(promptSays().find("not saved"), std::string::npos) << promptSays();
+  screen.confirmFile();
+  EXPECT_EQ(pickers, 1);
+
+  share.deliver({"broken.json", "[1, 2", 5});
+  frames(1);
+  EXPECT_NE(status().find("Not imported: broken.json"), std::string::npos) << status();
+  EXPECT_TRUE(engine().service<builder::PlayerLevelFolder>().slots().empty());
+
+  share.deliver({"mine.json", downloads[0].second, downloads[0].second.size()});
+  frames(1);
+  EXPECT_EQ(engine().service<builder::PlayerLevelFolder>().slots(), (std::vector<int>{0})) << status();
+  EXPECT_NE(status().find("Imported"), std::string::npos) << status();
+  EXPECT_EQ(screen.editor().draft().pieces.size(), 2u);
+  screen.openImport();
+  EXPECT_EQ(pickers, 2) << "saved: nothing to ask";
 }
 
 }  // namespace

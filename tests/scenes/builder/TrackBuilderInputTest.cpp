@@ -9,6 +9,8 @@
 #include "platform/engine/input/Input.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneIndex.h"
+#include "platform/engine/render/Camera.h"
+#include "scenes/builder/DraftLevelFile.h"
 #include "scenes/builder/TrackBuilderScreen.h"
 #include "support/EngineFixture.h"
 
@@ -87,6 +89,31 @@ TEST_F(TrackBuilderInput, ATapOnAPieceChoosesItAndADragMovesTheViewOnly) {
   frames(2);
   EXPECT_EQ(screen().editor().selected(), -1) << "a drag chooses nothing";
   EXPECT_LT(camera().focus.x, before.x - 10) << "the level followed the finger to the right";
+}
+
+// FIT (and the F key) shows the whole road, however far the last piece went.
+TEST_F(TrackBuilderInput, FitShowsTheWholeRoad) {
+  for (int i = 0; i < 14; ++i) screen().place();
+  camera().zoom(0.1f);
+  frames(1);
+  const auto seen = [this] {
+    const engine::Camera& cam = *camera().gameObject().getComponent<engine::Camera>();
+    const glm::vec2 size(static_cast<float>(device().screenWidth()), static_cast<float>(device().screenHeight()));
+    const glm::mat4 viewProjection = cam.projectionMatrix(size.x / size.y) * cam.viewMatrix();
+    int inView = 0;
+    const auto joints = scenes::DraftLevelFile::pieceJoints(screen().editor().draft());
+    for (const auto& joint : joints) {
+      const glm::vec4 clip = viewProjection * glm::vec4(joint.position, 1.0f);
+      // Clear of the side panels (a fifth of the width each) and the bars.
+      if (clip.w > 0 && std::abs(clip.x / clip.w) < 0.6f && std::abs(clip.y / clip.w) < 0.7f) ++inView;
+    }
+    return std::pair{inView, static_cast<int>(joints.size())};
+  };
+  const auto before = seen();
+  ASSERT_LT(before.first, before.second) << "zoomed in on the last piece, the road's start is out of sight";
+  press(Key::F);
+  const auto after = seen();
+  EXPECT_EQ(after.first, after.second) << "every joint of the road in sight";
 }
 
 TEST_F(TrackBuilderInput, TwoFingersPinchToZoom) {

@@ -1,5 +1,6 @@
 #include "platform/engine/file/BoundedFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -69,6 +70,14 @@ BoundedFile BoundedFile::read(const std::filesystem::path& path, std::uintmax_t 
     // A file that grows while it is read is held to the same cap.
     if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) return tooBig(maxBytes, maxBytes, true);
     bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  return {std::move(bytes), {}};
+}
+
+BoundedFile BoundedFile::take(std::string bytes, std::uintmax_t wholeSize, std::uintmax_t maxBytes) {
+  if (wholeSize > maxBytes || bytes.size() > maxBytes) return tooBig(std::max<std::uintmax_t>(wholeSize, bytes.size()), maxBytes, false);
+  if (bytes.size() != wholeSize) {
+    return refused("was not handed over whole (" + std::to_string(bytes.size()) + " bytes of a file of " + std::to_string(wholeSize) + ")");
   }
   return {std::move(bytes), {}};
 }

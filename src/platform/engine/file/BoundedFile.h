@@ -24,6 +24,10 @@ struct BoundedFile {
   /// Reads `path` (a symlink is followed to what it names) when it is a
   /// regular file of at most `maxBytes`.
   static BoundedFile read(const std::filesystem::path& path, std::uintmax_t maxBytes);
+  /// The same cap for a file handed over whole from elsewhere (a page's
+  /// file picker): `bytes` (at most its first maxBytes + 1) of a file of
+  /// `wholeSize` bytes.
+  static BoundedFile take(std::string bytes, std::uintmax_t wholeSize, std::uintmax_t maxBytes);
 };
 
 }  // namespace engine

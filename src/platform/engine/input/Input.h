@@ -61,6 +61,11 @@ public:
   /// a text field. Keys typed are also pressed as keys.
   const std::string& typedText() const { return typed_; }
 
+  /// A text field has the keyboard: the keys that move through the menus
+  /// (arrows, Enter, Space, the back key) are the field's while it does.
+  bool typing() const { return typing_; }
+  void setTyping(bool on) { typing_ = on; }
+
   /// The device of the last key press, touch or pad input.
   InputDevice lastDevice() const { return lastDevice_; }
 
@@ -108,6 +113,7 @@ private:
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool back_ = false;
   std::string typed_;
+  bool typing_ = false;
   InputDevice lastDevice_ = InputDevice::Keys;
 };
 
