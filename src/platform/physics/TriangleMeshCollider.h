@@ -19,6 +19,7 @@ public:
 
 protected:
   std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const override;
+  bool takesLongToShape() const override { return true; }
 
 private:
   std::shared_ptr<const MeshGeometry> geometry_;
