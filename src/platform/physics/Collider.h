@@ -60,14 +60,7 @@ public:
 protected:
   Collider();
   /// The shape with its object's world scale applied, centred on the origin.
-  /// Called on the main thread, or, for a shape that takesLongToShape(), on a
-  /// worker while the main thread waits: it may read the object's hierarchy,
-  /// never change it.
   virtual std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const = 0;
-  /// True when making the shape is long work (a tree over thousands of
-  /// triangles): a physics step that joins several such colliders makes
-  /// their shapes side by side.
-  virtual bool takesLongToShape() const { return false; }
   /// Derived classes call this when a shape setting changes.
   void shapeChanged();
 
@@ -87,11 +80,6 @@ private:
   std::size_t slot_ = 0;           ///< index in the world's or the body's list
   std::uint64_t stamp_ = 0;        ///< transform change stamp last seen
   std::unique_ptr<btCollisionShape> shape_;
-  /// Made ahead of join() by a worker, for the scale `prebuiltScale_`
-  /// (null, with `prebuilt_` true, when it made no shape).
-  std::unique_ptr<btCollisionShape> prebuiltShape_;
-  glm::vec3 prebuiltScale_{1.0f};
-  bool prebuilt_ = false;
   /// Own collision object of a static or trigger collider (not of one that
   /// is part of a rigid body's compound shape).
   std::unique_ptr<btCollisionObject> object_;

@@ -1,11 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -226,56 +222,10 @@ void PhysicsWorld::joinPending() {
     if (Rigidbody* rb = pendingBodies_[i].get(); rb && rb->pending_ && rb->world_ == this) join(*rb);
   }
   pendingBodies_.clear();
-  prebuildLongShapes();
   for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
     if (Collider* c = pendingColliders_[i].get(); c && c->pending_ && c->world_ == this) join(*c);
   }
-  for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
-    if (Collider* c = pendingColliders_[i].get()) c->prebuilt_ = false, c->prebuiltShape_.reset();
-  }
   pendingColliders_.clear();
-}
-
-void PhysicsWorld::prebuildLongShapes() {
-#ifndef __EMSCRIPTEN__  // the page has no threads
-  std::vector<Collider*> work;
-  for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
-    Collider* c = pendingColliders_[i].get();
-    if (!c || !c->pending_ || c->world_ != this || !c->isActiveAndEnabled() || !c->takesLongToShape()) continue;
-    work.push_back(c);
-  }
-  // A collider asked to join twice is made once.
-  std::sort(work.begin(), work.end());
-  work.erase(std::unique(work.begin(), work.end()), work.end());
-  for (Collider* c : work) c->prebuiltScale_ = worldScale(c->transform());
-  // A level's roads: dozens of trees over thousands of triangles each, the
-  // longest work of a level's first step. Each shape is made alone from its
-  // own triangles, so the shapes are the same whichever thread made them.
-  constexpr std::size_t kMostThreads = 8;
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min({kMostThreads, cores, work.size()});
-  if (threads < 2) return;
-  std::atomic<std::size_t> next{0};
-  const auto make = [&] {
-    for (std::size_t i = next++; i < work.size(); i = next++) {
-      try {
-        work[i]->prebuiltShape_ = work[i]->makeShape(work[i]->prebuiltScale_);
-        work[i]->prebuilt_ = true;
-      } catch (...) {
-        // Left to join(), which makes it again where a failure is reported.
-      }
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  try {
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(make);
-  } catch (const std::system_error&) {
-    // No thread to be had: this one makes them all.
-  }
-  make();
-  for (std::thread& t : helpers) t.join();
-#endif
 }
 
 void PhysicsWorld::join(Rigidbody& rb) {
@@ -303,10 +253,7 @@ void PhysicsWorld::join(Collider& c) {
   if (rb && rb->pending_ && rb->world_ == this) join(*rb);
   if (rb && !(rb->joined_ && rb->world_ == this)) rb = nullptr;
 
-  const glm::vec3 scale = worldScale(c.transform());
-  c.shape_ = c.prebuilt_ && c.prebuiltScale_ == scale ? std::move(c.prebuiltShape_) : c.makeShape(scale);
-  c.prebuilt_ = false;
-  c.prebuiltShape_.reset();
+  c.shape_ = c.makeShape(worldScale(c.transform()));
   if (!c.shape_) return;
   touchesChanged();
   c.id_ = nextId_++;

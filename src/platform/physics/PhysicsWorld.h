@@ -107,8 +107,6 @@ private:
   void bodySettingsChanged(Rigidbody& rb);
 
   void joinPending();
-  /// Makes the waiting colliders' long shapes side by side, for join() to take.
-  void prebuildLongShapes();
   void join(Rigidbody& rb);
   void join(Collider& c);
   /// Takes a collider out of Bullet and forgets its overlaps, without events.

@@ -1,10 +1,15 @@
 #include "platform/physics/TriangleMeshCollider.h"
 
+#include <system_error>
+
+#include <glm/common.hpp>
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -21,34 +26,80 @@ private:
   std::unique_ptr<btTriangleMesh> mesh_;
 };
 
-}  // namespace
-
-void TriangleMeshCollider::setGeometry(std::shared_ptr<const MeshGeometry> geometry) {
-  geometry_ = std::move(geometry);
-  shapeChanged();
-}
-
-std::unique_ptr<btCollisionShape> TriangleMeshCollider::makeShape(glm::vec3 scale) const {
-  if (gameObject().getComponentInParent<Rigidbody>()) {
-    spdlog::warn("TriangleMeshCollider on {}: a moving body needs a convex shape; left out of the physics world",
-                 gameObject().name());
-    return nullptr;
-  }
+/// The tree over the triangles, scaled; null when there are none. Reads
+/// nothing but its arguments, so any thread may make it.
+std::unique_ptr<btCollisionShape> treeOf(const std::shared_ptr<const MeshGeometry>& geometry, glm::vec3 scale) {
   auto mesh = std::make_unique<btTriangleMesh>();
-  if (geometry_) {
-    const auto& v = geometry_->vertices;
-    const auto& idx = geometry_->indices;
+  if (geometry) {
+    const auto& v = geometry->vertices;
+    const auto& idx = geometry->indices;
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
       if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size()) continue;
       mesh->addTriangle(bullet::toBt(v[idx[i]].position * scale), bullet::toBt(v[idx[i + 1]].position * scale),
                         bullet::toBt(v[idx[i + 2]].position * scale), false);
     }
   }
-  if (mesh->getNumTriangles() == 0) {
+  if (mesh->getNumTriangles() == 0) return nullptr;
+  return std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
+}
+
+/// The scale the physics world will ask for (its sizes, not its mirroring).
+glm::vec3 scaleOf(const Transform& t) {
+  glm::vec3 s = glm::abs(t.localScale());
+  for (const Transform* p = t.parent(); p; p = p->parent()) s *= glm::abs(p->localScale());
+  return s;
+}
+
+}  // namespace
+
+TriangleMeshCollider::~TriangleMeshCollider() {
+  // A tree still being made holds only its own copy of the geometry: waiting
+  // for it here keeps no thread running past the collider.
+  if (ahead_.valid()) ahead_.wait();
+}
+
+void TriangleMeshCollider::setGeometry(std::shared_ptr<const MeshGeometry> geometry) {
+  if (ahead_.valid()) ahead_.wait();
+  ahead_ = {};
+  geometry_ = std::move(geometry);
+  shapeChanged();
+  if (isActiveAndEnabled()) startAhead();
+}
+
+void TriangleMeshCollider::onEnable() {
+  Collider::onEnable();
+  startAhead();
+}
+
+void TriangleMeshCollider::startAhead() {
+#ifndef __EMSCRIPTEN__  // the page has no threads: the step makes it
+  if (ahead_.valid() || !geometry_ || geometry_->indices.size() < 3) return;
+  aheadScale_ = scaleOf(transform());
+  try {
+    ahead_ = std::async(std::launch::async, treeOf, geometry_, aheadScale_);
+  } catch (const std::system_error&) {
+    // No thread to be had: the physics step makes it.
+  }
+#endif
+}
+
+std::unique_ptr<btCollisionShape> TriangleMeshCollider::makeShape(glm::vec3 scale) const {
+  std::unique_ptr<btCollisionShape> made;
+  if (ahead_.valid()) {
+    made = ahead_.get();
+    if (aheadScale_ != scale) made.reset();  // scaled since: made again below
+  }
+  if (gameObject().getComponentInParent<Rigidbody>()) {
+    spdlog::warn("TriangleMeshCollider on {}: a moving body needs a convex shape; left out of the physics world",
+                 gameObject().name());
+    return nullptr;
+  }
+  if (!made) made = treeOf(geometry_, scale);
+  if (!made) {
     spdlog::warn("TriangleMeshCollider on {}: no triangles; left out of the physics world", gameObject().name());
     return nullptr;
   }
-  return std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
+  return made;
 }
 
 }  // namespace engine

@@ -3,7 +3,14 @@
 // pipe): for static objects only. On an object that moves with a rigid body
 // it is left out of the world with a warning, since a body's shape must be
 // convex.
+//
+// Its tree over thousands of triangles is the long part of joining the
+// physics world: it is made on a worker thread from the moment the collider
+// is enabled (a level's roads side by side, while the scene's first frame is
+// drawn), and the physics step that joins it takes it from there. The tree
+// is made from the triangles alone, so it is the same whichever thread made it.
 
+#include <future>
 #include <memory>
 
 #include "platform/engine/render/MeshGeometry.h"
@@ -13,16 +20,25 @@ namespace engine {
 
 class TriangleMeshCollider : public Collider {
 public:
+  ~TriangleMeshCollider() override;
+
   const std::shared_ptr<const MeshGeometry>& geometry() const { return geometry_; }
   /// The triangles in object space, metres, usually the ones the object draws.
   void setGeometry(std::shared_ptr<const MeshGeometry> geometry);
 
+  void onEnable() override;
+
 protected:
   std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const override;
-  bool takesLongToShape() const override { return true; }
 
 private:
+  /// Starts making the tree for the collider's scale now, unless it is under way.
+  void startAhead();
+
   std::shared_ptr<const MeshGeometry> geometry_;
+  /// The shape being made ahead, for the scale `aheadScale_`.
+  mutable std::future<std::unique_ptr<btCollisionShape>> ahead_;
+  glm::vec3 aheadScale_{1.0f};
 };
 
 }  // namespace engine
