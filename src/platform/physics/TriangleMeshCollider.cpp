@@ -1,6 +1,14 @@
 #include "platform/physics/TriangleMeshCollider.h"
 
+#include <algorithm>
+#include <chrono>
+#include <semaphore>
 #include <system_error>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <glm/common.hpp>
 
@@ -43,6 +51,28 @@ std::unique_ptr<btCollisionShape> treeOf(const std::shared_ptr<const MeshGeometr
   return std::make_unique<OwnedTriangleMeshShape>(std::move(mesh));
 }
 
+constexpr std::ptrdiff_t kMostTreesAtOnce = 8;
+
+/// A level's trees are made while its first frame is drawn: they take at
+/// most half the cores, so that the frame keeps the rest. A main thread that
+/// waits for one lends its turn meanwhile.
+using Turns = std::counting_semaphore<kMostTreesAtOnce * 4>;
+std::ptrdiff_t treesAtOnce();
+Turns& treeTurns() {
+  static Turns turns(treesAtOnce());
+  return turns;
+}
+
+/// Half the cores this process may run on, at least one.
+std::ptrdiff_t treesAtOnce() {
+  std::ptrdiff_t cores = std::max(1u, std::thread::hardware_concurrency());
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = std::max(1, CPU_COUNT(&set));
+#endif
+  return std::clamp<std::ptrdiff_t>(cores / 2, 1, kMostTreesAtOnce);
+}
+
 /// The scale the physics world will ask for (its sizes, not its mirroring).
 glm::vec3 scaleOf(const Transform& t) {
   glm::vec3 s = glm::abs(t.localScale());
@@ -76,7 +106,13 @@ void TriangleMeshCollider::startAhead() {
   if (ahead_.valid() || !geometry_ || geometry_->indices.size() < 3) return;
   aheadScale_ = scaleOf(transform());
   try {
-    ahead_ = std::async(std::launch::async, treeOf, geometry_, aheadScale_);
+    ahead_ = std::async(std::launch::async, [geometry = geometry_, scale = aheadScale_] {
+      treeTurns().acquire();
+      struct Release {
+        ~Release() { treeTurns().release(); }
+      } release;
+      return treeOf(geometry, scale);
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the physics step makes it.
   }
@@ -86,6 +122,12 @@ void TriangleMeshCollider::startAhead() {
 std::unique_ptr<btCollisionShape> TriangleMeshCollider::makeShape(glm::vec3 scale) const {
   std::unique_ptr<btCollisionShape> made;
   if (ahead_.valid()) {
+    if (ahead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      // Idle until it is made: another tree may take this thread's core.
+      treeTurns().release();
+      ahead_.wait();
+      treeTurns().acquire();
+    }
     made = ahead_.get();
     if (aheadScale_ != scale) made.reset();  // scaled since: made again below
   }
