@@ -194,6 +194,7 @@ void BM_SceneLoadToFirstFrame(benchmark::State& state) {
                                               std::make_unique<engine::MemoryStore>(),
                                               std::make_unique<engine::RecordingDevice>());
     scenes::registerGameScenes(*e);
+    e->setFramesDrawn(true);  // as the game's window does
     auto renderer = std::make_unique<desktop::SceneRenderer>();
     // The level as the showroom leaves it chosen; the ads started with no answer.
     scenes::startInLevel(*e, level.mode, level.number, 3);

@@ -1,6 +1,7 @@
 #include "platform/physics/TriangleMeshCollider.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <semaphore>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BulletMath.h"
@@ -82,36 +84,46 @@ glm::vec3 scaleOf(const Transform& t) {
 
 }  // namespace
 
-TriangleMeshCollider::~TriangleMeshCollider() {
-  // A tree still being made holds only its own copy of the geometry: waiting
-  // for it here keeps no thread running past the collider.
-  if (ahead_.valid()) ahead_.wait();
+TriangleMeshCollider::~TriangleMeshCollider() { dropAhead(); }
+
+void TriangleMeshCollider::dropAhead() {
+  if (!ahead_.valid()) return;
+  // A tree not begun yet is never made; one under way is waited for, so
+  // that no thread runs past the collider.
+  aheadDropped_->store(true);
+  ahead_.wait();
+  ahead_ = {};
 }
 
 void TriangleMeshCollider::setGeometry(std::shared_ptr<const MeshGeometry> geometry) {
-  if (ahead_.valid()) ahead_.wait();
-  ahead_ = {};
+  dropAhead();
   geometry_ = std::move(geometry);
   shapeChanged();
-  if (isActiveAndEnabled()) startAhead();
+  if (isActiveAndEnabled() && engine().framesDrawn()) startAhead();
 }
 
 void TriangleMeshCollider::onEnable() {
   Collider::onEnable();
-  startAhead();
+  // While frames are drawn, the scene's first frame is drawn before the
+  // physics step that joins it: the tree is made meanwhile. Headless, the
+  // step comes first, and a run may end before any step.
+  if (engine().framesDrawn()) startAhead();
 }
+
+void TriangleMeshCollider::aboutToJoin() { startAhead(); }
 
 void TriangleMeshCollider::startAhead() {
 #ifndef __EMSCRIPTEN__  // the page has no threads: the step makes it
   if (ahead_.valid() || !geometry_ || geometry_->indices.size() < 3) return;
   aheadScale_ = scaleOf(transform());
   try {
-    ahead_ = std::async(std::launch::async, [geometry = geometry_, scale = aheadScale_] {
+    aheadDropped_ = std::make_shared<std::atomic<bool>>(false);
+    ahead_ = std::async(std::launch::async, [geometry = geometry_, scale = aheadScale_, dropped = aheadDropped_] {
       treeTurns().acquire();
       struct Release {
         ~Release() { treeTurns().release(); }
       } release;
-      return treeOf(geometry, scale);
+      return dropped->load() ? nullptr : treeOf(geometry, scale);
     });
   } catch (const std::system_error&) {
     // No thread to be had: the physics step makes it.

@@ -5,11 +5,13 @@
 // convex.
 //
 // Its tree over thousands of triangles is the long part of joining the
-// physics world: it is made on a worker thread from the moment the collider
-// is enabled (a level's roads side by side, while the scene's first frame is
-// drawn), and the physics step that joins it takes it from there. The tree
-// is made from the triangles alone, so it is the same whichever thread made it.
+// physics world: it is made on a worker thread, a level's roads side by side,
+// from the moment the collider is enabled while frames are drawn (so during
+// the scene's first frame), else when a physics step is about to join it.
+// The tree is made from the triangles alone, so it is the same whichever
+// thread made it.
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -29,16 +31,20 @@ public:
   void onEnable() override;
 
 protected:
+  void aboutToJoin() override;
   std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const override;
 
 private:
   /// Starts making the tree for the collider's scale now, unless it is under way.
   void startAhead();
+  /// Forgets the tree being made ahead (one not begun is never made).
+  void dropAhead();
 
   std::shared_ptr<const MeshGeometry> geometry_;
   /// The shape being made ahead, for the scale `aheadScale_`.
   mutable std::future<std::unique_ptr<btCollisionShape>> ahead_;
   glm::vec3 aheadScale_{1.0f};
+  std::shared_ptr<std::atomic<bool>> aheadDropped_;
 };
 
 }  // namespace engine
