@@ -17,7 +17,6 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BulletMath.h"
@@ -55,9 +54,9 @@ std::unique_ptr<btCollisionShape> treeOf(const std::shared_ptr<const MeshGeometr
 
 constexpr std::ptrdiff_t kMostTreesAtOnce = 8;
 
-/// A level's trees are made while its first frame is drawn: they take at
-/// most half the cores, so that the frame keeps the rest. A main thread that
-/// waits for one lends its turn meanwhile.
+/// A level's trees take at most half the cores at once, so that the frames
+/// drawn meanwhile keep the rest; the main thread, waiting for one at the
+/// step, lends its turn meanwhile.
 using Turns = std::counting_semaphore<kMostTreesAtOnce * 4>;
 std::ptrdiff_t treesAtOnce();
 Turns& treeTurns() {
@@ -99,15 +98,6 @@ void TriangleMeshCollider::setGeometry(std::shared_ptr<const MeshGeometry> geome
   dropAhead();
   geometry_ = std::move(geometry);
   shapeChanged();
-  if (isActiveAndEnabled() && engine().framesDrawn()) startAhead();
-}
-
-void TriangleMeshCollider::onEnable() {
-  Collider::onEnable();
-  // While frames are drawn, the scene's first frame is drawn before the
-  // physics step that joins it: the tree is made meanwhile. Headless, the
-  // step comes first, and a run may end before any step.
-  if (engine().framesDrawn()) startAhead();
 }
 
 void TriangleMeshCollider::aboutToJoin() { startAhead(); }

@@ -5,11 +5,10 @@
 // convex.
 //
 // Its tree over thousands of triangles is the long part of joining the
-// physics world: it is made on a worker thread, a level's roads side by side,
-// from the moment the collider is enabled while frames are drawn (so during
-// the scene's first frame), else when a physics step is about to join it.
-// The tree is made from the triangles alone, so it is the same whichever
-// thread made it.
+// physics world: the step that joins a level's colliders makes their trees on
+// worker threads, side by side (a scene's first frame is drawn before that
+// step, and keeps its cores). The tree is made from the triangles alone, so
+// it is the same whichever thread made it.
 
 #include <atomic>
 #include <future>
@@ -28,8 +27,6 @@ public:
   /// The triangles in object space, metres, usually the ones the object draws.
   void setGeometry(std::shared_ptr<const MeshGeometry> geometry);
 
-  void onEnable() override;
-
 protected:
   void aboutToJoin() override;
   std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const override;
@@ -37,7 +34,7 @@ protected:
 private:
   /// Starts making the tree for the collider's scale now, unless it is under way.
   void startAhead();
-  /// Forgets the tree being made ahead (one not begun is never made).
+  /// Forgets a tree being made ahead (one not begun is never made).
   void dropAhead();
 
   std::shared_ptr<const MeshGeometry> geometry_;
