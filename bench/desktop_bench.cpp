@@ -10,6 +10,9 @@
 //   BM_FirstGameplayFrame/10  ten times its pieces and volumes
 //   BM_FirstGameplayFrame/0   the shipped level with the longest road, as shipped
 //
+// BM_SceneLoadToFirstFrame times the scene load and that first frame together
+// (see beside it).
+//
 // Cost of a windowed frame while the bot drives Racing level 1 (engine
 // frame, 3D scene at full resolution, UI, finished on the GPU), with the
 // draws and triangles the renderer made and the p50 / p99 of the frames.
@@ -48,6 +51,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -151,6 +155,83 @@ double slowest(const std::vector<double>& v) { return *std::max_element(v.begin(
 // The slowest repetition is the one that counts: the first level of a run.
 BENCHMARK(BM_FirstGameplayFrame)->Arg(1)->Arg(10)->Arg(0)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->ComputeStatistics("max", slowest)->ReportAggregatesOnly(true);
+
+/// When the engine last started and finished building a scene.
+struct SceneBuiltClock final : engine::EngineService {
+  explicit SceneBuiltClock(engine::Engine&) {}
+  void beforeSceneBuild(int) override { started = std::chrono::steady_clock::now(); }
+  void sceneLoaded(engine::Scene&) override { at = std::chrono::steady_clock::now(); }
+  std::chrono::steady_clock::time_point started, at;
+};
+
+/// CPU seconds the calling thread has used.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What a player waits for between the showroom and the level, as the game
+// runs it: the menu's frame asks for the gameplay scene, the scene is built
+// at that frame's end (the menu's scene torn down, the level's objects,
+// meshes and colliders made) and its first frame is drawn and finished; the
+// time is that whole frame, as `--stats` logs a scene's first frame. Beside
+// it: `load_ms`, the scene build alone; `cpu_ms`, the main thread's CPU for
+// the frame; `second_ms`, the frame after it (where the physics world takes
+// in the level's colliders). The level files were read by the menu, as in a run.
+//   BM_SceneLoadToFirstFrame/0  the shipped level with the longest road
+//   BM_SceneLoadToFirstFrame/1  Racing level 1
+void BM_SceneLoadToFirstFrame(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  bench::useScaledLevels(1);
+  const bench::LevelId level = state.range(0) == 0 ? bench::longestLevel() : bench::LevelId{0, 1};
+  display();
+  std::vector<double> load, cpu, second;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    GameConstant::resetStatics();
+    auto e = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(),
+                                              std::make_unique<engine::MemoryStore>(),
+                                              std::make_unique<engine::RecordingDevice>());
+    scenes::registerGameScenes(*e);
+    e->setFramesDrawn(true);  // as the game's window does
+    auto renderer = std::make_unique<desktop::SceneRenderer>();
+    // The level as the showroom leaves it chosen; the ads started with no answer.
+    scenes::startInLevel(*e, level.mode, level.number, 3);
+    e->loadSceneNow(scenes::kMenu);
+    drawFrame(*e, *renderer);  // the menu
+    renderer->warmUp(e->service<engine::QualitySettings>().qualityLevel());
+    for (int i = 0; i < 2; ++i) drawFrame(*e, *renderer);
+    e->loadScene(scenes::kGameplay);
+    const SceneBuiltClock& built = e->service<SceneBuiltClock>();
+    const double cpu0 = threadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    drawFrame(*e, *renderer);
+    const auto t1 = std::chrono::steady_clock::now();
+    cpu.push_back((threadCpuSeconds() - cpu0) * 1000.0);
+    drawFrame(*e, *renderer);
+    second.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
+    load.push_back(std::chrono::duration<double, std::milli>(built.at - built.started).count());
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    objects = e->activeScene().objects().size();
+    renderer.reset();
+    e.reset();
+  }
+  if (objects < 100) state.SkipWithError("the level's scene holds almost nothing: it did not load");
+  const auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+  };
+  state.counters["load_ms"] = mean(load);
+  state.counters["cpu_ms"] = mean(cpu);
+  state.counters["second_ms"] = mean(second);
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["mode"] = level.mode;
+  state.counters["level"] = level.number;
+}
+BENCHMARK(BM_SceneLoadToFirstFrame)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)
+    ->UseManualTime()->ComputeStatistics("max", slowest)->ReportAggregatesOnly(true);
 
 /// Frames timed per repetition: five seconds of driving.
 constexpr int kDrivingFrames = 300;

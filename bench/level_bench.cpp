@@ -8,15 +8,26 @@
 //   BM_HeadlessLevelFrame/1    level 1 as shipped
 //   BM_HeadlessLevelFrame/100  the same with 100 times its pieces and volumes
 //   BM_HeadlessLongestLevelFrame  the same on the shipped level with the longest road
+//   BM_LongestLevelSceneLoad   building the gameplay scene of that level and its
+//                              first frame, headless
 //   BM_LoadShippedLevels       reading and checking every shipped level file, as
 //                              the menu and the gameplay scene do when they load
+
+#include <cstdint>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchLevels.h"
 #include "DrivingRun.h"
+#include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/device/RecordingDevice.h"
+#include "platform/engine/store/MemoryStore.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelStart.h"
+#include "scenes/SceneIndex.h"
 #include "scenes/levels/LevelLoader.h"
 
 namespace {
@@ -60,6 +71,43 @@ void BM_HeadlessLongestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLongestLevelFrame)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+// The gameplay scene of the shipped level with the longest road, headless,
+// to the end of its first frame with a physics step: the menu's scene torn down, the level's
+// objects, meshes, colliders and props made, and the first physics step,
+// which takes the colliders into the world. The level files were read
+// before, as the menu reads them in a run.
+void BM_LongestLevelSceneLoad(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  bench::useScaledLevels(1);
+  const bench::LevelId longest = bench::longestLevel();
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GameConstant::resetStatics();
+    auto e = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(),
+                                              std::make_unique<engine::MemoryStore>(),
+                                              std::make_unique<engine::RecordingDevice>());
+    scenes::registerGameScenes(*e);
+    e->loadSceneNow(scenes::kSplash);
+    e->frames(3);  // the menu, its backdrop's colliders in the physics world
+    state.ResumeTiming();
+    scenes::startInLevel(*e, longest.mode, longest.number, 3);
+    // To its first physics step, which takes the colliders into the world.
+    const std::uint64_t steps = e->time().state().stepCount;
+    while (e->time().state().stepCount == steps) e->frame();
+    state.PauseTiming();
+    objects = e->activeScene().objects().size();
+    e.reset();
+    state.ResumeTiming();
+  }
+  if (objects < 100) state.SkipWithError("the level's scene holds almost nothing: it did not load");
+  state.counters["mode"] = longest.mode;
+  state.counters["level"] = longest.number;
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_LongestLevelSceneLoad)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadShippedLevels(benchmark::State& state) {
   engine::log::initConsoleOnly("off");

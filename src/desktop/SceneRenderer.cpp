@@ -574,7 +574,7 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   std::vector<StaticBatcher::Piece> standing;
   for (engine::MeshRenderer* r : renderers_.in(engine)) {
     if (!r->isActiveAndEnabled()) continue;
-    const RenderBounds::Placed& placed = bounds_->of(*r, meshes_->get(r->mesh).bounds());
+    const RenderBounds::Placed& placed = bounds_->of(*r, meshes_->bounds(r->mesh));
     // See-through pieces are blended back to front one by one: never merged.
     if (r->batchable && !(r->material && r->material->color.a < 0.99f)) {
       standing.push_back({r, &placed});
@@ -585,7 +585,6 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
     if (r->material && r->material->blendTexture) textures.push_back(&r->material->blendTexture);
   }
   bounds_->endFrame();
-  batcher_->update(standing);
   if (settings.skybox) {
     textures.push_back(&settings.skybox->mainTexture);
     textures.push_back(&cloudTexture_);
@@ -595,9 +594,11 @@ void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, uns
   std::sort(textures.begin(), textures.end(), byTexture);
   textures.erase(std::unique(textures.begin(), textures.end(), [](const auto* a, const auto* b) { return a->get() == b->get(); }),
                  textures.end());
-  // A new scene's textures are painted side by side; the frame waits a
-  // little for them, then shows what is not done yet in its average colour.
+  // A new scene's textures are painted side by side, while its standing
+  // pieces are merged; the frame waits a little for them, then shows what is
+  // not done yet in its average colour.
   textures_->prepare(textures);
+  batcher_->update(standing);
   if (textures_->pending() > 0) {
     textures_->settle(waitForTextures_ ? TextureCache::Deadline::max()
                                        : std::chrono::steady_clock::now() + kTextureWait);

@@ -86,6 +86,7 @@ public:
 
   /// The level's standing pieces as merged for drawing.
   const StaticBatcher& batcher() const { return *batcher_; }
+  const MeshCache& meshes() const { return *meshes_; }
 
 private:
   struct Frame;

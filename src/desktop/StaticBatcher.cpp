@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -11,6 +12,7 @@
 #include "desktop/GpuMesh.h"
 #include "desktop/MeshBuilder.h"
 #include "desktop/MeshData.h"
+#include "platform/engine/SideBySide.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 namespace desktop {
@@ -68,23 +70,22 @@ void StaticBatcher::rebuild(const std::vector<Piece>& pieces) {
   seen_.clear();
   batches_.clear();
   casters_.clear();
+  /// One merged mesh's pieces, in the order they come; filled afterwards.
   struct Pending {
     std::shared_ptr<engine::Material> material;
-    MeshData data;
-    Aabb world;
-    std::size_t pieces = 0;
-  };
-  struct PendingCasters {
+    std::vector<std::size_t> members;  ///< indices into `pieces`
     MeshData data;
     Aabb world;
   };
   // Ordered maps: the same level merges into the same batches in the same order.
   std::map<std::tuple<Cell, std::size_t>, Pending> drawn;
-  std::map<std::tuple<Cell, bool>, PendingCasters> casting;
+  std::map<std::tuple<Cell, bool>, Pending> casting;
   std::map<const engine::Material*, std::size_t> materialOrder;
   // A piece's mesh is built once for all its copies.
   std::map<std::tuple<int, float, float, float, const void*>, MeshData> built;
-  for (const Piece& p : pieces) {
+  std::vector<const MeshData*> dataOf(pieces.size(), nullptr);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
     const engine::MeshRenderer& r = *p.renderer;
     seen_.push_back({&r, r.handle(), r.material.get(), p.placed->model, p.placed->world, r.castShadows});
     const engine::Mesh& mesh = r.mesh;
@@ -94,23 +95,36 @@ void StaticBatcher::rebuild(const std::vector<Piece>& pieces) {
     if (it == built.end()) it = built.emplace(key, MeshBuilder::build(mesh)).first;
     const MeshData& data = it->second;
     if (data.indices.empty()) continue;
+    dataOf[i] = &data;
     const Cell cell = cellOf(p.placed->world);
     const std::size_t order = materialOrder.try_emplace(r.material.get(), materialOrder.size()).first->second;
     Pending& batch = drawn[{cell, order}];
-    batch.world = batch.pieces == 0 ? p.placed->world : joined(batch.world, p.placed->world);
+    batch.world = batch.members.empty() ? p.placed->world : joined(batch.world, p.placed->world);
     batch.material = r.material;
-    ++batch.pieces;
-    append(batch.data, data, p.placed->model, false);
+    batch.members.push_back(i);
     // The ground receives shadows, it does not cast them.
     if (!r.castShadows || mesh.kind == engine::Mesh::Kind::Plane) continue;
     const glm::vec3 extent = p.placed->world.max - p.placed->world.min;
     const bool large = std::max({extent.x, extent.y, extent.z}) >= kLargeCaster;
-    PendingCasters& c = casting[{cell, large}];
-    c.world = c.data.vertices.empty() ? p.placed->world : joined(c.world, p.placed->world);
-    append(c.data, data, p.placed->model, true);
+    Pending& c = casting[{cell, large}];
+    c.world = c.members.empty() ? p.placed->world : joined(c.world, p.placed->world);
+    c.members.push_back(i);
   }
+  // Each merged mesh is filled alone from its own pieces, so the meshes are
+  // the same whichever thread filled them; only the upload needs this one.
+  std::vector<std::pair<Pending*, bool>> work;  // the mesh, positions only
+  for (auto& [key, b] : drawn) work.emplace_back(&b, false);
+  for (auto& [key, c] : casting) work.emplace_back(&c, true);
+  engine::sideBySide(work.size(), [&](std::size_t w) {
+    Pending& into = *work[w].first;
+    std::size_t vertices = 0, indices = 0;
+    for (std::size_t i : into.members) vertices += dataOf[i]->vertices.size(), indices += dataOf[i]->indices.size();
+    into.data.vertices.reserve(vertices);
+    into.data.indices.reserve(indices);
+    for (std::size_t i : into.members) append(into.data, *dataOf[i], pieces[i].placed->model, work[w].second);
+  });
   for (auto& [key, b] : drawn) {
-    batches_.push_back({std::move(b.material), std::make_unique<GpuMesh>(b.data), b.world, b.pieces});
+    batches_.push_back({std::move(b.material), std::make_unique<GpuMesh>(b.data), b.world, b.members.size()});
   }
   for (auto& [key, c] : casting) casters_.push_back({std::make_unique<GpuMesh>(c.data), c.world, std::get<1>(key)});
 }

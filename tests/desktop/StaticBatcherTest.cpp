@@ -9,6 +9,7 @@
 
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopSession.h"
+#include "desktop/MeshCache.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/StaticBatcher.h"
 #include "platform/engine/render/Animation.h"
@@ -51,9 +52,10 @@ TEST_F(StaticBatching, ALevelsStandingPiecesBecomeFewBatchesAndItsDoorStaysApart
   eye.transform().setRotation(glm::quatLookAtLH(glm::normalize(line[line.size() / 2] - from), glm::vec3(0, 1, 0)));
   eye.addComponent<engine::Camera>();
 
-  std::size_t batchable = 0, doors = 0;
+  std::size_t batchable = 0, doors = 0, shown = 0;
   std::vector<engine::MeshRenderer*> standing;
   for (engine::MeshRenderer* r : engine().findObjectsOfType<engine::MeshRenderer>(true)) {
+    if (r->isActiveAndEnabled()) ++shown;
     if (r->gameObject().name() == "DoorPanel") {
       ++doors;
       EXPECT_FALSE(r->batchable) << "a door slides up: it must not be frozen into a batch";
@@ -75,6 +77,9 @@ TEST_F(StaticBatching, ALevelsStandingPiecesBecomeFewBatchesAndItsDoorStaysApart
   EXPECT_EQ(batcher.pieceCount(), standing.size());
   EXPECT_LT(batcher.batches().size() * 2, standing.size()) << "pieces of one material in one cell share a batch";
   EXPECT_GT(first.triangles, 0u);
+  // Only what is drawn piece by piece is uploaded piece by piece: the merged
+  // pieces' meshes reach the GPU inside their batches alone.
+  EXPECT_LE(renderer.meshes().uploaded(), shown - standing.size());
 
   // A frame that changes nothing merges nothing again, and draws the same.
   const std::size_t rebuilds = batcher.rebuilds();

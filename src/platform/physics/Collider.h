@@ -61,6 +61,10 @@ protected:
   Collider();
   /// The shape with its object's world scale applied, centred on the origin.
   virtual std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale) const = 0;
+  /// Called for each collider a physics step is about to join, for all of
+  /// them before the first joins: a shape that is long to make can start
+  /// being made on a worker, side by side with the others.
+  virtual void aboutToJoin() {}
   /// Derived classes call this when a shape setting changes.
   void shapeChanged();
 

@@ -223,6 +223,11 @@ void PhysicsWorld::joinPending() {
   }
   pendingBodies_.clear();
   for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
+    if (Collider* c = pendingColliders_[i].get(); c && c->pending_ && c->world_ == this && c->isActiveAndEnabled()) {
+      c->aboutToJoin();
+    }
+  }
+  for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
     if (Collider* c = pendingColliders_[i].get(); c && c->pending_ && c->world_ == this) join(*c);
   }
   pendingColliders_.clear();

@@ -394,9 +394,19 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
     Plan c = planOf(v.place, v.size);
     cover.push_back({c.lo - kSlack, c.hi + kSlack});
   }
-  std::vector<std::pair<std::string, Plan>> plans;
+  // Where each plan comes from, named only for the one that fails: a long
+  // road has a plan every metre.
+  struct Source {
+    std::size_t run;    ///< a track run's index, or kPiece for a piece of "pieces"
+    std::size_t index;  ///< the piece's index in its list
+  };
+  constexpr std::size_t kPiece = static_cast<std::size_t>(-1);
+  const auto fieldOf = [](const Source& s) {
+    return s.run == kPiece ? index("pieces", s.index) : index(index("tracks", s.run) + ".pieces", s.index);
+  };
+  std::vector<std::pair<Source, Plan>> plans;
   for (std::size_t i = 0; i < level.pieces.size(); ++i) {
-    plans.emplace_back(index("pieces", i), planOf(level.pieces[i].place, level.pieces[i].size));
+    plans.emplace_back(Source{kPiece, i}, planOf(level.pieces[i].place, level.pieces[i].size));
   }
   for (std::size_t r = 0; r < traced.size(); ++r) {
     const auto& paths = traced[r];
@@ -404,7 +414,7 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
       for (const RoadFrame& frame : paths[i].frames) {
         const glm::vec2 at(frame.position.x, frame.position.z);
         const float reach = paths[i].width / 2 + 1.5f;  // the road and its walls
-        plans.emplace_back(index(index("tracks", r) + ".pieces", i), Plan{at - reach, at + reach});
+        plans.emplace_back(Source{r, i}, Plan{at - reach, at + reach});
       }
     }
   }
@@ -415,8 +425,9 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
   constexpr std::size_t kMaxOpenPieces = 100000;
   constexpr std::uint64_t kMaxSteps = 20000000;
   std::uint64_t steps = 0;
-  for (const auto& [field, plan] : plans) {
-    std::vector<Plan> open{plan};
+  std::vector<Plan> open, next;
+  for (const auto& [source, plan] : plans) {
+    open.assign(1, plan);
     for (const Plan& c : cover) {
       if (open.empty()) break;  // covered already: the other volumes change nothing
       steps += open.size();
@@ -426,16 +437,16 @@ void checkFallCover(const LevelData& level, const std::vector<std::vector<Segmen
                                             (open.size() > kMaxOpenPieces ? " uncovered pieces" : " steps") +
                                             "): use fewer, larger fall volumes");
       }
-      std::vector<Plan> next;
+      next.clear();
       for (const Plan& r : open) subtract(r, c, next);
-      open = std::move(next);
+      open.swap(next);
     }
     if (open.empty()) continue;
     const glm::vec2 at = (open.front().lo + open.front().hi) * 0.5f;
     std::ostringstream s;
     s << "reaches past the fall volumes (around x " << at.x << ", z " << at.y
       << "): a car leaving it there would fall for ever";
-    throw FieldError(field, s.str());
+    throw FieldError(fieldOf(source), s.str());
   }
 }
 

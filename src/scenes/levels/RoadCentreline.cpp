@@ -1,7 +1,9 @@
 #include "scenes/levels/RoadCentreline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr float kStep = 0.25f;     ///< integration step, metres
 constexpr float kSampleEvery = 1;  ///< metres between the samples kept
+
+/// The same float, to the bit (a -0 is not a 0 here: the sines differ in sign).
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 float smooth(float x) {
   x = std::clamp(x, 0.0f, 1.0f);
@@ -53,19 +58,30 @@ std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p, float widt
   out.push_back(lifted(f));
   const auto [steps, h] = stepsOver(p);
   const int keepEvery = std::max(1, static_cast<int>(std::lround(kSampleEvery / h)));
+  out.reserve(static_cast<std::size_t>(steps / keepEvery) + 2);
+  // Most steps head and climb as the one before (a straight, a ramp's
+  // steady middle): its direction is reused, the same bits without the sines.
+  RoadFrame mid;
+  glm::vec3 midForward = mid.forward();
   for (int i = 1; i <= steps; ++i) {
     // Midpoint rule: the direction halfway through the step.
     const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(steps);
-    RoadFrame mid;
-    mid.heading = p.heading(tm);
-    mid.climb = p.climb(tm);
-    f.position += mid.forward() * h;
+    const float heading = p.heading(tm), climb = p.climb(tm);
+    if (!same(heading, mid.heading) || !same(climb, mid.climb)) {
+      mid.heading = heading;
+      mid.climb = climb;
+      midForward = mid.forward();
+    }
+    f.position += midForward * h;
     f.distance += h;
-    const float t = static_cast<float>(i) / static_cast<float>(steps);
-    f.heading = p.heading(t);
-    f.climb = p.climb(t);
-    f.bank = p.bank(t);
-    if (i % keepEvery == 0 || i == steps) out.push_back(lifted(f));
+    // Only a kept sample's heading, climb and bank are ever read.
+    if (i % keepEvery == 0 || i == steps) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      f.heading = p.heading(t);
+      f.climb = p.climb(t);
+      f.bank = p.bank(t);
+      out.push_back(lifted(f));
+    }
   }
   return out;
 }
@@ -75,9 +91,12 @@ std::vector<RoadFrame> walk(const RoadFrame& start, const Profile& p, float widt
 float riseOf(const RoadFrame& start, const Profile& p) {
   const auto [steps, h] = stepsOver(p);
   float y = start.position.y;
+  float climb = 0, gain = 0;  // sin(0) is 0: the cached pair starts true
   for (int i = 1; i <= steps; ++i) {
     const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(steps);
-    y += std::sin(glm::radians(p.climb(tm))) * h;
+    const float c = p.climb(tm);
+    if (!same(c, climb)) climb = c, gain = std::sin(glm::radians(c));
+    y += gain * h;
   }
   return y - start.position.y;
 }

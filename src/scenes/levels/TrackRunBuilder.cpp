@@ -10,6 +10,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/QualitySettings.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/engine/SideBySide.h"
 #include "platform/physics/TriangleMeshCollider.h"
 #include "scenes/levels/RoadMesh.h"
 #include "scenes/levels/RoadsideDressing.h"
@@ -67,14 +68,29 @@ std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject&
   std::vector<std::vector<SegmentPath>> traced;
   std::size_t pillars = 0, arches = 0;
   SurfaceMaterialShelf materials;
+  for (const TrackRun& run : level.tracks) traced.push_back(RoadCentreline::trace(run));
+  // Each piece's solid is swept from its own centre line alone: a long
+  // level's are made side by side, then placed in order.
+  std::vector<std::pair<std::size_t, std::size_t>> sweeps;  // run, piece
+  for (std::size_t r = 0; r < traced.size(); ++r) {
+    for (std::size_t i = 0; i < traced[r].size(); ++i) {
+      if (!traced[r][i].frames.empty()) sweeps.emplace_back(r, i);  // a gap has none
+    }
+  }
+  std::vector<RoadPieceMesh> swept(sweeps.size());
+  engine::sideBySide(sweeps.size(), [&](std::size_t k) {
+    const auto [r, i] = sweeps[k];
+    swept[k] = RoadMesh::build(traced[r][i], level.tracks[r]);
+  });
+  std::size_t next = 0;
   for (std::size_t r = 0; r < level.tracks.size(); ++r) {
     const TrackRun& run = level.tracks[r];
     GameObject& runObject = scene.createObject("TrackRun" + std::to_string(r), parent);
-    const auto& paths = traced.emplace_back(RoadCentreline::trace(run));
+    const auto& paths = traced[r];
     for (std::size_t i = 0; i < paths.size(); ++i) {
       const SegmentPath& path = paths[i];
       if (path.frames.empty()) continue;  // a gap
-      RoadPieceMesh piece = RoadMesh::build(path, run);
+      RoadPieceMesh piece = std::move(swept[next++]);
       GameObject& go = scene.createObject("Road" + std::to_string(i), runObject);
       auto& renderer = go.addComponent<engine::MeshRenderer>();
       renderer.mesh = engine::Mesh(piece.geometry);
