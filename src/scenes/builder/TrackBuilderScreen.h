@@ -25,6 +25,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "scenes/builder/DraftLevelFile.h"
+#include "scenes/builder/DraftPreview.h"
 #include "scenes/builder/LevelVerifier.h"
 
 namespace scenes {
@@ -97,7 +98,6 @@ public:
 private:
   void changed();
   void refresh();
-  void rebuildPreview(const LevelData& level);
   void showStatus(const std::string& text, bool bad);
   void keepSession();
   void finishVerify(const VerifyOutcome& outcome);
@@ -109,9 +109,8 @@ private:
 
   builder::DraftEditor editor_;
   DraftCheck check_;
-  std::vector<RoadFrame> joints_;
   std::vector<glm::vec3> centres_;
-  engine::Ref<engine::GameObject> preview_;
+  DraftPreview preview_;
   /// The draft and number the preview shows.
   std::optional<builder::LevelDraft> shownDraft_;
   int shownNumber_ = -1;

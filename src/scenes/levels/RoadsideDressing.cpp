@@ -292,19 +292,21 @@ void RoadsideDressing::build(engine::Scene& scene, engine::GameObject& parent, c
   engine::GameObject& holder = scene.createObject("Dressing", parent);
   // One material a kind, shared by every copy, so a kind draws as one
   // instanced draw; the colours are in the vertices.
-  std::array<std::shared_ptr<engine::Material>, kDressingKindCount> materials;
-  for (const DressingItem& item : items) {
-    auto& material = materials.at(static_cast<std::size_t>(item.kind));
-    if (!material) material = plainMaterial("Dressing", engine::Color::white());
-    engine::GameObject& go = scene.createObject("Dressing", holder);
-    go.transform().setPosition(item.position);
-    go.transform().setEulerAngles({0, item.yaw, 0});
-    go.transform().setLocalScale(glm::vec3(item.scale));
-    auto& r = go.addComponent<engine::MeshRenderer>();
-    r.mesh = engine::Mesh(DressingLooks::geometry(item.kind));
-    r.material = material;
-    r.castShadows = DressingLooks::castsShadows(item.kind);
-  }
+  DressingMaterials materials;
+  for (const DressingItem& item : items) addItem(scene, holder, item, materials);
+}
+
+void RoadsideDressing::addItem(engine::Scene& scene, engine::GameObject& holder, const DressingItem& item, DressingMaterials& materials) {
+  auto& material = materials.at(static_cast<std::size_t>(item.kind));
+  if (!material) material = plainMaterial("Dressing", engine::Color::white());
+  engine::GameObject& go = scene.createObject("Dressing", holder);
+  go.transform().setPosition(item.position);
+  go.transform().setEulerAngles({0, item.yaw, 0});
+  go.transform().setLocalScale(glm::vec3(item.scale));
+  auto& r = go.addComponent<engine::MeshRenderer>();
+  r.mesh = engine::Mesh(DressingLooks::geometry(item.kind));
+  r.material = material;
+  r.castShadows = DressingLooks::castsShadows(item.kind);
 }
 
 }  // namespace scenes
