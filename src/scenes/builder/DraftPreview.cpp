@@ -110,11 +110,14 @@ struct Row {
 
   /// Makes the row show `next`: keeps the parts at the head that are the
   /// same, and (when `renumber` is given) the parts at the tail that are the
-  /// same but moved up or down the list, renumbered; builds the rest with
-  /// `build(index)`, which makes its objects under `parent`. Returns whether
-  /// anything changed; `made` collects what was built.
+  /// same but moved up or down the list, renumbered. Of the rest, a part
+  /// `retarget` can make into its new item in place (the same kind of thing
+  /// standing elsewhere) is kept; the others are built with `build(index)`,
+  /// which makes its objects under `parent`. Returns whether anything
+  /// changed; `made` collects what was built.
   bool show(const std::vector<Item>& next, GameObject& parent, const std::function<void(std::size_t)>& build,
-            const std::function<void(const ObjectRefs&, std::size_t)>& renumber, ObjectRefs& made) {
+            const std::function<void(const ObjectRefs&, std::size_t)>& renumber, ObjectRefs& made,
+            const std::function<bool(const ObjectRefs&, const Item& was, std::size_t)>& retarget = {}) {
     const std::size_t n = items.size(), m = next.size();
     std::size_t head = 0;
     while (head < n && head < m && same(items[head], next[head])) ++head;
@@ -123,14 +126,19 @@ struct Row {
       while (tail < n - head && tail < m - head && same(items[n - 1 - tail], next[m - 1 - tail])) ++tail;
     }
     if (head == n && head == m) return false;
-    for (std::size_t i = head; i < n - tail; ++i) destroyAll(parts[i]);
     std::vector<ObjectRefs> kept(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(head));
     for (std::size_t i = head; i < m - tail; ++i) {
+      if (retarget && i < n - tail && retarget(parts[i], items[i], i)) {
+        kept.push_back(std::move(parts[i]));
+        continue;
+      }
+      if (i < n - tail) destroyAll(parts[i]);
       const std::size_t before = parent.transform().children().size();
       build(i);
       kept.push_back(madeSince(parent, before));
       made.insert(made.end(), kept.back().begin(), kept.back().end());
     }
+    for (std::size_t i = m - tail; i < n - tail; ++i) destroyAll(parts[i]);
     for (std::size_t j = 0; j < tail; ++j) {
       ObjectRefs& part = parts[n - tail + j];
       if (n != m) renumber(part, m - tail + j);
@@ -290,7 +298,17 @@ void DraftPreview::update(engine::Scene& scene, const LevelData& level) {
     reachChanged |= r.sceneryItems.show(
         level.scenery, holder,
         [&](std::size_t i) { TrackRunBuilder::addSceneryItem(scene, holder, level.scenery[i], i, r.sceneryMaterials); },
-        renamedAs("Scenery"), made);
+        renamedAs("Scenery"), made, [&](const ObjectRefs& part, const SceneryItem& was, std::size_t i) {
+          // The same kind in the same colour is only put where the new one stands.
+          const SceneryItem& now = level.scenery[i];
+          if (was.kind != now.kind || was.color != now.color || part.size() != 1 || !part.front()) return false;
+          GameObject& go = *part.front();
+          go.setName("Scenery" + std::to_string(i));
+          go.transform().setPosition(now.position);
+          go.transform().setEulerAngles({0, now.yaw, 0});
+          go.transform().setLocalScale(glm::vec3(now.scale));
+          return true;
+        });
     if (level.scenery.empty()) {
       r.scenery->destroy();
       r.scenery = {};
@@ -334,7 +352,17 @@ void DraftPreview::update(engine::Scene& scene, const LevelData& level) {
     GameObject& holder = *r.dressing;
     r.dressingItems.show(
         dressing, holder, [&](std::size_t i) { RoadsideDressing::addItem(scene, holder, dressing[i], r.dressingMaterials); },
-        [](const ObjectRefs&, std::size_t) {}, made);
+        [](const ObjectRefs&, std::size_t) {}, made,
+        [&](const ObjectRefs& part, const DressingItem& was, std::size_t i) {
+          // A copy of the same kind is only put where the new one stands.
+          const DressingItem& now = dressing[i];
+          if (was.kind != now.kind || part.size() != 1 || !part.front()) return false;
+          engine::Transform& t = part.front()->transform();
+          t.setPosition(now.position);
+          t.setEulerAngles({0, now.yaw, 0});
+          t.setLocalScale(glm::vec3(now.scale));
+          return true;
+        });
     if (dressing.empty()) {
       r.dressing->destroy();
       r.dressing = {};

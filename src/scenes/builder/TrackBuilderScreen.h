@@ -89,6 +89,7 @@ public:
 
   const builder::DraftEditor& editor() const { return editor_; }
   const DraftCheck& lastCheck() const { return check_; }
+  const DraftPreview& preview() const { return preview_; }
   bool verifying() const { return verifier_.running(); }
 
   void awake() override;
