@@ -20,6 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BuilderDrafts.h"
+
 #include "game/builder/BuilderCamera.h"
 #include "game/builder/PieceSettings.h"
 #include "game/builder/PlayerLevelFolder.h"
@@ -36,27 +38,6 @@
 
 namespace {
 
-using builder::PieceKind;
-
-/// A winding road of `count` pieces: straights, banked bends both ways,
-/// ramps up and down, bridges, tunnels and jumps, with pickups and checkpoints.
-builder::LevelDraft windingLevel(int count) {
-  builder::LevelDraft d;
-  d.name = "Long road";
-  d.totalTime = 3600;
-  const PieceKind cycle[] = {PieceKind::Straight, PieceKind::Curve,  PieceKind::Ramp,   PieceKind::Bridge,
-                             PieceKind::Kicker,   PieceKind::Gap,    PieceKind::LandingRamp, PieceKind::Tunnel,
-                             PieceKind::Curve,    PieceKind::Ramp};
-  for (int i = 0; i < count; ++i) {
-    builder::DraftPiece p = builder::PieceSettings::defaults(cycle[i % 10]);
-    if (p.kind == PieceKind::Curve) p.angle = (i / 10) % 2 == 0 ? 60.0f : -75.0f;
-    if (p.kind == PieceKind::Ramp) p.rise = i % 10 == 2 ? 3.0f : -3.0f;
-    if (p.kind == PieceKind::Straight) p.items = {{builder::ItemKind::Nitrous, 0.5f}, {builder::ItemKind::Checkpoint, 0.8f}};
-    d.pieces.push_back(p);
-  }
-  return d;
-}
-
 std::filesystem::path benchFolder() {
   return std::filesystem::temp_directory_path() / ("stunt-builder-bench-" + std::to_string(::getpid()));
 }
@@ -71,7 +52,7 @@ std::unique_ptr<engine::Engine> benchEngine() {
 void BM_BuilderSave(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
   auto e = benchEngine();
-  const builder::LevelDraft draft = windingLevel(static_cast<int>(state.range(0)));
+  const builder::LevelDraft draft = bench::windingDraft(static_cast<int>(state.range(0)));
   const auto& folder = e->service<builder::PlayerLevelFolder>();
   for (auto _ : state) {
     const scenes::DraftCheck check = scenes::DraftLevelFile::check(draft, builder::PlayerLevelFolder::numberOf(0));
@@ -93,7 +74,7 @@ BENCHMARK(BM_BuilderSave)->Arg(500)->Unit(benchmark::kMillisecond);
 void BM_BuilderLoad(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
   auto e = benchEngine();
-  const builder::LevelDraft draft = windingLevel(static_cast<int>(state.range(0)));
+  const builder::LevelDraft draft = bench::windingDraft(static_cast<int>(state.range(0)));
   std::string error;
   if (!e->service<builder::PlayerLevelFolder>().write(0, scenes::DraftLevelFile::write(draft, builder::PlayerLevelFolder::numberOf(0)),
                                                        error)) {
@@ -118,7 +99,7 @@ void BM_BuilderFrame(benchmark::State& state) {
   auto e = benchEngine();
   scenes::registerGameScenes(*e);
   auto& session = e->service<scenes::BuilderSession>();
-  session.draft = windingLevel(static_cast<int>(state.range(0)));
+  session.draft = bench::windingDraft(static_cast<int>(state.range(0)));
   e->loadSceneNow(scenes::kBuilder);
   auto* camera = e->findObjectOfType<builder::BuilderCamera>();
   if (!camera || !e->find("Level_0_999")) {
@@ -142,7 +123,7 @@ void editFrames(benchmark::State& state, int after) {
   auto e = benchEngine();
   scenes::registerGameScenes(*e);
   auto& session = e->service<scenes::BuilderSession>();
-  session.draft = windingLevel(static_cast<int>(state.range(0)));
+  session.draft = bench::windingDraft(static_cast<int>(state.range(0)));
   session.selected = after < 0 ? static_cast<int>(session.draft->pieces.size()) - 1 : after;
   e->loadSceneNow(scenes::kBuilder);
   auto* screen = e->findObjectOfType<scenes::TrackBuilderScreen>();
