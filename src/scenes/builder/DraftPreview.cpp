@@ -204,6 +204,7 @@ void DraftPreview::clear() {
   if (root_) root_->destroy();
   root_ = {};
   rows_.reset();
+  road_.clear();
 }
 
 bool DraftPreview::showsBuilderLevel(const LevelData& level) const {
@@ -339,7 +340,7 @@ void DraftPreview::update(engine::Scene& scene, const LevelData& level) {
   if (reachChanged || !r.terrain) {
     if (r.terrain) r.terrain->destroy();
     r.terrain = scene.createObject("Terrain", track);
-    LevelBuilder::addTerrainTiles(scene, *r.terrain, level, *groundPlane(level));
+    LevelBuilder::addTerrainTiles(scene, *r.terrain, level, *groundPlane(level), traced);
     made.emplace_back(*r.terrain);
   }
 
@@ -391,6 +392,10 @@ void DraftPreview::update(engine::Scene& scene, const LevelData& level) {
     }
     r.mode = level.mode;
   }
+
+  shownRun_ = run;
+  road_ = paths;
+  for (std::size_t i = 0; i < road_.size(); ++i) road_[i].segment = &shownRun_.segments[i];
 
   built_ = 0;
   for (const auto& o : made) {

@@ -24,6 +24,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/RoadCentreline.h"
 #include "scenes/levels/RoadsideDressing.h"
 #include "scenes/levels/SurfaceMaterial.h"
 #include "scenes/levels/TrackRunBuilder.h"
@@ -45,6 +46,9 @@ public:
   void clear();
   /// The level's root, or null before the first show().
   engine::GameObject* root() const { return root_.get(); }
+  /// The shown level's road as RoadCentreline traces it, piece by piece (the
+  /// finish straight last); empty when the level was built whole.
+  const std::vector<SegmentPath>& road() const { return road_; }
   /// Objects made by the last show() (built whole: all of them), for the
   /// tests and benches that an edit builds little.
   std::size_t objectsBuilt() const { return built_; }
@@ -59,6 +63,8 @@ private:
 
   engine::Ref<engine::GameObject> root_;
   std::unique_ptr<Rows> rows_;  ///< empty while the level was built whole
+  TrackRun shownRun_;           ///< what road_'s pieces point into
+  std::vector<SegmentPath> road_;
   std::size_t built_ = 0;
 };
 

@@ -485,17 +485,24 @@ void TrackBuilderScreen::refresh() {
   const int number = numberForFile();
   if (!shownDraft_ || !(*shownDraft_ == draft) || shownNumber_ != number) {
     check_ = DraftLevelFile::check(draft, number);
+    // The preview keeps what the change left as it was.
+    if (check_.level) preview_.show(gameObject().scene(), *check_.level);
+    // Where the pieces are: the preview's road, or (a level the loader
+    // refuses, which the preview does not show) the draft's own.
+    TrackRun run;
+    std::vector<SegmentPath> traced;
+    if (!check_.level || preview_.road().empty()) {
+      run = DraftLevelFile::trackOf(draft);
+      traced = RoadCentreline::trace(run);
+    }
+    const std::vector<SegmentPath>& paths = traced.empty() ? preview_.road() : traced;
     centres_.clear();
-    const TrackRun run = DraftLevelFile::trackOf(draft);
-    const std::vector<SegmentPath> paths = RoadCentreline::trace(run);
     glm::vec3 from = draft.start;  // where the piece begins
     for (const SegmentPath& path : paths) {
       // A gap's middle is half way across it.
       centres_.push_back(path.frames.empty() ? (from + path.end.position) * 0.5f : RoadCentreline::at(path, 0.5f).position);
       from = path.end.position;
     }
-    // The preview keeps what the change left as it was.
-    if (check_.level) preview_.show(gameObject().scene(), *check_.level);
     shownDraft_ = draft;
     shownNumber_ = number;
   }

@@ -121,9 +121,10 @@ void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece,
 
 /// The country round the track, in the ground plane's material: flat where
 /// the car can be, so the plane's solid is still exactly what it drives on.
-void addTerrain(engine::Scene& scene, GameObject& terrain, const LevelData& level, const TrackPiece& ground) {
+void addTerrain(engine::Scene& scene, GameObject& terrain, const LevelData& level, const TrackPiece& ground,
+                const std::vector<std::vector<SegmentPath>>* traced = nullptr) {
   const LevelTheme theme = themeOf(level);
-  const TerrainShape shape(level, theme, ground.place.position.y);
+  const TerrainShape shape(level, theme, ground.place.position.y, traced);
   // The tiles' texture coordinates count repeats already.
   auto material = surfaceMaterial("Terrain", ground.color, ground.texture, {1, 1});
   // Slopes and caps show rock, tinted by the colours the terrain gives them.
@@ -384,8 +385,9 @@ void LevelBuilder::addTrackPiece(engine::Scene& scene, GameObject& track, const 
   addPiece(scene, track, level.pieces[index], index, &level.pieces[index] != groundPlane(level), materials);
 }
 
-void LevelBuilder::addTerrainTiles(engine::Scene& scene, GameObject& terrain, const LevelData& level, const TrackPiece& ground) {
-  addTerrain(scene, terrain, level, ground);
+void LevelBuilder::addTerrainTiles(engine::Scene& scene, GameObject& terrain, const LevelData& level, const TrackPiece& ground,
+                                   const std::vector<std::vector<SegmentPath>>& traced) {
+  addTerrain(scene, terrain, level, ground, &traced);
 }
 
 void LevelBuilder::addTaggedVolume(engine::Scene& scene, GameObject& volumes, const LevelData& level, std::size_t i) {

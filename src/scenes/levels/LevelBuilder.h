@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/RoadCentreline.h"
 #include "scenes/levels/SurfaceMaterial.h"
 
 namespace engine {
@@ -41,8 +43,10 @@ public:
   /// drawn: the terrain draws it), sharing the shelf's materials.
   static void addTrackPiece(engine::Scene& scene, engine::GameObject& track, const LevelData& level, std::size_t index,
                             SurfaceMaterialShelf& materials);
-  /// The terrain's tiles under the "Terrain" object, round `ground`.
-  static void addTerrainTiles(engine::Scene& scene, engine::GameObject& terrain, const LevelData& level, const TrackPiece& ground);
+  /// The terrain's tiles under the "Terrain" object, round `ground`;
+  /// `traced` is each track run as RoadCentreline traces it.
+  static void addTerrainTiles(engine::Scene& scene, engine::GameObject& terrain, const LevelData& level, const TrackPiece& ground,
+                              const std::vector<std::vector<SegmentPath>>& traced);
   /// Under the "Volumes" object: tagged volume, checkpoint and fall volume `index`.
   static void addTaggedVolume(engine::Scene& scene, engine::GameObject& volumes, const LevelData& level, std::size_t index);
   static void addCheckpoint(engine::Scene& scene, engine::GameObject& volumes, const LevelData& level, std::size_t index);
