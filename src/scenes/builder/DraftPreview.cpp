@@ -311,6 +311,7 @@ void DraftPreview::update(engine::Scene& scene, const LevelData& level) {
           return true;
         });
     if (level.scenery.empty()) {
+      r.sceneryItems.clear();
       r.scenery->destroy();
       r.scenery = {};
     }
@@ -365,6 +366,7 @@ void DraftPreview::update(engine::Scene& scene, const LevelData& level) {
           return true;
         });
     if (dressing.empty()) {
+      r.dressingItems.clear();
       r.dressing->destroy();
       r.dressing = {};
     }

@@ -191,6 +191,10 @@ TEST_F(DraftPreviewTest, AfterEveryKindOfEditThePreviewIsTheWholeBuildOfTheLevel
          e.toggleScenery();
          return true;
        }},
+      {"the scenery row put back", [](builder::DraftEditor& e) {
+         e.toggleScenery();
+         return true;
+       }},
       {"the mode switched", [](builder::DraftEditor& e) {
          e.setMode(1);
          return true;
