@@ -7,12 +7,20 @@
 //   BM_BuilderSave/500     a Save click's work
 //   BM_BuilderLoad/500     opening a saved level in the builder
 //   BM_BuilderFrame/500    a builder frame, the view turning round the level
-//   BM_BuilderEdit/500     the frame of an edit (a piece placed, then undone)
+//   BM_BuilderEdit/500     the frame of an edit at the end of the road, where
+//                          a player builds on (a piece placed after the last
+//                          one, then undone)
+//   BM_BuilderEditAtStart/500  the same edit after the first piece: the whole
+//                          road after it moves, so nearly all of it is built
+//                          again
+// The edits count the objects the preview built for each.
 
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include "BuilderDrafts.h"
 
 #include "game/builder/BuilderCamera.h"
 #include "game/builder/PieceSettings.h"
@@ -30,27 +38,6 @@
 
 namespace {
 
-using builder::PieceKind;
-
-/// A winding road of `count` pieces: straights, banked bends both ways,
-/// ramps up and down, bridges, tunnels and jumps, with pickups and checkpoints.
-builder::LevelDraft windingLevel(int count) {
-  builder::LevelDraft d;
-  d.name = "Long road";
-  d.totalTime = 3600;
-  const PieceKind cycle[] = {PieceKind::Straight, PieceKind::Curve,  PieceKind::Ramp,   PieceKind::Bridge,
-                             PieceKind::Kicker,   PieceKind::Gap,    PieceKind::LandingRamp, PieceKind::Tunnel,
-                             PieceKind::Curve,    PieceKind::Ramp};
-  for (int i = 0; i < count; ++i) {
-    builder::DraftPiece p = builder::PieceSettings::defaults(cycle[i % 10]);
-    if (p.kind == PieceKind::Curve) p.angle = (i / 10) % 2 == 0 ? 60.0f : -75.0f;
-    if (p.kind == PieceKind::Ramp) p.rise = i % 10 == 2 ? 3.0f : -3.0f;
-    if (p.kind == PieceKind::Straight) p.items = {{builder::ItemKind::Nitrous, 0.5f}, {builder::ItemKind::Checkpoint, 0.8f}};
-    d.pieces.push_back(p);
-  }
-  return d;
-}
-
 std::filesystem::path benchFolder() {
   return std::filesystem::temp_directory_path() / ("stunt-builder-bench-" + std::to_string(::getpid()));
 }
@@ -65,7 +52,7 @@ std::unique_ptr<engine::Engine> benchEngine() {
 void BM_BuilderSave(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
   auto e = benchEngine();
-  const builder::LevelDraft draft = windingLevel(static_cast<int>(state.range(0)));
+  const builder::LevelDraft draft = bench::windingDraft(static_cast<int>(state.range(0)));
   const auto& folder = e->service<builder::PlayerLevelFolder>();
   for (auto _ : state) {
     const scenes::DraftCheck check = scenes::DraftLevelFile::check(draft, builder::PlayerLevelFolder::numberOf(0));
@@ -87,7 +74,7 @@ BENCHMARK(BM_BuilderSave)->Arg(500)->Unit(benchmark::kMillisecond);
 void BM_BuilderLoad(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
   auto e = benchEngine();
-  const builder::LevelDraft draft = windingLevel(static_cast<int>(state.range(0)));
+  const builder::LevelDraft draft = bench::windingDraft(static_cast<int>(state.range(0)));
   std::string error;
   if (!e->service<builder::PlayerLevelFolder>().write(0, scenes::DraftLevelFile::write(draft, builder::PlayerLevelFolder::numberOf(0)),
                                                        error)) {
@@ -112,7 +99,7 @@ void BM_BuilderFrame(benchmark::State& state) {
   auto e = benchEngine();
   scenes::registerGameScenes(*e);
   auto& session = e->service<scenes::BuilderSession>();
-  session.draft = windingLevel(static_cast<int>(state.range(0)));
+  session.draft = bench::windingDraft(static_cast<int>(state.range(0)));
   e->loadSceneNow(scenes::kBuilder);
   auto* camera = e->findObjectOfType<builder::BuilderCamera>();
   if (!camera || !e->find("Level_0_999")) {
@@ -129,19 +116,24 @@ void BM_BuilderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuilderFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-/// The frame of an edit: the level is read by the loader and built again.
-void BM_BuilderEdit(benchmark::State& state) {
+/// The frames of edits after piece `after` (-1: the last one): the level is
+/// read by the loader again and the preview builds what the edit changed.
+void editFrames(benchmark::State& state, int after) {
   engine::log::initConsoleOnly("off");
   auto e = benchEngine();
   scenes::registerGameScenes(*e);
-  e->service<scenes::BuilderSession>().draft = windingLevel(static_cast<int>(state.range(0)));
+  auto& session = e->service<scenes::BuilderSession>();
+  session.draft = bench::windingDraft(static_cast<int>(state.range(0)));
+  session.selected = after < 0 ? static_cast<int>(session.draft->pieces.size()) - 1 : after;
   e->loadSceneNow(scenes::kBuilder);
   auto* screen = e->findObjectOfType<scenes::TrackBuilderScreen>();
   if (!screen || !screen->lastCheck().level) {
     state.SkipWithError("the builder did not take the level");
     return;
   }
+  const std::size_t pieces = screen->editor().draft().pieces.size();
   bool grow = true;
+  double built = 0;
   for (auto _ : state) {
     // One piece more, then one fewer: the level stays the same size.
     if (grow) {
@@ -151,9 +143,21 @@ void BM_BuilderEdit(benchmark::State& state) {
     }
     grow = !grow;
     e->frame();
+    built += static_cast<double>(screen->preview().objectsBuilt());
   }
+  // The premise: every edit was taken, and the level still loads.
+  const std::size_t expected = grow ? pieces : pieces + 1;
+  if (screen->editor().draft().pieces.size() != expected || !screen->lastCheck().level) {
+    state.SkipWithError("the edits did not all take, or the level stopped loading");
+  }
+  state.counters["objects_built"] = benchmark::Counter(built, benchmark::Counter::kAvgIterations);
   std::filesystem::remove_all(benchFolder());
 }
+
+void BM_BuilderEdit(benchmark::State& state) { editFrames(state, -1); }
 BENCHMARK(BM_BuilderEdit)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_BuilderEditAtStart(benchmark::State& state) { editFrames(state, 0); }
+BENCHMARK(BM_BuilderEditAtStart)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

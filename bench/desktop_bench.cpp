@@ -40,10 +40,23 @@
 // with it taken away (/0). The goal: at most 0.5 ms between them. A run
 // whose car did not drive, or whose ghost was not drawn in every frame of
 // /1 (or was drawn in /0), fails.
+//
+// The track builder's windowed frame with a long level on the table: the
+// orbit view turns round it a degree a frame and every kBuilderEditEvery-th
+// frame an edit is made (a piece placed after the last one, then undone, by
+// turns), as a player building on does. It reports the p50 / p99 of all the
+// frames, of the frames without an edit, and of the edit frames, with the
+// process's CPU time a frame and the static batcher's cells merged again
+// for each edit. A run whose level is not on the table whole, whose view
+// did not move or whose edits did not take fails.
+//
+//   BM_BuilderWindowedFrame/500   a level of 500 pieces
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <memory>
@@ -52,6 +65,7 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -59,15 +73,19 @@
 #include <epoxy/gl.h>
 
 #include "BenchLevels.h"
+#include "BuilderDrafts.h"
 #include "DrivingRun.h"
 #include "desktop/FrameStats.h"
 #include "desktop/ImGuiLayer.h"
 #include "desktop/RenderScale.h"
 #include "desktop/SceneRenderer.h"
+#include "desktop/StaticBatcher.h"
 #include "desktop/ScreenEffectPainter.h"
 #include "desktop/UiRenderer.h"
 #include "desktop/Window.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/builder/BuilderCamera.h"
+#include "game/builder/PlayerLevelFolder.h"
 #include "game/replay/GhostCar.h"
 #include "game/replay/RunRecorder.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -81,6 +99,8 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
+#include "scenes/builder/BuilderSession.h"
+#include "scenes/builder/TrackBuilderScreen.h"
 
 namespace {
 
@@ -425,5 +445,87 @@ void BM_WindowedFrameGhost(benchmark::State& state) {
 // /0 and /1 drive the same frames (the bot, the same clock); only the ghost differs.
 BENCHMARK(BM_WindowedFrameGhost)->Arg(0)->Arg(1)->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->ReportAggregatesOnly(true);
+
+/// Frames between two edits in the builder's windowed bench: two a second.
+constexpr int kBuilderEditEvery = 30;
+/// Frames timed: ten seconds at 60 fps, twenty edits.
+constexpr int kBuilderFrames = 600;
+
+void BM_BuilderWindowedFrame(benchmark::State& state) {
+  engine::log::initConsoleOnly("off");
+  unsetenv("STUNT_DRIVE_ASSETS");
+  display();
+  GameConstant::resetStatics();
+  engine::Engine e(std::make_unique<engine::SimulatedClock>(), std::make_unique<engine::MemoryStore>(),
+                   std::make_unique<engine::RecordingDevice>());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("stunt-builder-window-bench-" + std::to_string(::getpid()));
+  e.service<builder::PlayerLevelFolder>().folder = folder / "levels";
+  scenes::registerGameScenes(e);
+  auto& session = e.service<scenes::BuilderSession>();
+  session.draft = bench::windingDraft(static_cast<int>(state.range(0)));
+  session.selected = static_cast<int>(session.draft->pieces.size()) - 1;
+  e.loadSceneNow(scenes::kBuilder);
+  auto* screen = e.findObjectOfType<scenes::TrackBuilderScreen>();
+  auto* camera = e.findObjectOfType<builder::BuilderCamera>();
+  const std::size_t pieces = static_cast<std::size_t>(state.range(0));
+  if (!screen || !camera || screen->editor().draft().pieces.size() != pieces || !screen->lastCheck().level) {
+    state.SkipWithError("the level is not on the builder's table whole");
+    return;
+  }
+  camera->setView(builder::BuilderCamera::View::Orbit);
+  e.setFramesDrawn(true);
+  desktop::SceneRenderer renderer;
+  renderer.warmUp(e.service<engine::QualitySettings>().qualityLevel());
+  // The level's textures painted and its batches merged: what is timed is
+  // the steady frame of building, not the first one.
+  for (int i = 0; i < 30; ++i) drawFrame(e, renderer);
+  const float yawBefore = camera->yaw;
+  std::vector<double> all, plain, edits;
+  double cellsMerged = 0, draws = 0;
+  int frame = 0;
+  bool grow = true;
+  const double cpuStart = processCpuSeconds();
+  for (auto _ : state) {
+    const bool edit = ++frame % kBuilderEditEvery == 0;
+    const std::size_t cellsBefore = renderer.batcher().cellsMerged();
+    const auto start = std::chrono::steady_clock::now();
+    camera->orbit(1.0f, 0.0f);
+    if (edit) {
+      // One piece more, then one fewer: the level stays the same size.
+      if (grow) {
+        screen->place();
+      } else {
+        screen->undo();
+      }
+      grow = !grow;
+    }
+    drawFrame(e, renderer);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    all.push_back(ms);
+    (edit ? edits : plain).push_back(ms);
+    if (edit) cellsMerged += static_cast<double>(renderer.batcher().cellsMerged() - cellsBefore);
+    draws += static_cast<double>(renderer.stats().drawCalls);
+  }
+  const double frames = static_cast<double>(all.size());
+  state.counters["cpu_ms_a_frame"] = (processCpuSeconds() - cpuStart) * 1000.0 / frames;
+  state.counters["p50_ms"] = desktop::FrameStats::percentile(all, 50);
+  state.counters["p99_ms"] = desktop::FrameStats::percentile(all, 99);
+  state.counters["plain_p99_ms"] = desktop::FrameStats::percentile(plain, 99);
+  state.counters["edit_p50_ms"] = desktop::FrameStats::percentile(edits, 50);
+  state.counters["edit_max_ms"] = *std::max_element(edits.begin(), edits.end());
+  state.counters["cells_merged_an_edit"] = cellsMerged / static_cast<double>(edits.size());
+  state.counters["draws"] = draws / frames;
+  std::filesystem::remove_all(folder);
+  // The premise: the view went round, every edit was taken, and the level
+  // on the table still loads.
+  const std::size_t expected = grow ? pieces : pieces + 1;
+  if (std::abs(camera->yaw - yawBefore) < 1.0f) state.SkipWithError("the view did not move");
+  if (screen->editor().draft().pieces.size() != expected || !screen->lastCheck().level) {
+    state.SkipWithError("the edits did not all take, or the level stopped loading");
+  }
+}
+BENCHMARK(BM_BuilderWindowedFrame)->Arg(500)->Iterations(kBuilderFrames)->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -5,11 +5,15 @@
 // view instead of one per piece, and cells out of view are still left out.
 // Depth needs no material: the shadow pass gets one mesh per cell of the
 // pieces that cast, split into the large ones and the small ones (which the
-// coarse far cascade leaves out). The merge is done again whenever the set
-// of pieces, a placement or a material changes. Needs a current GL context.
+// coarse far cascade leaves out). When the set of pieces, a placement or a
+// material changes, only the cells where it changed are merged again (an
+// edit in the track builder touches a few of a long level's cells). Needs a
+// current GL context.
 
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "desktop/Aabb.h"
@@ -38,12 +42,12 @@ public:
   };
   struct Batch {
     std::shared_ptr<engine::Material> material;  ///< may be null: the default grey
-    std::unique_ptr<GpuMesh> mesh;
+    std::shared_ptr<GpuMesh> mesh;
     Aabb world;
     std::size_t pieces = 0;
   };
   struct Casters {
-    std::unique_ptr<GpuMesh> mesh;
+    std::shared_ptr<GpuMesh> mesh;
     Aabb world;
     bool large = false;
   };
@@ -62,6 +66,8 @@ public:
   std::size_t pieceCount() const { return seen_.size(); }
   /// Times the pieces were merged, for tests that the merge is kept.
   std::size_t rebuilds() const { return rebuilds_; }
+  /// Cells merged in all (a cell whose pieces are as they were is kept).
+  std::size_t cellsMerged() const { return cellsMerged_; }
 
 private:
   struct Seen {
@@ -72,13 +78,22 @@ private:
     Aabb world;
     bool castShadows;
   };
+  using Cell = std::pair<int, int>;
+  /// A cell's pieces as they were merged, and what they were merged into.
+  struct CellMerge {
+    std::vector<Seen> seen;
+    std::vector<Batch> batches;
+    std::vector<Casters> casters;
+  };
   bool unchanged(const std::vector<Piece>& pieces) const;
   void rebuild(const std::vector<Piece>& pieces);
 
   std::vector<Seen> seen_;
+  std::map<Cell, CellMerge> cells_;
   std::vector<Batch> batches_;
   std::vector<Casters> casters_;
   std::size_t rebuilds_ = 0;
+  std::size_t cellsMerged_ = 0;
 };
 
 }  // namespace desktop

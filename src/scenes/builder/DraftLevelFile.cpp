@@ -114,6 +114,11 @@ json vec3(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
 /// Rounded to a centimetre: the file reads as a person would write it.
 float cm(float v) { return std::round(v * 100.0f) / 100.0f; }
 
+/// A heading as the file takes it (-180..180): a road that winds round more
+/// than once heads past a full turn, and the loader refuses a rotation
+/// beyond one.
+float turnOf(float heading) { return cm(std::remainder(heading, 360.0f)); }
+
 struct Bounds {
   glm::vec3 lo{std::numeric_limits<float>::max()};
   glm::vec3 hi{std::numeric_limits<float>::lowest()};
@@ -298,9 +303,9 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
       const RoadFrame f = RoadCentreline::at(paths[i], item.at);
       if (item.kind == ItemKind::FlameRing) {
         const glm::vec3 centreOfRing = f.position + glm::vec3(0, kRingRadius + 0.6f, 0);
-        rings.push_back({{"position", vec3(centreOfRing)}, {"rotation", {0, cm(f.heading), 0}}, {"radius", kRingRadius}});
+        rings.push_back({{"position", vec3(centreOfRing)}, {"rotation", {0, turnOf(f.heading), 0}}, {"radius", kRingRadius}});
       } else if (item.kind == ItemKind::Crates) {
-        crates.push_back({{"kind", "crates"}, {"position", vec3(f.position)}, {"rotation", {0, cm(f.heading), 0}},
+        crates.push_back({{"kind", "crates"}, {"position", vec3(f.position)}, {"rotation", {0, turnOf(f.heading), 0}},
                           {"columns", 3}, {"layers", 2}, {"pieceSize", 1.0}});
       }
     }
@@ -325,7 +330,7 @@ std::string DraftLevelFile::write(const LevelDraft& draft, int number, int start
       {"medals", {{"gold", medals.gold}, {"silver", medals.silver}, {"bronze", medals.bronze}}},
       {"challenges", challengesOf(draft)},
       {"spawnPoint",
-       {{"position", vec3(spawn.position + glm::vec3(0, kSpawnHeight, 0))}, {"rotation", {0, cm(spawn.heading), 0}}}},
+       {{"position", vec3(spawn.position + glm::vec3(0, kSpawnHeight, 0))}, {"rotation", {0, turnOf(spawn.heading), 0}}}},
       {"pieces",
        json::array({{{"shape", "plane"},
                      {"position", {cm(centre.x), groundY, cm(centre.z)}},

@@ -568,16 +568,6 @@ void TrackBuilderScreen::showStatus(const std::string& text, bool bad) {
   }
 }
 
-void TrackBuilderScreen::rebuildPreview(const LevelData& level) {
-  if (preview_) preview_->destroy();
-  engine::GameObject& root = LevelBuilder::build(gameObject().scene(), level);
-  // Nothing drives here: the level is only looked at, and a road's collider
-  // is the dearest part of building it again after every edit.
-  for (engine::Collider* collider : root.getComponentsInChildren<engine::Collider>(true)) collider->setEnabled(false);
-  root.setActive(true);
-  preview_ = root;
-}
-
 void TrackBuilderScreen::refresh() {
   const builder::LevelDraft& draft = editor_.draft();
   // Choosing a piece or a palette kind changes no level: it is read and
@@ -585,14 +575,24 @@ void TrackBuilderScreen::refresh() {
   const int number = numberForFile();
   if (!shownDraft_ || !(*shownDraft_ == draft) || shownNumber_ != number) {
     check_ = DraftLevelFile::check(draft, number);
-    joints_ = DraftLevelFile::pieceJoints(draft);
-    centres_.clear();
-    const std::vector<SegmentPath> paths = RoadCentreline::trace(DraftLevelFile::trackOf(draft));
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      centres_.push_back(paths[i].frames.empty() ? (joints_[i].position + joints_[i + 1].position) * 0.5f
-                                                 : RoadCentreline::at(paths[i], 0.5f).position);
+    // The preview keeps what the change left as it was.
+    if (check_.level) preview_.show(gameObject().scene(), *check_.level);
+    // Where the pieces are: the preview's road, or (a level the loader
+    // refuses, which the preview does not show) the draft's own.
+    TrackRun run;
+    std::vector<SegmentPath> traced;
+    if (!check_.level || preview_.road().empty()) {
+      run = DraftLevelFile::trackOf(draft);
+      traced = RoadCentreline::trace(run);
     }
-    if (check_.level) rebuildPreview(*check_.level);
+    const std::vector<SegmentPath>& paths = traced.empty() ? preview_.road() : traced;
+    centres_.clear();
+    glm::vec3 from = draft.start;  // where the piece begins
+    for (const SegmentPath& path : paths) {
+      // A gap's middle is half way across it.
+      centres_.push_back(path.frames.empty() ? (from + path.end.position) * 0.5f : RoadCentreline::at(path, 0.5f).position);
+      from = path.end.position;
+    }
     shownDraft_ = draft;
     shownNumber_ = number;
   }

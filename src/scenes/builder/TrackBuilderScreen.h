@@ -29,6 +29,7 @@
 #include "platform/engine/ui/Text.h"
 #include "scenes/builder/DraftLevelFile.h"
 #include "scenes/builder/LevelFileExchange.h"
+#include "scenes/builder/DraftPreview.h"
 #include "scenes/builder/LevelVerifier.h"
 
 namespace scenes {
@@ -100,6 +101,7 @@ public:
 
   const builder::DraftEditor& editor() const { return editor_; }
   const DraftCheck& lastCheck() const { return check_; }
+  const DraftPreview& preview() const { return preview_; }
   bool verifying() const { return verifier_.running(); }
 
   void awake() override;
@@ -110,7 +112,6 @@ private:
   void changed();
   void refresh();
   void frameRoad();
-  void rebuildPreview(const LevelData& level);
   void showStatus(const std::string& text, bool bad);
   void keepSession();
   void finishVerify(const VerifyOutcome& outcome);
@@ -127,9 +128,8 @@ private:
 
   builder::DraftEditor editor_;
   DraftCheck check_;
-  std::vector<RoadFrame> joints_;
   std::vector<glm::vec3> centres_;
-  engine::Ref<engine::GameObject> preview_;
+  DraftPreview preview_;
   /// The draft and number the preview shows.
   std::optional<builder::LevelDraft> shownDraft_;
   int shownNumber_ = -1;

@@ -121,10 +121,10 @@ void addPiece(engine::Scene& scene, GameObject& parent, const TrackPiece& piece,
 
 /// The country round the track, in the ground plane's material: flat where
 /// the car can be, so the plane's solid is still exactly what it drives on.
-void addTerrain(engine::Scene& scene, GameObject& parent, const LevelData& level, const TrackPiece& ground) {
-  GameObject& terrain = scene.createObject("Terrain", parent);
+void addTerrain(engine::Scene& scene, GameObject& terrain, const LevelData& level, const TrackPiece& ground,
+                const std::vector<std::vector<SegmentPath>>* traced = nullptr) {
   const LevelTheme theme = themeOf(level);
-  const TerrainShape shape(level, theme, ground.place.position.y);
+  const TerrainShape shape(level, theme, ground.place.position.y, traced);
   // The tiles' texture coordinates count repeats already.
   auto material = surfaceMaterial("Terrain", ground.color, ground.texture, {1, 1});
   // Slopes and caps show rock, tinted by the colours the terrain gives them.
@@ -380,60 +380,58 @@ std::string LevelBuilder::rootName(const LevelData& level) {
   return "Level_" + std::to_string(level.mode) + "_" + std::to_string(level.number);
 }
 
-GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level, const CarModelBuilder& playerCar) {
-  auto hold = scene.engine().holdAwakes();
-  GameObject& root = scene.createObject(rootName(level));
+void LevelBuilder::addTrackPiece(engine::Scene& scene, GameObject& track, const LevelData& level, std::size_t index,
+                                 SurfaceMaterialShelf& materials) {
+  addPiece(scene, track, level.pieces[index], index, &level.pieces[index] != groundPlane(level), materials);
+}
 
-  GameObject& track = scene.createObject("Track", root);
-  const TrackPiece* ground = groundPlane(level);
-  SurfaceMaterialShelf materials;
-  for (std::size_t i = 0; i < level.pieces.size(); ++i) {
-    addPiece(scene, track, level.pieces[i], i, &level.pieces[i] != ground, materials);
-  }
-  if (ground) addTerrain(scene, track, level, *ground);
-  TrackRunBuilder::build(scene, track, level);
+void LevelBuilder::addTerrainTiles(engine::Scene& scene, GameObject& terrain, const LevelData& level, const TrackPiece& ground,
+                                   const std::vector<std::vector<SegmentPath>>& traced) {
+  addTerrain(scene, terrain, level, ground, &traced);
+}
 
-  GameObject& volumes = scene.createObject("Volumes", root);
-  for (std::size_t i = 0; i < level.volumes.size(); ++i) {
-    const auto& v = level.volumes[i];
-    const std::string name = v.tag + std::to_string(i);
-    GameObject& holder = v.door ? addDoor(scene, volumes, "Door" + std::to_string(i), *v.door) : volumes;
-    GameObject& go = addVolume(scene, holder, name, v.place, v.size, v.tag);
-    addPickupLook(scene, go, v.tag);
-    if (v.tag == "Gravity") addGravityEffects(scene, go, v.size);
-    if (v.tag == "ColorChange") addColourGate(scene, go, v.size);
-  }
-  for (std::size_t i = 0; i < level.checkpoints.size(); ++i) {
-    addVolume(scene, volumes, "CheckPoint" + std::to_string(i), level.checkpoints[i].place, level.checkpoints[i].size, "")
-        .addComponent<GetCheckPoint>();
-  }
+void LevelBuilder::addTaggedVolume(engine::Scene& scene, GameObject& volumes, const LevelData& level, std::size_t i) {
+  const auto& v = level.volumes[i];
+  const std::string name = v.tag + std::to_string(i);
+  GameObject& holder = v.door ? addDoor(scene, volumes, "Door" + std::to_string(i), *v.door) : volumes;
+  GameObject& go = addVolume(scene, holder, name, v.place, v.size, v.tag);
+  addPickupLook(scene, go, v.tag);
+  if (v.tag == "Gravity") addGravityEffects(scene, go, v.size);
+  if (v.tag == "ColorChange") addColourGate(scene, go, v.size);
+}
+
+void LevelBuilder::addCheckpoint(engine::Scene& scene, GameObject& volumes, const LevelData& level, std::size_t i) {
+  addVolume(scene, volumes, "CheckPoint" + std::to_string(i), level.checkpoints[i].place, level.checkpoints[i].size, "")
+      .addComponent<GetCheckPoint>();
+}
+
+void LevelBuilder::addFallVolume(engine::Scene& scene, GameObject& volumes, const LevelData& level, std::size_t i) {
+  const Volume& v = level.fallVolumes[i];
+  addVolume(scene, volumes, "FallVolume" + std::to_string(i), v.place, v.size, "").addComponent<CheckPoint_Respawn>();
+}
+
+void LevelBuilder::describe(GameObject& root, const LevelData& level) {
+  root.setName(rootName(level));
   float floorY = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < level.fallVolumes.size(); ++i) {
-    const Volume& v = level.fallVolumes[i];
-    addVolume(scene, volumes, "FallVolume" + std::to_string(i), v.place, v.size, "").addComponent<CheckPoint_Respawn>();
-    floorY = std::min(floorY, v.place.position.y - v.size.y / 2);
-  }
-  root.addComponent<FallFloor>().floorY = floorY;
-  root.addComponent<DrivingLine>().waypoints = level.drivingLine;
+  for (const Volume& v : level.fallVolumes) floorY = std::min(floorY, v.place.position.y - v.size.y / 2);
+  root.getComponent<FallFloor>()->floorY = floorY;
+  root.getComponent<DrivingLine>()->waypoints = level.drivingLine;
 
-  GameObject& spawn = scene.createObject("SpawnPoint", root);
   // The spawner reads the local values, which for a root-level object are
   // the world's: keep it directly under the level root at the origin.
+  GameObject& spawn = root.transform().find("SpawnPoint")->gameObject();
   place(spawn, level.spawnPoint);
-  GameObject& startPoint = scene.createObject("StartPoint", root);
-  startPoint.setTag("StartPoint");
-  place(startPoint, level.startPoint);
+  place(root.transform().find("StartPoint")->gameObject(), level.startPoint);
 
-  GameObject& sun = scene.createObject("DirectionalLight", root);
+  GameObject& sun = root.transform().find("DirectionalLight")->gameObject();
   const glm::vec3 d = glm::normalize(level.lighting.sunDirection);
   sun.transform().setEulerAngles({glm::degrees(-std::asin(d.y)), glm::degrees(std::atan2(d.x, d.z)), 0});
-  auto& light = sun.addComponent<engine::Light>();
+  auto& light = *sun.getComponent<engine::Light>();
   light.color = toColor(level.lighting.sunColor);
   light.intensity = level.lighting.sunIntensity;
   light.castShadows = true;
-  sun.setActive(false);  // switched on by the controller before the first frame
 
-  auto& arch = root.addComponent<LevelArchitechture>();
+  auto& arch = *root.getComponent<LevelArchitechture>();
   arch.spawnPoint = spawn.transform();
   arch.containsCutScene = level.cutscene.containsCutScene;
   arch.isFirstLevel = level.cutscene.isFirstLevel;
@@ -457,6 +455,36 @@ GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level, co
   arch.directional_light = sun;
   arch.isRain = level.isRain;
   arch.medals = level.medals;
+}
+
+GameObject& LevelBuilder::build(engine::Scene& scene, const LevelData& level, const CarModelBuilder& playerCar) {
+  auto hold = scene.engine().holdAwakes();
+  GameObject& root = scene.createObject(rootName(level));
+
+  GameObject& track = scene.createObject("Track", root);
+  const TrackPiece* ground = groundPlane(level);
+  SurfaceMaterialShelf materials;
+  for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+    addPiece(scene, track, level.pieces[i], i, &level.pieces[i] != ground, materials);
+  }
+  if (ground) addTerrain(scene, scene.createObject("Terrain", track), level, *ground);
+  TrackRunBuilder::build(scene, track, level);
+
+  GameObject& volumes = scene.createObject("Volumes", root);
+  for (std::size_t i = 0; i < level.volumes.size(); ++i) addTaggedVolume(scene, volumes, level, i);
+  for (std::size_t i = 0; i < level.checkpoints.size(); ++i) addCheckpoint(scene, volumes, level, i);
+  for (std::size_t i = 0; i < level.fallVolumes.size(); ++i) addFallVolume(scene, volumes, level, i);
+  root.addComponent<FallFloor>();
+  root.addComponent<DrivingLine>();
+
+  scene.createObject("SpawnPoint", root);
+  scene.createObject("StartPoint", root).setTag("StartPoint");
+  GameObject& sun = scene.createObject("DirectionalLight", root);
+  sun.addComponent<engine::Light>();
+  sun.setActive(false);  // switched on by the controller before the first frame
+
+  auto& arch = root.addComponent<LevelArchitechture>();
+  describe(root, level);
   if (level.cutscene.containsCutScene) {
     GameObject& cutscene = addCutscene(scene, root, level);
     arch.cutscene = cutscene;

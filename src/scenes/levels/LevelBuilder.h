@@ -5,10 +5,14 @@
 // the level description the gameplay controller reads. The level's root is
 // left inactive; the controller activates the level it plays.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "scenes/levels/LevelData.h"
+#include "scenes/levels/RoadCentreline.h"
+#include "scenes/levels/SurfaceMaterial.h"
 
 namespace engine {
 class GameObject;
@@ -30,6 +34,27 @@ public:
   static engine::GameObject& build(engine::Scene& scene, const LevelData& level, const CarModelBuilder& playerCar = {});
   /// The name of a level's root object: "Level_<mode>_<number>".
   static std::string rootName(const LevelData& level);
+
+  // The parts build() is made of, for a view that builds again only what
+  // changed (the track builder's preview). Given the same level they make
+  // exactly what build() makes.
+
+  /// Level piece `index` under the "Track" object (the ground plane is not
+  /// drawn: the terrain draws it), sharing the shelf's materials.
+  static void addTrackPiece(engine::Scene& scene, engine::GameObject& track, const LevelData& level, std::size_t index,
+                            SurfaceMaterialShelf& materials);
+  /// The terrain's tiles under the "Terrain" object, round `ground`;
+  /// `traced` is each track run as RoadCentreline traces it.
+  static void addTerrainTiles(engine::Scene& scene, engine::GameObject& terrain, const LevelData& level, const TrackPiece& ground,
+                              const std::vector<std::vector<SegmentPath>>& traced);
+  /// Under the "Volumes" object: tagged volume, checkpoint and fall volume `index`.
+  static void addTaggedVolume(engine::Scene& scene, engine::GameObject& volumes, const LevelData& level, std::size_t index);
+  static void addCheckpoint(engine::Scene& scene, engine::GameObject& volumes, const LevelData& level, std::size_t index);
+  static void addFallVolume(engine::Scene& scene, engine::GameObject& volumes, const LevelData& level, std::size_t index);
+  /// Sets what follows from the level on the root build() made and on its
+  /// spawn point, start point and sun: where they stand, the lighting, the
+  /// floor, the driving line and the medal times.
+  static void describe(engine::GameObject& root, const LevelData& level);
 };
 
 }  // namespace scenes

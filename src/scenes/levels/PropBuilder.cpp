@@ -204,6 +204,14 @@ void addWaterfall(engine::Scene& scene, GameObject& root, const Waterfall& w, st
 
 }  // namespace
 
+void PropBuilder::addFlameRing(engine::Scene& scene, GameObject& levelRoot, const FlameRing& ring, std::size_t index) {
+  scenes::addFlameRing(scene, levelRoot, ring, index);
+}
+
+void PropBuilder::addBreakable(engine::Scene& scene, GameObject& levelRoot, const Breakable& stack, std::size_t index) {
+  scenes::addBreakable(scene, levelRoot, stack, index);
+}
+
 void PropBuilder::build(engine::Scene& scene, GameObject& levelRoot, const LevelData& level) {
   const LevelProps& p = level.props;
   for (std::size_t i = 0; i < p.flameRings.size(); ++i) addFlameRing(scene, levelRoot, p.flameRings[i], i);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -101,9 +102,34 @@ float riseOf(const RoadFrame& start, const Profile& p) {
   return y - start.position.y;
 }
 
+/// What a solved grade depends on: the family's kind and the numbers it is
+/// made from, and the start's climb and height (riseOf's sums start there).
+struct GradeQuestion {
+  SegmentKind kind;
+  float length, rise, climb, height;
+  bool operator==(const GradeQuestion&) const = default;
+};
+
+struct GradeQuestionHash {
+  std::size_t operator()(const GradeQuestion& q) const {
+    std::size_t h = static_cast<std::size_t>(q.kind);
+    // + 0: minus zero, equal to zero, hashes as zero.
+    for (float v : {q.length, q.rise, q.climb, q.height}) h = h * 1000003u ^ std::hash<float>{}(v + 0.0f);
+    return h;
+  }
+};
+
 /// The grade (degrees) at which a profile family gains `rise` metres:
-/// `family(g)` must gain more as g grows.
-float solveGrade(const RoadFrame& start, float rise, const std::function<Profile(float)>& family) {
+/// `family(g)` must gain more as g grows. Answers are remembered: each is
+/// some forty walks of the piece, and the track builder traces the same
+/// road several times over for every edit.
+float solveGrade(SegmentKind kind, const RoadFrame& start, float rise, float length,
+                 const std::function<Profile(float)>& family) {
+  thread_local std::unordered_map<GradeQuestion, float, GradeQuestionHash> solved;
+  const GradeQuestion question{kind, length, rise, start.climb, start.position.y};
+  if (const auto it = solved.find(question); it != solved.end()) return it->second;
+  // Enough for the longest roads a few times over; a new start beyond it.
+  if (solved.size() > 20000) solved.clear();
   float lo = 0.5f, hi = 85.0f;
   for (int i = 0; i < 40; ++i) {
     const float g = 0.5f * (lo + hi);
@@ -111,7 +137,7 @@ float solveGrade(const RoadFrame& start, float rise, const std::function<Profile
     if (g == lo || g == hi) break;
     (std::abs(riseOf(start, family(g))) < std::abs(rise) ? lo : hi) = g;
   }
-  return 0.5f * (lo + hi);
+  return solved[question] = 0.5f * (lo + hi);
 }
 
 Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
@@ -140,7 +166,7 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
         q.climb = [c0, g](float t) { return (c0 + (g - c0) * smooth(t / 0.35f)) * (1 - smooth((t - 0.65f) / 0.35f)); };
         return q;
       };
-      p = family(solveGrade(start, rise, family));
+      p = family(solveGrade(s.kind, start, rise, s.length, family));
       break;
     }
     case SegmentKind::Kicker: {
@@ -161,7 +187,7 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
         };
         return q;
       };
-      p = family(solveGrade(start, s.rise, family));
+      p = family(solveGrade(s.kind, start, s.rise, s.length, family));
       break;
     }
     case SegmentKind::LandingRamp: {
@@ -170,7 +196,7 @@ Profile profileFor(const TrackSegment& s, const RoadFrame& start) {
         q.climb = [g](float t) { return t < 0.4f ? -g : -g * (1 - smooth((t - 0.4f) / 0.6f)); };
         return q;
       };
-      p = family(solveGrade(start, s.rise, family));
+      p = family(solveGrade(s.kind, start, s.rise, s.length, family));
       break;
     }
     case SegmentKind::QuarterPipe:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -31,17 +32,32 @@ bool hasStripes(SegmentKind k) {
          k == SegmentKind::LandingRamp;
 }
 
+/// A frame's right and up, worked out once a frame: every band, wall and
+/// arch segment of the piece reads them (the same numbers as RoadFrame's).
+struct Axes {
+  glm::vec3 right, up;
+};
+
+std::vector<Axes> axesOf(const std::vector<RoadFrame>& frames) {
+  std::vector<Axes> out;
+  out.reserve(frames.size());
+  for (const RoadFrame& f : frames) out.push_back({f.right(), f.up()});
+  return out;
+}
+
 /// A band of the surface between two offsets across the road, swept along
 /// the frames; `colourAt` picks each quad's colour (paint 0) or returns
 /// nothing for the material's own look.
 template <class ColourAt>
-void band(GeometryWriter& w, const std::vector<RoadFrame>& frames, float from, float to, float lift, ColourAt colourAt) {
+void band(GeometryWriter& w, const std::vector<RoadFrame>& frames, const std::vector<Axes>& axes, float from, float to, float lift,
+          ColourAt colourAt) {
   for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
     const RoadFrame& a = frames[i];
     const RoadFrame& b = frames[i + 1];
-    const glm::vec3 ua = a.up(), ub = b.up();
-    const glm::vec3 p[4] = {a.position + a.right() * from + ua * lift, a.position + a.right() * to + ua * lift,
-                            b.position + b.right() * to + ub * lift, b.position + b.right() * from + ub * lift};
+    const glm::vec3 ua = axes[i].up, ub = axes[i + 1].up;
+    const glm::vec3 ra = axes[i].right, rb = axes[i + 1].right;
+    const glm::vec3 p[4] = {a.position + ra * from + ua * lift, a.position + ra * to + ua * lift,
+                            b.position + rb * to + ub * lift, b.position + rb * from + ub * lift};
     const glm::vec2 uv[4] = {{from / kTile, a.distance / kTile}, {to / kTile, a.distance / kTile},
                              {to / kTile, b.distance / kTile}, {from / kTile, b.distance / kTile}};
     glm::vec3 colour(1.0f);
@@ -52,14 +68,16 @@ void band(GeometryWriter& w, const std::vector<RoadFrame>& frames, float from, f
 
 /// A wall face: from offset `across` at height `low` to `high`, facing `side`
 /// (+1 right, -1 left, 0 up: the top).
-void wallFace(GeometryWriter& w, const std::vector<RoadFrame>& frames, float across, float low, float high, float side,
-              glm::vec3 colour, float paint) {
+void wallFace(GeometryWriter& w, const std::vector<RoadFrame>& frames, const std::vector<Axes>& axes, float across, float low,
+              float high, float side, glm::vec3 colour, float paint) {
   for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
     const RoadFrame& a = frames[i];
     const RoadFrame& b = frames[i + 1];
-    const glm::vec3 na = a.right() * side, nb = b.right() * side;
-    const glm::vec3 p[4] = {a.position + a.right() * across + a.up() * low, b.position + b.right() * across + b.up() * low,
-                            b.position + b.right() * across + b.up() * high, a.position + a.right() * across + a.up() * high};
+    const Axes& xa = axes[i];
+    const Axes& xb = axes[i + 1];
+    const glm::vec3 na = xa.right * side, nb = xb.right * side;
+    const glm::vec3 p[4] = {a.position + xa.right * across + xa.up * low, b.position + xb.right * across + xb.up * low,
+                            b.position + xb.right * across + xb.up * high, a.position + xa.right * across + xa.up * high};
     const glm::vec2 uv[4] = {{a.distance / kTile, low / kTile}, {b.distance / kTile, low / kTile},
                              {b.distance / kTile, high / kTile}, {a.distance / kTile, high / kTile}};
     w.quad(p, {na, nb, nb, na}, uv, colour, paint);
@@ -67,11 +85,11 @@ void wallFace(GeometryWriter& w, const std::vector<RoadFrame>& frames, float acr
 }
 
 /// A solid rail along the frames between two offsets and two heights.
-void rail(GeometryWriter& w, const std::vector<RoadFrame>& frames, float left, float right, float low, float high,
-          glm::vec3 colour) {
-  wallFace(w, frames, left, low, high, -1, colour, 0);
-  wallFace(w, frames, right, low, high, 1, colour, 0);
-  band(w, frames, left, right, high, [&](const RoadFrame& f, glm::vec3& c) {
+void rail(GeometryWriter& w, const std::vector<RoadFrame>& frames, const std::vector<Axes>& axes, float left, float right, float low,
+          float high, glm::vec3 colour) {
+  wallFace(w, frames, axes, left, low, high, -1, colour, 0);
+  wallFace(w, frames, axes, right, low, high, 1, colour, 0);
+  band(w, frames, axes, left, right, high, [&](const RoadFrame& f, glm::vec3& c) {
     c = static_cast<int>(std::floor(f.distance / 3)) % 2 ? colour : kRed;
     return true;
   });
@@ -84,7 +102,7 @@ void endCap(GeometryWriter& w, const RoadFrame& f, float half, float thickness, 
   w.flatQuad(c - r * half, c + r * half, c + r * half - u * thickness, c - r * half - u * thickness, n, kConcrete, 0);
 }
 
-void arch(GeometryWriter& w, const std::vector<RoadFrame>& frames, float half) {
+void arch(GeometryWriter& w, const std::vector<RoadFrame>& frames, const std::vector<Axes>& axes, float half) {
   // A half shell over the road: inner and outer faces, segments round the arch.
   constexpr int kAround = 14;
   const float inner = half + 0.6f, outer = inner + 0.8f;
@@ -96,14 +114,14 @@ void arch(GeometryWriter& w, const std::vector<RoadFrame>& frames, float half) {
       const float t1 = glm::pi<float>() * static_cast<float>(k + 1) / kAround;
       for (float radius : {inner, outer}) {
         const float facing = radius == inner ? -1.0f : 1.0f;
-        auto at = [&](const RoadFrame& f, float t) {
-          return f.position + f.right() * (std::cos(t) * radius) + f.up() * (std::sin(t) * radius * 0.75f);
+        auto at = [&](const RoadFrame& f, const Axes& x, float t) {
+          return f.position + x.right * (std::cos(t) * radius) + x.up * (std::sin(t) * radius * 0.75f);
         };
-        auto normal = [&](const RoadFrame& f, float t) {
-          return glm::normalize(f.right() * std::cos(t) + f.up() * std::sin(t)) * facing;
-        };
-        const glm::vec3 p[4] = {at(a, t0), at(a, t1), at(b, t1), at(b, t0)};
-        const glm::vec3 n[4] = {normal(a, t0), normal(a, t1), normal(b, t1), normal(b, t0)};
+        auto normal = [&](const Axes& x, float t) { return glm::normalize(x.right * std::cos(t) + x.up * std::sin(t)) * facing; };
+        const Axes& xa = axes[i];
+        const Axes& xb = axes[i + 1];
+        const glm::vec3 p[4] = {at(a, xa, t0), at(a, xa, t1), at(b, xb, t1), at(b, xb, t0)};
+        const glm::vec3 n[4] = {normal(xa, t0), normal(xa, t1), normal(xb, t1), normal(xb, t0)};
         const glm::vec2 uv[4] = {{t0, a.distance / kTile}, {t1, a.distance / kTile}, {t1, b.distance / kTile},
                                  {t0, b.distance / kTile}};
         const glm::vec3 colour = radius == inner ? glm::vec3(0.78f, 0.74f, 0.66f) : glm::vec3(0.55f, 0.52f, 0.48f);
@@ -124,6 +142,7 @@ RoadPieceMesh RoadMesh::build(const SegmentPath& path, const TrackRun& run) {
   const SegmentKind kind = path.segment->kind;
   const float half = path.width / 2;
   const float t = run.thickness;
+  const std::vector<Axes> axes = axesOf(frames);
 
   // The surface in five bands: kerb or plain edge, white line, the road, line, edge.
   const float edgeIn = half - kLineInset, lineIn = edgeIn - kLineWidth;
@@ -143,16 +162,16 @@ RoadPieceMesh RoadMesh::build(const SegmentPath& path, const TrackRun& run) {
     return true;
   };
   auto plain = [](const RoadFrame&, glm::vec3&) { return false; };
-  band(w, frames, -half, -edgeIn, 0, kerb);
-  band(w, frames, -edgeIn, -lineIn, 0, line);
-  band(w, frames, -lineIn, lineIn, 0, plain);
-  band(w, frames, lineIn, edgeIn, 0, line);
-  band(w, frames, edgeIn, half, 0, kerb);
+  band(w, frames, axes, -half, -edgeIn, 0, kerb);
+  band(w, frames, axes, -edgeIn, -lineIn, 0, line);
+  band(w, frames, axes, -lineIn, lineIn, 0, plain);
+  band(w, frames, axes, lineIn, edgeIn, 0, line);
+  band(w, frames, axes, edgeIn, half, 0, kerb);
 
   // Sides and underside.
-  wallFace(w, frames, -half, -t, 0, -1, kConcrete, 0);
-  wallFace(w, frames, half, -t, 0, 1, kConcrete, 0);
-  band(w, frames, -half, half, -t, [](const RoadFrame&, glm::vec3& c) {
+  wallFace(w, frames, axes, -half, -t, 0, -1, kConcrete, 0);
+  wallFace(w, frames, axes, half, -t, 0, 1, kConcrete, 0);
+  band(w, frames, axes, -half, half, -t, [](const RoadFrame&, glm::vec3& c) {
     c = glm::vec3(0.4f, 0.4f, 0.4f);
     return true;
   });
@@ -172,10 +191,10 @@ RoadPieceMesh RoadMesh::build(const SegmentPath& path, const TrackRun& run) {
   if (walls && kind != SegmentKind::QuarterPipe) {
     const float height = kind == SegmentKind::Bridge ? 1.2f : kWallHeight;
     const glm::vec3 colour = kind == SegmentKind::Bridge ? kSteel : kWhite;
-    rail(w, frames, -half - kWallThickness, -half, -t, height, colour);
-    rail(w, frames, half, half + kWallThickness, -t, height, colour);
+    rail(w, frames, axes, -half - kWallThickness, -half, -t, height, colour);
+    rail(w, frames, axes, half, half + kWallThickness, -t, height, colour);
   }
-  if (kind == SegmentKind::Tunnel) arch(w, frames, half);
+  if (kind == SegmentKind::Tunnel) arch(w, frames, axes, half);
 
   // Pillars under raised road: bridges and platforms always, the rest when
   // they stand well above the ground.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,11 +30,59 @@ struct Disc {
 };
 
 /// Discs by the square cells they overlap, so a candidate is checked against
-/// its neighbours only, not the whole level.
+/// its neighbours only, not the whole level. The level's own discs (its
+/// roads, driving line and scenery, tens of thousands on a long level) are
+/// laid out once in one array by cell; the copies placed after them go into
+/// a map, cell by cell.
 class ClearanceGrid {
 public:
   static constexpr float kCell = 16;
+  /// Cells of the array at most (a level some 30 km across); beyond, the map.
+  static constexpr std::uint64_t kMaxCells = 4'000'000;
 
+  /// Before seal(): one of the level's own discs.
+  void addFixed(Disc d) { fixed_.push_back(d); }
+
+  /// Files the level's own discs by cell.
+  void seal() {
+    if (fixed_.empty()) return;
+    std::pair<int, int> lo{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    std::pair<int, int> hi{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    for (const Disc& d : fixed_) {
+      const auto [x0, z0] = cell(d.centre - glm::vec2(d.radius));
+      const auto [x1, z1] = cell(d.centre + glm::vec2(d.radius));
+      lo = {std::min(lo.first, x0), std::min(lo.second, z0)};
+      hi = {std::max(hi.first, x1), std::max(hi.second, z1)};
+    }
+    const auto columns = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi.first) - lo.first + 1);
+    const auto rows = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi.second) - lo.second + 1);
+    if (columns * rows > kMaxCells) {
+      // Things strewn far apart: a cell of the map for each one covered.
+      for (const Disc& d : fixed_) add(d);
+      fixed_.clear();
+      return;
+    }
+    origin_ = lo;
+    columns_ = static_cast<std::size_t>(columns);
+    rows_ = static_cast<std::size_t>(rows);
+    start_.assign(columns_ * rows_ + 1, 0);
+    // Count a cell's discs, then place them: one array, no list per cell.
+    const auto each = [&](const Disc& d, auto&& fn) {
+      const auto [x0, z0] = cell(d.centre - glm::vec2(d.radius));
+      const auto [x1, z1] = cell(d.centre + glm::vec2(d.radius));
+      for (int x = x0; x <= x1; ++x) {
+        for (int z = z0; z <= z1; ++z) fn(slot(x, z));
+      }
+    };
+    for (const Disc& d : fixed_) each(d, [&](std::size_t at) { ++start_[at + 1]; });
+    for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    filed_.resize(start_.back());
+    std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+    for (const Disc& d : fixed_) each(d, [&](std::size_t at) { filed_[next[at]++] = d; });
+    fixed_.clear();
+  }
+
+  /// After seal(): a copy placed.
   void add(Disc d) {
     const auto [x0, z0] = cell(d.centre - glm::vec2(d.radius));
     const auto [x1, z1] = cell(d.centre + glm::vec2(d.radius));
@@ -45,14 +94,21 @@ public:
   /// Whether a disc of `radius` at `at` touches none of the discs.
   bool clear(glm::vec2 at, float radius) const {
     const auto [x, z] = cell(at);
-    const auto found = cells_.find(key(x, z));
-    if (found == cells_.end()) return true;
-    for (const Disc& d : found->second) {
+    const auto touches = [&](const Disc& d) {
       const float reach = d.radius + radius;
       const glm::vec2 delta = at - d.centre;
-      if (glm::dot(delta, delta) < reach * reach) return false;
+      return glm::dot(delta, delta) < reach * reach;
+    };
+    if (x >= origin_.first && z >= origin_.second && static_cast<std::size_t>(x - origin_.first) < columns_ &&
+        static_cast<std::size_t>(z - origin_.second) < rows_) {
+      const std::size_t at0 = slot(x, z);
+      for (std::size_t i = start_[at0]; i < start_[at0 + 1]; ++i) {
+        if (touches(filed_[i])) return false;
+      }
     }
-    return true;
+    const auto found = cells_.find(key(x, z));
+    if (found == cells_.end()) return true;
+    return std::none_of(found->second.begin(), found->second.end(), touches);
   }
 
 private:
@@ -60,9 +116,17 @@ private:
     return {static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.y / kCell))};
   }
   static std::int64_t key(int x, int z) { return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); }
+  std::size_t slot(int x, int z) const {
+    return static_cast<std::size_t>(z - origin_.second) * columns_ + static_cast<std::size_t>(x - origin_.first);
+  }
 
   // A disc of radius r can reach past the cell of its query point only by
-  // its own radius: add() files it under every cell its square covers.
+  // its own radius: each disc is filed under every cell its square covers.
+  std::vector<Disc> fixed_;
+  std::pair<int, int> origin_{0, 0};
+  std::size_t columns_ = 0, rows_ = 0;
+  std::vector<std::size_t> start_;  ///< where each cell's discs begin in filed_
+  std::vector<Disc> filed_;
   std::unordered_map<std::int64_t, std::vector<Disc>> cells_;
 };
 
@@ -140,18 +204,18 @@ ClearanceGrid keepClear(const LevelData& level, const std::vector<std::vector<Se
     for (const SegmentPath& path : runs[r]) {
       const float wall = hasWall(level.tracks[r], path.segment->kind) ? 1.5f : 0.0f;
       const float radius = path.width / 2 + wall + RoadsideDressing::kRoadClearance;
-      for (const RoadFrame& f : path.frames) grid.add({{f.position.x, f.position.z}, radius});
+      for (const RoadFrame& f : path.frames) grid.addFixed({{f.position.x, f.position.z}, radius});
     }
   }
   const auto& line = level.drivingLine;
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
     const glm::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z);
     const int steps = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / 3.0f)));
-    for (int s = 0; s <= steps; ++s) grid.add({glm::mix(a, b, static_cast<float>(s) / static_cast<float>(steps)), RoadsideDressing::kLineClearance});
+    for (int s = 0; s <= steps; ++s) grid.addFixed({glm::mix(a, b, static_cast<float>(s) / static_cast<float>(steps)), RoadsideDressing::kLineClearance});
   }
   for (const SceneryItem& item : level.scenery) {
     if (item.kind == SceneryKind::Water || item.kind == SceneryKind::Cloud) continue;
-    grid.add({{item.position.x, item.position.z}, sceneryRadius(item)});
+    grid.addFixed({{item.position.x, item.position.z}, sceneryRadius(item)});
   }
   return grid;
 }
@@ -171,13 +235,13 @@ std::vector<Footprint> otherPieces(const LevelData& level, std::size_t groundPie
   return out;
 }
 
-bool onWater(const LevelData& level, glm::vec2 p) {
+/// The water a level's scenery lays out, which nothing is planted on.
+std::vector<Footprint> watersOf(const LevelData& level) {
+  std::vector<Footprint> out;
   for (const SceneryItem& item : level.scenery) {
-    if (item.kind != SceneryKind::Water) continue;
-    const Footprint water{{item.position.x, item.position.z}, glm::vec2(100.0f * item.scale), item.yaw};
-    if (water.contains(p, 2.0f)) return true;
+    if (item.kind == SceneryKind::Water) out.push_back({{item.position.x, item.position.z}, glm::vec2(100.0f * item.scale), item.yaw});
   }
-  return false;
+  return out;
 }
 
 /// A sign before each jump of a run: on the right, 30 m before the lip,
@@ -234,8 +298,12 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
   if (plants.near.empty() && plants.far.empty()) return out;
 
   ClearanceGrid grid = keepClear(level, runs);
-  for (const DressingItem& sign : out) grid.add({{sign.position.x, sign.position.z}, DressingLooks::footprint(sign.kind)});
+  for (const DressingItem& sign : out) grid.addFixed({{sign.position.x, sign.position.z}, DressingLooks::footprint(sign.kind)});
+  grid.seal();
   const std::vector<Footprint> pieces = otherPieces(level, ground->piece);
+  // Looked up once: a long road's rows of scenery would be walked again
+  // for every candidate.
+  const std::vector<Footprint> waters = watersOf(level);
   // The same level is dressed the same way on every run.
   std::mt19937 random(static_cast<std::uint32_t>(level.mode * 1000 + level.number));
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -247,7 +315,9 @@ std::vector<DressingItem> RoadsideDressing::plan(const LevelData& level, const s
     for (const Footprint& p : pieces) {
       if (p.contains(at, radius + kRoadClearance)) return;
     }
-    if (onWater(level, at)) return;
+    for (const Footprint& water : waters) {
+      if (water.contains(at, 2.0f)) return;
+    }
     grid.add({at, radius});
     out.push_back({kind, {at.x, ground->centre.y, at.y}, unit(random) * 360.0f, scale});
   };
@@ -292,19 +362,21 @@ void RoadsideDressing::build(engine::Scene& scene, engine::GameObject& parent, c
   engine::GameObject& holder = scene.createObject("Dressing", parent);
   // One material a kind, shared by every copy, so a kind draws as one
   // instanced draw; the colours are in the vertices.
-  std::array<std::shared_ptr<engine::Material>, kDressingKindCount> materials;
-  for (const DressingItem& item : items) {
-    auto& material = materials.at(static_cast<std::size_t>(item.kind));
-    if (!material) material = plainMaterial("Dressing", engine::Color::white());
-    engine::GameObject& go = scene.createObject("Dressing", holder);
-    go.transform().setPosition(item.position);
-    go.transform().setEulerAngles({0, item.yaw, 0});
-    go.transform().setLocalScale(glm::vec3(item.scale));
-    auto& r = go.addComponent<engine::MeshRenderer>();
-    r.mesh = engine::Mesh(DressingLooks::geometry(item.kind));
-    r.material = material;
-    r.castShadows = DressingLooks::castsShadows(item.kind);
-  }
+  DressingMaterials materials;
+  for (const DressingItem& item : items) addItem(scene, holder, item, materials);
+}
+
+void RoadsideDressing::addItem(engine::Scene& scene, engine::GameObject& holder, const DressingItem& item, DressingMaterials& materials) {
+  auto& material = materials.at(static_cast<std::size_t>(item.kind));
+  if (!material) material = plainMaterial("Dressing", engine::Color::white());
+  engine::GameObject& go = scene.createObject("Dressing", holder);
+  go.transform().setPosition(item.position);
+  go.transform().setEulerAngles({0, item.yaw, 0});
+  go.transform().setLocalScale(glm::vec3(item.scale));
+  auto& r = go.addComponent<engine::MeshRenderer>();
+  r.mesh = engine::Mesh(DressingLooks::geometry(item.kind));
+  r.material = material;
+  r.castShadows = DressingLooks::castsShadows(item.kind);
 }
 
 }  // namespace scenes

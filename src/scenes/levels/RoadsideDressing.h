@@ -7,9 +7,13 @@
 // on another piece or scenery item, or off the ground. Fewer copies at low
 // quality.
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "platform/engine/render/Material.h"
 
 #include "scenes/levels/DressingLooks.h"
 #include "scenes/levels/LevelData.h"
@@ -27,7 +31,11 @@ struct DressingItem {
   glm::vec3 position{0.0f};  ///< its foot, world metres
   float yaw = 0;             ///< degrees about +y
   float scale = 1;
+  bool operator==(const DressingItem&) const = default;
 };
+
+/// One material a kind, shared by every copy; empty until a copy needs it.
+using DressingMaterials = std::array<std::shared_ptr<engine::Material>, kDressingKindCount>;
 
 class RoadsideDressing {
 public:
@@ -44,6 +52,8 @@ public:
   /// Places `plan`'s items under a "Dressing" object of `parent`, every copy
   /// of a kind with one shared mesh and material.
   static void build(engine::Scene& scene, engine::GameObject& parent, const std::vector<DressingItem>& items);
+  /// One copy under `holder` (the "Dressing" object build() makes).
+  static void addItem(engine::Scene& scene, engine::GameObject& holder, const DressingItem& item, DressingMaterials& materials);
 };
 
 }  // namespace scenes

@@ -53,7 +53,9 @@ float ridged(float x, float y, int octaves, std::uint32_t seed) {
 
 }  // namespace
 
-TerrainShape::TerrainShape(const LevelData& level, LevelTheme theme, float groundY) : theme_(theme), groundY_(groundY) {
+TerrainShape::TerrainShape(const LevelData& level, LevelTheme theme, float groundY,
+                           const std::vector<std::vector<SegmentPath>>* traced)
+    : theme_(theme), groundY_(groundY) {
   // Everything the car can reach, as points on the ground plan.
   std::vector<glm::vec2> seeds;
   const auto add = [&](glm::vec3 p) { seeds.emplace_back(p.x, p.z); };
@@ -77,11 +79,16 @@ TerrainShape::TerrainShape(const LevelData& level, LevelTheme theme, float groun
   for (const TrackPiece& p : level.pieces) {
     if (p.shape != PieceShape::Plane) addBox(p.place, p.size);
   }
-  for (const TrackRun& run : level.tracks) {
-    for (const SegmentPath& path : RoadCentreline::trace(run)) {
+  const auto addRoad = [&](const std::vector<SegmentPath>& paths) {
+    for (const SegmentPath& path : paths) {
       for (std::size_t i = 0; i < path.frames.size(); i += 4) add(path.frames[i].position);
       add(path.end.position);
     }
+  };
+  if (traced && traced->size() == level.tracks.size()) {
+    for (const auto& paths : *traced) addRoad(paths);
+  } else {
+    for (const TrackRun& run : level.tracks) addRoad(RoadCentreline::trace(run));
   }
   for (std::size_t i = 0; i + 1 < level.drivingLine.size(); ++i) {
     const glm::vec3 a = level.drivingLine[i], b = level.drivingLine[i + 1];

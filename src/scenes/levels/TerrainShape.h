@@ -13,6 +13,7 @@
 
 #include "scenes/levels/LevelData.h"
 #include "scenes/levels/LevelTheme.h"
+#include "scenes/levels/RoadCentreline.h"
 
 namespace scenes {
 
@@ -25,8 +26,10 @@ public:
   /// the camera's far clip from any point of the track.
   static constexpr float kReach = 900.0f;
 
-  /// `groundY` is the ground plane's surface height.
-  TerrainShape(const LevelData& level, LevelTheme theme, float groundY);
+  /// `groundY` is the ground plane's surface height; `traced`, when given,
+  /// is each of the level's track runs as RoadCentreline traces it.
+  TerrainShape(const LevelData& level, LevelTheme theme, float groundY,
+               const std::vector<std::vector<SegmentPath>>* traced = nullptr);
 
   LevelTheme theme() const { return theme_; }
   float groundY() const { return groundY_; }

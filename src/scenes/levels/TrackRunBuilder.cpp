@@ -9,8 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/QualitySettings.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/engine/SideBySide.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/TriangleMeshCollider.h"
 #include "scenes/levels/RoadMesh.h"
 #include "scenes/levels/RoadsideDressing.h"
@@ -66,7 +66,7 @@ void addFinishArch(engine::Scene& scene, GameObject& parent, const RoadFrame& f,
 /// Builds the roads and returns each run's traced pieces, for what is placed beside them.
 std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject& parent, const LevelData& level) {
   std::vector<std::vector<SegmentPath>> traced;
-  std::size_t pillars = 0, arches = 0;
+  TrackRunBuilder::RunCounts counts;
   SurfaceMaterialShelf materials;
   for (const TrackRun& run : level.tracks) traced.push_back(RoadCentreline::trace(run));
   // Each piece's solid is swept from its own centre line alone: a long
@@ -88,20 +88,8 @@ std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject&
     GameObject& runObject = scene.createObject("TrackRun" + std::to_string(r), parent);
     const auto& paths = traced[r];
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      const SegmentPath& path = paths[i];
-      if (path.frames.empty()) continue;  // a gap
-      RoadPieceMesh piece = std::move(swept[next++]);
-      GameObject& go = scene.createObject("Road" + std::to_string(i), runObject);
-      auto& renderer = go.addComponent<engine::MeshRenderer>();
-      renderer.mesh = engine::Mesh(piece.geometry);
-      // The mesh's texture coordinates already count tiles.
-      renderer.material = sharedSurfaceMaterial(materials, go.name(), run.color, run.texture, {1, 1});
-      renderer.batchable = true;
-      go.addComponent<engine::TriangleMeshCollider>().setGeometry(piece.geometry);
-      for (const glm::vec3& s : piece.supports) addPillar(scene, runObject, s, run.groundY, pillars++, materials);
-      for (const SegmentItem& item : path.segment->items) {
-        if (item.tag == "FinishTrigger") addFinishArch(scene, runObject, RoadCentreline::at(path, item.at), path.width, arches++, materials);
-      }
+      if (paths[i].frames.empty()) continue;  // a gap
+      TrackRunBuilder::placeRoadPiece(scene, runObject, paths[i], run, i, std::move(swept[next++]), counts, materials);
     }
   }
   return traced;
@@ -109,33 +97,56 @@ std::vector<std::vector<SegmentPath>> addRoads(engine::Scene& scene, GameObject&
 
 void addScenery(engine::Scene& scene, GameObject& parent, const LevelData& level) {
   SurfaceMaterialShelf materials;
-  for (std::size_t i = 0; i < level.scenery.size(); ++i) {
-    const SceneryItem& item = level.scenery[i];
-    const SceneryLook look = SceneryProps::look(item.kind);
-    GameObject& go = scene.createObject("Scenery" + std::to_string(i), parent);
-    go.transform().setPosition(item.position);
-    go.transform().setEulerAngles({0, item.yaw, 0});
-    go.transform().setLocalScale(glm::vec3(item.scale));
-    auto& r = go.addComponent<engine::MeshRenderer>();
-    r.mesh = engine::Mesh(look.geometry);
-    r.castShadows = look.castsShadows;
-    const glm::vec4 colour = item.color.a > 0 ? item.color : glm::vec4(look.defaultColor, 1.0f);
-    if (item.kind == SceneryKind::Water) {
-      r.material = sharedSurfaceMaterial(materials, "Water", colour, "water", {1, 1});
-    } else if (item.kind == SceneryKind::Building) {
-      r.material = sharedSurfaceMaterial(materials, "Building", colour, "grid", {1, 1});
-    } else {
-      r.material = sharedSurfaceMaterial(materials, "Scenery", colour, "", {1, 1});
-    }
-    if (look.colliderSize.x > 0) {
-      auto& c = go.addComponent<engine::BoxCollider>();
-      c.setSize(look.colliderSize);
-      c.setCenter(look.colliderCentre);
-    }
-  }
+  for (std::size_t i = 0; i < level.scenery.size(); ++i) TrackRunBuilder::addSceneryItem(scene, parent, level.scenery[i], i, materials);
 }
 
 }  // namespace
+
+void TrackRunBuilder::addRoadPiece(engine::Scene& scene, GameObject& runObject, const SegmentPath& path, const TrackRun& run,
+                                   std::size_t index, RunCounts& counts, SurfaceMaterialShelf& materials) {
+  if (path.frames.empty()) return;  // a gap
+  placeRoadPiece(scene, runObject, path, run, index, RoadMesh::build(path, run), counts, materials);
+}
+
+void TrackRunBuilder::placeRoadPiece(engine::Scene& scene, GameObject& runObject, const SegmentPath& path, const TrackRun& run,
+                                     std::size_t index, RoadPieceMesh piece, RunCounts& counts, SurfaceMaterialShelf& materials) {
+  GameObject& go = scene.createObject("Road" + std::to_string(index), runObject);
+  auto& renderer = go.addComponent<engine::MeshRenderer>();
+  renderer.mesh = engine::Mesh(piece.geometry);
+  // The mesh's texture coordinates already count tiles.
+  renderer.material = sharedSurfaceMaterial(materials, go.name(), run.color, run.texture, {1, 1});
+  renderer.batchable = true;
+  go.addComponent<engine::TriangleMeshCollider>().setGeometry(piece.geometry);
+  for (const glm::vec3& s : piece.supports) addPillar(scene, runObject, s, run.groundY, counts.pillars++, materials);
+  for (const SegmentItem& item : path.segment->items) {
+    if (item.tag == "FinishTrigger") addFinishArch(scene, runObject, RoadCentreline::at(path, item.at), path.width, counts.arches++, materials);
+  }
+}
+
+void TrackRunBuilder::addSceneryItem(engine::Scene& scene, GameObject& parent, const SceneryItem& item, std::size_t i,
+                                     SurfaceMaterialShelf& materials) {
+  const SceneryLook look = SceneryProps::look(item.kind);
+  GameObject& go = scene.createObject("Scenery" + std::to_string(i), parent);
+  go.transform().setPosition(item.position);
+  go.transform().setEulerAngles({0, item.yaw, 0});
+  go.transform().setLocalScale(glm::vec3(item.scale));
+  auto& r = go.addComponent<engine::MeshRenderer>();
+  r.mesh = engine::Mesh(look.geometry);
+  r.castShadows = look.castsShadows;
+  const glm::vec4 colour = item.color.a > 0 ? item.color : glm::vec4(look.defaultColor, 1.0f);
+  if (item.kind == SceneryKind::Water) {
+    r.material = sharedSurfaceMaterial(materials, "Water", colour, "water", {1, 1});
+  } else if (item.kind == SceneryKind::Building) {
+    r.material = sharedSurfaceMaterial(materials, "Building", colour, "grid", {1, 1});
+  } else {
+    r.material = sharedSurfaceMaterial(materials, "Scenery", colour, "", {1, 1});
+  }
+  if (look.colliderSize.x > 0) {
+    auto& c = go.addComponent<engine::BoxCollider>();
+    c.setSize(look.colliderSize);
+    c.setCenter(look.colliderCentre);
+  }
+}
 
 void TrackRunBuilder::build(engine::Scene& scene, GameObject& parent, const LevelData& level) {
   std::vector<std::vector<SegmentPath>> runs;

@@ -107,6 +107,28 @@ TEST(DraftLevelFile, RefusalsNameThePieceConcerned) {
   }
 }
 
+// Eight bends of 60 degrees turn the road round one and a third times: what
+// stands on it after the first full turn, and a test drive from there, still
+// load.
+TEST(DraftLevelFile, ARoadThatTurnsRoundMoreThanOnceStillLoadsWithItsRingsCratesAndStart) {
+  LevelDraft d;
+  d.pieces.push_back(piece(PieceKind::Straight));
+  for (int i = 0; i < 8; ++i) {
+    DraftPiece bend = piece(PieceKind::Curve);
+    bend.angle = 60;
+    d.pieces.push_back(bend);
+  }
+  d.pieces.push_back(piece(PieceKind::Straight, {{ItemKind::FlameRing, 0.5f}, {ItemKind::Crates, 0.7f}}));
+  const std::vector<scenes::RoadFrame> joints = DraftLevelFile::pieceJoints(d);
+  ASSERT_GT(joints[9].heading, 400.0f) << "the premise: the last straight heads past a full turn";
+  const scenes::DraftCheck check = DraftLevelFile::check(d, 500, 9);
+  ASSERT_TRUE(check.level) << check.message;
+  EXPECT_EQ(check.level->props.flameRings.size(), 1u);
+  EXPECT_EQ(check.level->props.breakables.size(), 1u);
+  // The same way as the road: a turn and a third is a third of a turn.
+  EXPECT_NEAR(check.level->spawnPoint.rotation.y, joints[9].heading - 360.0f, 0.01f);
+}
+
 TEST(DraftLevelFile, MedalsFromTheBotsRunStayInOrderWithinTheClock) {
   struct Case {
     float run, clock;
