@@ -20,6 +20,7 @@
 #include "desktop/MeshBuilder.h"
 #include "desktop/MeshCache.h"
 #include "desktop/ParticleRenderer.h"
+#include "desktop/RasterBacklog.h"
 #include "desktop/RenderBounds.h"
 #include "desktop/ShadowMap.h"
 #include "desktop/StaticBatcher.h"
@@ -364,6 +365,7 @@ SceneRenderer::SceneRenderer()
       tyreMarks_(std::make_unique<TyreMarkPainter>()),
       bounds_(std::make_unique<RenderBounds>()),
       batcher_(std::make_unique<StaticBatcher>()),
+      backlog_(std::make_unique<RasterBacklog>(RasterBacklog::isSoftwareRenderer())),
       shadowInstances_(std::make_unique<InstanceBuffer>()),
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
       clearInstances_(std::make_unique<InstanceBuffer>()),
@@ -531,6 +533,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float sc
   const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(viewport) * scale + 0.5f), glm::ivec2(1));
   if (scale > 0.999f || scaled == viewport) {
     renderScene(engine, viewport, 0);
+    backlog_->endFrame();
     return;
   }
   ensureTarget(scaled);
@@ -541,6 +544,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float sc
   glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport.x, viewport.y);
+  backlog_->endFrame();
 }
 
 void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer) {
@@ -767,6 +771,7 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
     while (j < casters.size() && casters[j].first == casters[i].first) ++j;
     casters[i].first->drawInstanced(instances, i, j - i);
     ++stats_.drawCalls;
+    backlog_->drew(casters[i].first->triangleCount() * (j - i));
     i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -926,6 +931,7 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     first += copies;
     ++stats_.drawCalls;
     stats_.triangles += mesh.triangleCount() * copies;
+    backlog_->drew(mesh.triangleCount() * copies);
   }
 }
 
