@@ -1,9 +1,12 @@
 #include "desktop/RasterBacklog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include <epoxy/gl.h>
+
+#include "desktop/GpuMesh.h"
 
 namespace desktop {
 namespace {
@@ -32,6 +35,36 @@ bool RasterBacklog::isSoftwareRenderer() {
   }
   return false;
 #endif
+}
+
+std::size_t RasterBacklog::draw(const GpuMesh& mesh, const InstanceBuffer& instances, std::size_t first, std::size_t count) {
+  const std::size_t each = mesh.triangleCount();
+  if (!software_ || each * count <= kBatchTriangles) {
+    mesh.drawInstanced(instances, first, count);
+    drew(each * count);
+    return 1;
+  }
+  std::size_t calls = 0;
+  if (each > kBatchTriangles) {
+    // Copy by copy, each in ranges of its triangles.
+    for (std::size_t copy = first; copy < first + count; ++copy) {
+      for (std::size_t t = 0; t < each; t += kBatchTriangles) {
+        const std::size_t part = std::min(kBatchTriangles, each - t);
+        mesh.drawInstanced(instances, copy, 1, t, part);
+        drew(part);
+        ++calls;
+      }
+    }
+    return calls;
+  }
+  const std::size_t run = std::max<std::size_t>(1, kBatchTriangles / std::max<std::size_t>(each, 1));
+  for (std::size_t from = first; from < first + count; from += run) {
+    const std::size_t copies = std::min(run, first + count - from);
+    mesh.drawInstanced(instances, from, copies);
+    drew(each * copies);
+    ++calls;
+  }
+  return calls;
 }
 
 void RasterBacklog::drew(std::size_t triangles) {

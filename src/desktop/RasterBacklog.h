@@ -7,7 +7,8 @@
 // peak memory. Told of every draw, this lets no more than kBatchesAhead
 // batches of about kBatchTriangles wait: past that, the renderer waits for
 // the oldest batch to be drawn. The picture is the same; the threads still
-// draw one batch while the next is sorted. A GPU keeps its queue in its own
+// draw one batch while the next is sorted; a draw larger than a batch is
+// made in parts. A GPU keeps its queue in its own
 // memory, so with one (and in a browser, which cannot wait) this does
 // nothing. Needs a current GL context.
 
@@ -15,6 +16,9 @@
 #include <deque>
 
 namespace desktop {
+
+class GpuMesh;
+class InstanceBuffer;
 
 class RasterBacklog {
 public:
@@ -32,6 +36,11 @@ public:
   /// The current context's renderer draws on the CPU (llvmpipe, softpipe, swrast).
   static bool isSoftwareRenderer();
 
+  /// Draws `count` copies of `mesh` as GpuMesh::drawInstanced does; for a
+  /// software GL, in parts of at most kBatchTriangles (whole copies, or
+  /// ranges of one copy's triangles), in the same order, each told to drew().
+  /// Returns the draw calls made.
+  std::size_t draw(const GpuMesh& mesh, const InstanceBuffer& instances, std::size_t first, std::size_t count);
   /// After each draw call: `triangles` more were handed to the GL.
   void drew(std::size_t triangles);
   /// At the end of a frame: the frame's fences are dropped (its last batch

@@ -769,9 +769,8 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
     while (j < casters.size() && casters[j].first == casters[i].first) ++j;
-    casters[i].first->drawInstanced(instances, i, j - i);
+    backlog_->draw(*casters[i].first, instances, i, j - i);
     ++stats_.drawCalls;
-    backlog_->drew(casters[i].first->triangleCount() * (j - i));
     i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -927,11 +926,11 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
     const GpuMesh& mesh = g.batch ? *g.batch->mesh : *g.items.front().mesh;
     const std::size_t copies = g.batch ? 1 : g.items.size();
-    mesh.drawInstanced(instances, first, copies);
-    first += copies;
+    // One draw for the stats, however the software GL's backlog parts it.
+    backlog_->draw(mesh, instances, first, copies);
     ++stats_.drawCalls;
+    first += copies;
     stats_.triangles += mesh.triangleCount() * copies;
-    backlog_->drew(mesh.triangleCount() * copies);
   }
 }
 

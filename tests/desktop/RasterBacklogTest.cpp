@@ -2,6 +2,7 @@
 // them: the renderer waits for older batches, and the picture is the same.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -12,6 +13,7 @@
 #include "desktop/DesktopSession.h"
 #include "desktop/GlProgram.h"
 #include "desktop/GpuMesh.h"
+#include "desktop/InstanceBuffer.h"
 #include "desktop/RasterBacklog.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/Screenshot.h"
@@ -95,6 +97,40 @@ TEST(RasterBacklog, WaitsForOlderBatchesAndDrawsTheSamePicture) {
   // The last layer covers the middle of the picture: something was drawn.
   const std::size_t middle = (128 * 256 + 128) * 4;
   EXPECT_EQ(held[middle], 223) << "red of the last layer, 7/8";
+}
+
+// One draw larger than a batch (a cell's merged pieces) is made in parts, in
+// order: copy by copy, and one big copy in ranges of its triangles.
+TEST(RasterBacklog, PartsADrawLargerThanABatchAndDrawsTheSamePicture) {
+  desktop::WindowOptions options;
+  auto session = desktop::DesktopSession::open(options);
+  ASSERT_TRUE(session) << "no display and no offscreen EGL driver";
+  if (!RasterBacklog::isSoftwareRenderer()) GTEST_SKIP() << "this GL draws on a GPU: the backlog stays off";
+  const desktop::GlProgram program("layers", kVertex, kFragment);
+  const desktop::GpuMesh big(grid(160));    // 51,200 triangles: three parts of one copy
+  const desktop::GpuMesh small(grid(40));   // 3,200 a copy: six copies a part
+  desktop::InstanceBuffer instances;
+  instances.upload(std::vector<desktop::InstanceRecord>(20));
+  const auto picture = [&](RasterBacklog& backlog) {
+    glViewport(0, 0, 256, 256);
+    glClear(GL_COLOR_BUFFER_BIT);
+    program.use();
+    std::size_t calls = 0;
+    for (int i = 0; i < 4; ++i) {
+      program.set("uShift", glm::vec2(0.15f * static_cast<float>(i), 0.05f * static_cast<float>(i)));
+      program.set("uColor", glm::vec4(0.2f * static_cast<float>(i), 0.3f, 1.0f - 0.2f * static_cast<float>(i), 1.0f));
+      calls += backlog.draw(i % 2 ? small : big, instances, 0, i % 2 ? 20 : 1);
+    }
+    backlog.endFrame();
+    return std::pair(calls, desktop::Screenshot::capture({256, 256}).rgba);
+  };
+  RasterBacklog off(false), on(true);
+  const auto [plainCalls, plain] = picture(off);
+  const auto [partedCalls, parted] = picture(on);
+  EXPECT_EQ(plainCalls, 4u);
+  EXPECT_EQ(partedCalls, 2u * 3u + 2u * 4u) << "big: 3 ranges; 20 small copies: 4 runs of up to 6";
+  EXPECT_GT(on.waits(), 0u);
+  EXPECT_TRUE(parted == plain) << "drawing in parts changed the picture";
 }
 
 class RasterBacklogInLevel : public testing_support::EngineFixture {};
