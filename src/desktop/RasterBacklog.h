@@ -8,9 +8,9 @@
 // batches of about kBatchTriangles wait: past that, the renderer waits for
 // the oldest batch to be drawn. The picture is the same; the threads still
 // draw one batch while the next is sorted; a draw larger than a batch is
-// made in parts. A GPU keeps its queue in its own
-// memory, so with one (and in a browser, which cannot wait) this does
-// nothing. Needs a current GL context.
+// made in parts. A GPU keeps its queue in its own memory, so with one (and
+// in a browser, which cannot wait) this does nothing. Needs a current GL
+// context.
 
 #include <cstddef>
 #include <deque>
@@ -22,8 +22,9 @@ class InstanceBuffer;
 
 class RasterBacklog {
 public:
-  /// Triangles handed over between two fences.
-  static constexpr std::size_t kBatchTriangles = 20000;
+  /// Triangles handed over between two fences. On Racing 10, 20,000 peaked
+  /// some 9 MiB higher; 5,000 only 4 MiB lower, for twice the flushes.
+  static constexpr std::size_t kBatchTriangles = 10000;
   /// Batches left waiting to be drawn, beside the one being sorted.
   static constexpr std::size_t kBatchesAhead = 1;
 

@@ -13,7 +13,7 @@
 // crowd, boost, rain) join seamlessly at their length.
 //
 // Clips are made on the bank's own worker thread, so no frame waits for
-// them (a long loop takes tens of milliseconds): until a long one is ready
+// them: until a long one is ready
 // the bank answers null and the voice is silent. A short clip that plays
 // before the worker has made it is made at once instead.
 // In a web page there is no worker (a page's threads need headers the server

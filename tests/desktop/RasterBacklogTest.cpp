@@ -82,7 +82,7 @@ TEST(RasterBacklog, WaitsForOlderBatchesAndDrawsTheSamePicture) {
   ASSERT_TRUE(session) << "no display and no offscreen EGL driver";
   if (!RasterBacklog::isSoftwareRenderer()) GTEST_SKIP() << "this GL draws on a GPU: the backlog stays off";
   const desktop::GlProgram program("layers", kVertex, kFragment);
-  const desktop::GpuMesh mesh(grid(80));  // 12,800 triangles a draw
+  const desktop::GpuMesh mesh(grid(60));  // 7,200 triangles a draw
   ASSERT_LT(mesh.triangleCount(), RasterBacklog::kBatchTriangles) << "batches must span draws for the test to cover it";
 
   RasterBacklog off(false), on(true);
@@ -107,8 +107,10 @@ TEST(RasterBacklog, PartsADrawLargerThanABatchAndDrawsTheSamePicture) {
   ASSERT_TRUE(session) << "no display and no offscreen EGL driver";
   if (!RasterBacklog::isSoftwareRenderer()) GTEST_SKIP() << "this GL draws on a GPU: the backlog stays off";
   const desktop::GlProgram program("layers", kVertex, kFragment);
-  const desktop::GpuMesh big(grid(160));    // 51,200 triangles: three parts of one copy
-  const desktop::GpuMesh small(grid(40));   // 3,200 a copy: six copies a part
+  const desktop::GpuMesh big(grid(160));    // 51,200 triangles: one copy in several ranges
+  const desktop::GpuMesh small(grid(40));   // 3,200 a copy: a few copies a part
+  ASSERT_GT(big.triangleCount(), 2 * RasterBacklog::kBatchTriangles);
+  ASSERT_GT(RasterBacklog::kBatchTriangles, 2 * small.triangleCount());
   desktop::InstanceBuffer instances;
   instances.upload(std::vector<desktop::InstanceRecord>(20));
   const auto picture = [&](RasterBacklog& backlog) {
@@ -128,7 +130,10 @@ TEST(RasterBacklog, PartsADrawLargerThanABatchAndDrawsTheSamePicture) {
   const auto [plainCalls, plain] = picture(off);
   const auto [partedCalls, parted] = picture(on);
   EXPECT_EQ(plainCalls, 4u);
-  EXPECT_EQ(partedCalls, 2u * 3u + 2u * 4u) << "big: 3 ranges; 20 small copies: 4 runs of up to 6";
+  const auto upTo = [](std::size_t n, std::size_t d) { return (n + d - 1) / d; };
+  const std::size_t ranges = upTo(big.triangleCount(), RasterBacklog::kBatchTriangles);
+  const std::size_t runs = upTo(20, RasterBacklog::kBatchTriangles / small.triangleCount());
+  EXPECT_EQ(partedCalls, 2 * ranges + 2 * runs) << "the big copy in ranges, the 20 small ones in runs";
   EXPECT_GT(on.waits(), 0u);
   EXPECT_TRUE(parted == plain) << "drawing in parts changed the picture";
 }
