@@ -1,5 +1,7 @@
 #include "desktop/GpuMesh.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
 
@@ -53,16 +55,19 @@ void GpuMesh::draw() const {
 
 namespace desktop {
 
-void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const {
-  if (count == 0) return;
+void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count, std::size_t firstTriangle,
+                            std::size_t triangles) const {
+  firstTriangle = std::min(firstTriangle, triangleCount());
+  triangles = std::min(triangles, triangleCount() - firstTriangle);
+  if (count == 0 || triangles == 0) return;
   glBindVertexArray(vao_);
   if (!instanced_) {
     InstanceBuffer::enableAttributes();
     instanced_ = true;
   }
   instances.bindAttributes(first);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(firstTriangle * 3 * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
 }
 
 }  // namespace desktop

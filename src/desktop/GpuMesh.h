@@ -20,8 +20,10 @@ public:
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   void draw() const;
-  /// Draws `count` copies placed by the buffer's records from `first` on.
-  void drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count) const;
+  /// Draws `count` copies placed by the buffer's records from `first` on;
+  /// of each, `triangles` triangles from `firstTriangle` on (all by default).
+  void drawInstanced(const InstanceBuffer& instances, std::size_t first, std::size_t count, std::size_t firstTriangle = 0,
+                     std::size_t triangles = static_cast<std::size_t>(-1)) const;
   std::size_t triangleCount() const { return indexCount_ / 3; }
   /// The vertices' extent, object space.
   const Aabb& bounds() const { return bounds_; }

@@ -13,7 +13,7 @@ std::size_t Mixer::sounding() const {
   return n;
 }
 
-float Mixer::sample(const State& s, double at) const {
+float Mixer::sample(State& s, double at) const {
   const Samples& x = s.samples;
   const auto i = static_cast<long long>(std::floor(at));
   const float f = static_cast<float>(at - static_cast<double>(i));
@@ -23,7 +23,9 @@ float Mixer::sample(const State& s, double at) const {
       k %= period;
       if (k < 0) k += period;
     }
-    return k >= 0 && k < static_cast<long long>(x.size()) ? x[static_cast<std::size_t>(k)] : 0.0f;
+    if (k < 0 || k >= static_cast<long long>(x.size())) return 0.0f;
+    if (!x.ogg.empty()) return s.stream ? s.stream->at(static_cast<std::size_t>(k)) : 0.0f;
+    return x[static_cast<std::size_t>(k)];
   };
   return get(i) + (get(i + 1) - get(i)) * f;
 }
@@ -78,6 +80,12 @@ void Mixer::mix(std::span<const Voice> voices, std::span<float> out) {
     }
     s.samples = v.samples;
     s.owner = v.owner;
+    if (s.streamData != v.samples.ogg.data()) {
+      // Opened once per voice and recording; null when it does not open, and
+      // the voice is silent (the bank streams only what opens).
+      s.streamData = v.samples.ogg.data();
+      s.stream = v.samples.ogg.empty() ? nullptr : OggVorbisStream::open(v.samples.ogg, clipRate_, v.samples.oggLength);
+    }
     s.end = end;
     s.loop = v.loop;
     s.pitch = finite ? std::max(v.pitch, 0.0f) : 0.0f;

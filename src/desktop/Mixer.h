@@ -21,17 +21,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/OggVorbisStream.h"
+
 namespace desktop {
 
 class Mixer {
 public:
   /// A clip's mono samples at the clip rate: the sound bank's 16-bit copies
-  /// (half the memory of floats, and a 30 s song is 2.6 MiB of it), or the
-  /// floats a clip brings with it.
+  /// (half the memory of floats), the floats a clip brings with it, or a
+  /// recorded song, which each voice decodes as it plays (OggVorbisStream:
+  /// a 30 s song would be 2.6 MiB even as 16-bit samples).
   struct Samples {
     std::span<const std::int16_t> pcm;
     std::span<const float> floats;
-    std::size_t size() const { return pcm.empty() ? floats.size() : pcm.size(); }
+    std::span<const unsigned char> ogg;  ///< a mono Ogg Vorbis recording at the clip rate
+    std::size_t oggLength = 0;           ///< samples the recording plays for
+    std::size_t size() const { return !ogg.empty() ? oggLength : pcm.empty() ? floats.size() : pcm.size(); }
+    /// The pcm or float samples (a recording is read through its voice's stream).
     float operator[](std::size_t i) const { return pcm.empty() ? floats[i] : static_cast<float>(pcm[i]) * (1.0f / 32767.0f); }
   };
 
@@ -66,6 +72,8 @@ private:
   struct State {
     Samples samples;
     std::shared_ptr<const void> owner;
+    std::unique_ptr<OggVorbisStream> stream;  ///< for a recording: this voice's place in its decode
+    const unsigned char* streamData = nullptr;  ///< the recording `stream` was opened on
     double cursor = 0.0;  ///< in clip samples
     double end = 0.0;     ///< clip length in clip samples
     float gain = 0.0f;
@@ -76,7 +84,7 @@ private:
     float fade = 1.0f;    ///< 1 while listed; falls to 0 once it leaves
   };
 
-  float sample(const State& s, double at) const;
+  float sample(State& s, double at) const;
   void render(State& s, float gainFrom, float gainTo, float fadeStep, std::span<float> out) const;
 
   void limit(std::span<float> out);

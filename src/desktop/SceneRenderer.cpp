@@ -20,6 +20,7 @@
 #include "desktop/MeshBuilder.h"
 #include "desktop/MeshCache.h"
 #include "desktop/ParticleRenderer.h"
+#include "desktop/RasterBacklog.h"
 #include "desktop/RenderBounds.h"
 #include "desktop/ShadowMap.h"
 #include "desktop/StaticBatcher.h"
@@ -364,6 +365,7 @@ SceneRenderer::SceneRenderer()
       tyreMarks_(std::make_unique<TyreMarkPainter>()),
       bounds_(std::make_unique<RenderBounds>()),
       batcher_(std::make_unique<StaticBatcher>()),
+      backlog_(std::make_unique<RasterBacklog>(RasterBacklog::isSoftwareRenderer())),
       shadowInstances_(std::make_unique<InstanceBuffer>()),
       opaqueInstances_(std::make_unique<InstanceBuffer>()),
       clearInstances_(std::make_unique<InstanceBuffer>()),
@@ -531,6 +533,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float sc
   const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(viewport) * scale + 0.5f), glm::ivec2(1));
   if (scale > 0.999f || scaled == viewport) {
     renderScene(engine, viewport, 0);
+    backlog_->endFrame();
     return;
   }
   ensureTarget(scaled);
@@ -541,6 +544,7 @@ void SceneRenderer::render(engine::Engine& engine, glm::ivec2 viewport, float sc
   glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport.x, viewport.y);
+  backlog_->endFrame();
 }
 
 void SceneRenderer::renderScene(engine::Engine& engine, glm::ivec2 viewport, unsigned framebuffer) {
@@ -766,7 +770,7 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
     while (j < casters.size() && casters[j].first == casters[i].first) ++j;
-    casters[i].first->drawInstanced(instances, i, j - i);
+    backlog_->draw(*casters[i].first, instances, i, j - i);
     ++stats_.drawCalls;
     i = j;
   }
@@ -923,9 +927,10 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
     const GpuMesh& mesh = g.batch ? *g.batch->mesh : *g.items.front().mesh;
     const std::size_t copies = g.batch ? 1 : g.items.size();
-    mesh.drawInstanced(instances, first, copies);
-    first += copies;
+    // One draw for the stats, however the software GL's backlog parts it.
+    backlog_->draw(mesh, instances, first, copies);
     ++stats_.drawCalls;
+    first += copies;
     stats_.triangles += mesh.triangleCount() * copies;
   }
 }

@@ -47,6 +47,7 @@ class RenderBounds;
 class InstanceBuffer;
 class ShadowMap;
 class StaticBatcher;
+class RasterBacklog;
 
 class SceneRenderer {
 public:
@@ -87,6 +88,8 @@ public:
   /// The level's standing pieces as merged for drawing.
   const StaticBatcher& batcher() const { return *batcher_; }
   const MeshCache& meshes() const { return *meshes_; }
+  /// How the software GL's queue of triangles is kept short.
+  const RasterBacklog& backlog() const { return *backlog_; }
 
 private:
   struct Frame;
@@ -114,6 +117,7 @@ private:
   std::unique_ptr<TyreMarkPainter> tyreMarks_;
   std::unique_ptr<RenderBounds> bounds_;
   std::unique_ptr<StaticBatcher> batcher_;
+  std::unique_ptr<RasterBacklog> backlog_;
   FoundComponents<engine::Camera> cameras_;
   FoundComponents<engine::Light> lights_;
   FoundComponents<engine::MeshRenderer> renderers_;

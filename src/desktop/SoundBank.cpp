@@ -2,6 +2,7 @@
 
 #include "desktop/MusicRecordings.h"
 #include "desktop/OggVorbisDecoder.h"
+#include "desktop/OggVorbisStream.h"
 
 #include <algorithm>
 #include <array>
@@ -803,17 +804,29 @@ std::vector<float> SoundBank::synthesise(Sound sound, float seconds, std::uint32
   return std::move(x);
 }
 
-std::vector<float> SoundBank::recording(Sound sound, float seconds) {
-  if (sound != Sound::MenuMusic && sound != Sound::GameMusic) return {};
+namespace {
+
+/// The recording a music clip of this length plays, if there is one.
+const MusicRecording* recordingOf(SoundBank::Sound sound, float seconds) {
+  if (sound != SoundBank::Sound::MenuMusic && sound != SoundBank::Sound::GameMusic) return nullptr;
   for (const MusicRecording& r : musicRecordings()) {
-    if (classify(r.clipName, r.seconds) != sound || std::abs(r.seconds - seconds) > 0.05f) continue;
-    std::vector<float> x = decodeOggVorbisMono(r.ogg, kSampleRate);
-    if (x.empty()) return {};
-    // Exactly the clip's length, so the loop point is where the mixer wraps.
-    x.resize(static_cast<std::size_t>(std::max(0.0f, seconds) * kRate + 0.5f), 0.0f);
-    return x;
+    if (SoundBank::classify(r.clipName, r.seconds) == sound && std::abs(r.seconds - seconds) <= 0.05f) return &r;
   }
-  return {};
+  return nullptr;
+}
+
+/// Exactly the clip's length, so the loop point is where the mixer wraps.
+std::size_t samplesIn(float seconds) { return static_cast<std::size_t>(std::max(0.0f, seconds) * kRate + 0.5f); }
+
+}  // namespace
+
+std::vector<float> SoundBank::recording(Sound sound, float seconds) {
+  const MusicRecording* r = recordingOf(sound, seconds);
+  if (!r) return {};
+  std::vector<float> x = decodeOggVorbisMono(r->ogg, kSampleRate);
+  if (x.empty()) return {};
+  x.resize(samplesIn(seconds), 0.0f);
+  return x;
 }
 
 std::vector<float> SoundBank::make(Sound sound, float seconds, std::uint32_t seed) {
@@ -850,9 +863,16 @@ SoundBank::Entry& SoundBank::entryFor(const engine::AudioClip& clip, std::unique
 #else
   const bool makeHere = playingNow && clip.length <= kAtOnceSeconds;
 #endif
-  if (!fresh && (entry.samples || !makeHere)) return entry;
+  if (!fresh && (entry.samples || !entry.streamed.ogg.empty() || !makeHere)) return entry;
   const Sound sound = classify(clip.name, clip.length);
   if (fresh) {
+    // A song is not made at all: each voice decodes its recording as it
+    // plays. One that does not stream (another channel count or rate) is
+    // decoded whole, as any long clip.
+    if (const MusicRecording* r = recordingOf(sound, clip.length); r && OggVorbisStream::open(r->ogg, kSampleRate, 0)) {
+      entry.streamed = {{}, {}, r->ogg, samplesIn(clip.length)};
+      return entry;
+    }
     if (clip.length > kMaxSeconds) spdlog::warn("Audio clip '{}' lasts {} s; synthesising the first {} s", clip.name, clip.length, kMaxSeconds);
     if (sound == Sound::Blip) spdlog::info("Audio clip '{}' names no sound the bank knows; it plays a blip", clip.name);
     spdlog::debug("Synthesising '{}' as {} ({} s)", clip.name, soundName(sound), clip.length);
@@ -880,11 +900,14 @@ void SoundBank::prepare(const engine::AudioClip& clip) {
 SoundBank::ClipSamples SoundBank::samplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
   if (!clip) return {};
   // A clip that brings its samples plays them, kept alive by the clip.
-  if (!clip->samples.empty()) return {{{}, clip->samples}, clip};
+  if (!clip->samples.empty()) return {{{}, clip->samples, {}, 0}, clip};
   std::unique_lock lock(mutex_);
-  const std::shared_ptr<const Pcm> made = entryFor(*clip, lock, true).samples;
+  const Entry& entry = entryFor(*clip, lock, true);
+  // The recording is the program's own data: it needs no keeping alive.
+  if (!entry.streamed.ogg.empty()) return {entry.streamed, std::shared_ptr<const void>(entry.streamed.ogg.data(), [](const void*) {})};
+  const std::shared_ptr<const Pcm> made = entry.samples;
   if (!made) return {};
-  return {{*made, {}}, made};
+  return {{*made, {}, {}, 0}, made};
 }
 
 SoundBank::Pcm SoundBank::toPcm(const std::vector<float>& samples) {

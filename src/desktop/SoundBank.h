@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds. The music is recorded (rendered from note data through a
-// soundfont at build time, MusicRecordings.h); everything else is
+// soundfont at build time, MusicRecordings.h) and handed to the mixer as the
+// recording, which each voice decodes as it plays; everything else is
 // synthesised at start-up instead of loaded: the engine's
 // clips carry a name and a length, and the bank makes samples for them from
 // what the name says (menu or gameplay music, click, countdown beeps or a
@@ -12,7 +13,7 @@
 // crowd, boost, rain) join seamlessly at their length.
 //
 // Clips are made on the bank's own worker thread, so no frame waits for
-// them (music takes a few hundred milliseconds): until a long one is ready
+// them: until a long one is ready
 // the bank answers null and the voice is silent. A short clip that plays
 // before the worker has made it is made at once instead.
 // In a web page there is no worker (a page's threads need headers the server
@@ -83,9 +84,10 @@ public:
     std::shared_ptr<const void> owner;
     explicit operator bool() const { return owner != nullptr; }
   };
-  /// The clip's own samples when it has them; otherwise the bank's, made on
-  /// first use and kept as 16-bit samples; none while a long clip is still
-  /// being made (or for no clip).
+  /// The clip's own samples when it has them; a music clip with a recording
+  /// of its length, the recording itself (each voice decodes it as it plays);
+  /// otherwise the bank's, made on first use and kept as 16-bit samples; none
+  /// while a long clip is still being made (or for no clip).
   ClipSamples samplesFor(const std::shared_ptr<const engine::AudioClip>& clip);
   /// -1..1 floats as the bank keeps them: 16-bit, rounded, clamped.
   using Pcm = std::vector<std::int16_t>;
@@ -100,6 +102,7 @@ private:
   using Key = std::pair<std::string, float>;
   struct Entry {
     std::shared_ptr<const Pcm> samples;  ///< null until made
+    Mixer::Samples streamed;             ///< a recording played as it is decoded
   };
   struct Job {
     Key key;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriangleMeshCollider.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -427,4 +429,36 @@ TEST_F(Physics, ABodyStandingStillInAVolumeSeesEveryChangeOfTheOverlap) {
     crate.destroy();
     frames(1);
   }
+}
+
+// Bullet reads a triangle collider's own geometry: scaled with its object,
+// and with a triangle that names a missing vertex left out, not read.
+TEST_F(Physics, ATriangleColliderIsItsGeometryScaledWithItsBadTrianglesLeftOut) {
+  auto square = std::make_shared<MeshGeometry>();
+  for (glm::vec3 p : {glm::vec3(-1, 0, -1), glm::vec3(1, 0, -1), glm::vec3(1, 0, 1), glm::vec3(-1, 0, 1)}) {
+    square->vertices.push_back({p});
+  }
+  // Two whole triangles, one past the last vertex, and a stray index.
+  square->indices = {0, 2, 1, 0, 3, 2, 0, 1, 99, 3};
+  auto lost = std::make_shared<MeshGeometry>(*square);
+  lost->indices = {0, 1, 7};
+
+  const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale, std::shared_ptr<const MeshGeometry> g) {
+    GameObject& o = object(name);
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(scale);
+    o.addComponent<TriangleMeshCollider>().setGeometry(std::move(g));
+  };
+  place("Plain", {-20, 0, 0}, glm::vec3(1.0f), square);
+  place("Stretched", {20, 0, 0}, {3, 1, 3}, square);
+  place("Lost", {0, 0, 40}, glm::vec3(1.0f), lost);
+  frames(2);
+
+  const auto hits = [&](glm::vec3 over) { return world().raycast(over + glm::vec3(0, 10, 0), {0, -1, 0}, 20.0f).has_value(); };
+  EXPECT_TRUE(hits({-20.5f, 0, 0.5f}));
+  EXPECT_FALSE(hits({-21.5f, 0, 0}));
+  EXPECT_TRUE(hits({22.5f, 0, -2.5f})) << "three times as wide";
+  EXPECT_FALSE(hits({23.5f, 0, 0}));
+  EXPECT_FALSE(hits({0, 0, 40})) << "a collider with no whole triangle is left out";
+  EXPECT_EQ(world().colliderCount(), 2u);
 }
