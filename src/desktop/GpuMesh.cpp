@@ -60,7 +60,11 @@ void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, 
     InstanceBuffer::enableAttributes();
     instanced_ = true;
   }
-  instances.bindAttributes(first);
+  if (instances.serial() != pointedSerial_ || first != pointedFirst_) {
+    instances.bindAttributes(first);
+    pointedSerial_ = instances.serial();
+    pointedFirst_ = first;
+  }
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
 }

@@ -740,11 +740,14 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   // needs no material: every copy of a mesh is one draw.
   const Frustum box(lightBox);
   static const glm::mat4 kWorld(1.0f);
-  std::vector<std::pair<const GpuMesh*, const glm::mat4*>> casters;
+  // Merged casters lie in world space: they all share the first record, so
+  // their vertex arrays keep pointing at it from frame to frame.
+  std::vector<const GpuMesh*> merged;
   for (const StaticBatcher::Casters& c : batcher_->casters()) {
     if (minSize > 0.0f && !c.large) continue;
-    if (box.sees(c.world)) casters.emplace_back(c.mesh.get(), &kWorld);
+    if (box.sees(c.world)) merged.push_back(c.mesh.get());
   }
+  std::vector<std::pair<const GpuMesh*, const glm::mat4*>> casters;
   for (const Frame::Drawable& d : f.drawables) {
     const engine::MeshRenderer* r = d.renderer;
     if (!r->castShadows) continue;
@@ -759,13 +762,18 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   }
   std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<InstanceRecord> records;
-  records.reserve(casters.size());
+  records.reserve(casters.size() + 1);
+  records.push_back({kWorld, glm::mat3(1.0f)});
   for (const auto& [mesh, model] : casters) records.push_back({*model, glm::mat3(1.0f)});
   instances.upload(records);
+  for (const GpuMesh* mesh : merged) {
+    mesh->drawInstanced(instances, 0, 1);
+    ++stats_.drawCalls;
+  }
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
     while (j < casters.size() && casters[j].first == casters[i].first) ++j;
-    casters[i].first->drawInstanced(instances, i, j - i);
+    casters[i].first->drawInstanced(instances, i + 1, j - i);
     ++stats_.drawCalls;
     i = j;
   }
@@ -878,9 +886,10 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     if (a.cutout != b.cutout) return b.cutout;
     return transparent ? a.order > b.order : a.order < b.order;
   });
-  std::vector<InstanceRecord> records;
+  // Merged pieces lie in world space: they all share the first record, so
+  // their vertex arrays keep pointing at it from frame to frame.
+  std::vector<InstanceRecord> records{{glm::mat4(1.0f), glm::mat3(1.0f)}};
   for (const Group& g : groups) {
-    if (g.batch) records.push_back({glm::mat4(1.0f), glm::mat3(1.0f)});
     for (const Item& item : g.items) {
       const glm::mat4& model = item.drawable->placed->model;
       records.push_back({model, glm::inverseTranspose(glm::mat3(model))});
@@ -896,7 +905,9 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     return m;
   }();
   const GlProgram* current = nullptr;
-  std::size_t first = 0;
+  // What the texture units hold, so that a draw binds only what changes.
+  unsigned mainBound = ~0u, blendBound = ~0u;
+  std::size_t first = 1;
   for (const Group& g : groups) {
     const GlProgram& program = g.cutout ? *cutout_ : *lit_;
     if (&program != current) {
@@ -915,15 +926,21 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     program.set("uBlend", blend ? 1 : 0);
     if (blend) {
       program.set("uBlendScale", m.blendTextureScale);
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, textures_->get(m.blendTexture));
-      glActiveTexture(GL_TEXTURE0);
+      if (const unsigned t = textures_->get(m.blendTexture); t != blendBound) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glActiveTexture(GL_TEXTURE0);
+        blendBound = t;
+      }
     }
-    glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
+    if (const unsigned t = textures_->get(m.mainTexture); t != mainBound) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      mainBound = t;
+    }
     const GpuMesh& mesh = g.batch ? *g.batch->mesh : *g.items.front().mesh;
     const std::size_t copies = g.batch ? 1 : g.items.size();
-    mesh.drawInstanced(instances, first, copies);
-    first += copies;
+    mesh.drawInstanced(instances, g.batch ? 0 : first, copies);
+    if (!g.batch) first += copies;
     ++stats_.drawCalls;
     stats_.triangles += mesh.triangleCount() * copies;
   }
