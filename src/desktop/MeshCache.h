@@ -20,6 +20,10 @@ public:
 
   /// Stays valid until endFrame(): a frame may hold the meshes it draws.
   const GpuMesh& get(const engine::Mesh& mesh);
+  /// The mesh's coarse stand-in for copies a few pixels tall
+  /// (MeshSimplifier), or the mesh itself where merging saves little.
+  /// Valid as long as get()'s.
+  const GpuMesh& coarse(const engine::Mesh& mesh);
   void endFrame();
   std::size_t size() const { return meshes_.size() + custom_.size(); }
 
@@ -32,6 +36,8 @@ private:
     std::unique_ptr<GpuMesh> gpu;
   };
   std::map<const engine::MeshGeometry*, CustomEntry> custom_;
+  /// By the full mesh's address: null where it serves as its own stand-in.
+  std::map<const GpuMesh*, std::unique_ptr<GpuMesh>> coarse_;
 };
 
 }  // namespace desktop

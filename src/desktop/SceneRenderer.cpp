@@ -217,6 +217,65 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
+// The ghost: the car's shape in one pale, see-through tint, lit by the sun
+// and the sky but receiving no shadows (a ghost is light to look through).
+// It is drawn twice, depth first and then colour where that depth is: one
+// program for both, so that both passes reach exactly the same depths.
+// Half the lit shader's vertex outputs, no shadow lookups, no textures.
+constexpr const char* kGhostVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec3 aColor;
+layout(location = 4) in float aPaint;
+layout(location = 5) in mat4 aModel;
+layout(location = 9) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+out float vPaint;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = aNormalMatrix * aNormal;
+  vColor = aColor;
+  vPaint = aPaint;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kGhostFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+in float vPaint;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  // Where the vertices ask for it, the tint over the model's own colours.
+  vec3 base = mix(vColor, uColor.rgb * vColor, vPaint);
+  float alpha = mix(1.0, uColor.a, vPaint);
+  float up = n.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+  vec3 color = base * (ambient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+  if (uFog != 0) {
+    float d = length(vWorld - uCameraPosition) * uFogDensity;
+    color = mix(uFogColor, color, exp(-d * d));
+  }
+  outColor = vec4(toneMap(color), alpha);
+}
+)";
+
 // The sky dome, centred on the camera and pinned to the far plane
 // (z = w), drawn after the opaque meshes so that only the sky that shows
 // is shaded. Everything per pixel is one texture lookup and two blends.
@@ -356,6 +415,7 @@ SceneRenderer::SceneRenderer()
       cutout_(std::make_unique<GlProgram>("lit cut-out", kLitVertex,
                                           std::string("#define CUTOUT\n") + kToneMap + kLitFragment)),
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
+      ghost_(std::make_unique<GlProgram>("ghost", kGhostVertex, std::string(kToneMap) + kGhostFragment)),
       sky_(std::make_unique<GlProgram>("sky", kSkyVertex, std::string(kToneMap) + kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
       ghostModel_(std::make_unique<GhostModel>()),
@@ -822,6 +882,22 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
   glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+
+/// Below this height on screen a copy is drawn coarse (MeshCache::coarse).
+constexpr float kCoarseBelowPixels = 3.0f;
+
+/// How tall a box looks on screen at most, in pixels: its round ball seen
+/// from the camera (the near plane aside).
+float pixelsTall(const Aabb& box, const glm::mat4& projection, glm::vec3 camera, int viewportHeight) {
+  const float radius = glm::length(box.halfExtents());
+  const float distance = glm::length(box.centre() - camera) - radius;
+  if (distance <= 0.0f) return 1e9f;
+  return 2.0f * radius / distance * projection[1][1] * 0.5f * static_cast<float>(viewportHeight);
+}
+
+}  // namespace
+
 void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
   const int quality = engine.service<engine::QualitySettings>().qualityLevel();
   struct Item {
@@ -851,7 +927,10 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     float d = glm::length(glm::vec3(drawable.placed->model[3]) - f.cameraPosition);
     // Ground planes are the backdrop: drawn last, they shade only what shows.
     if (!transparent && (r->mesh.kind == engine::Mesh::Kind::Plane || r->backdrop)) d += 1e6f;
-    const GpuMesh* mesh = &meshes_->get(r->mesh);
+    // A copy a few pixels tall is drawn with its mesh's coarse stand-in: its
+    // hundreds of triangles would each cover a fraction of a pixel.
+    const bool tiny = !transparent && pixelsTall(drawable.placed->world, f.projection, f.cameraPosition, f.viewport.y) < kCoarseBelowPixels;
+    const GpuMesh* mesh = tiny ? &meshes_->coarse(r->mesh) : &meshes_->get(r->mesh);
     const Item item{d, &drawable, mesh};
     // See-through pieces are blended one by one, back to front.
     if (transparent) {
@@ -949,8 +1028,16 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
 void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
   const std::vector<GhostPainter::Part> parts = GhostPainter::parts(engine);
   if (parts.empty()) return;
-  const std::vector<GhostModel::Piece>& pieces = ghostModel_->pieces(parts, *meshes_);
-  // The lit program places what it draws from the instance records: one
+  const std::vector<GhostModel::Piece>& all = ghostModel_->pieces(parts, *meshes_);
+  // A ghost out of view (behind the camera, or far back on the road) costs
+  // no draw: it is left out whole, as a piece is.
+  const Frustum view(f.viewProjection);
+  const bool seen = std::any_of(all.begin(), all.end(), [&](const GhostModel::Piece& p) {
+    return view.sees(p.mesh->bounds().transformed(p.model));
+  });
+  static const std::vector<GhostModel::Piece> kNone;
+  const std::vector<GhostModel::Piece>& pieces = seen ? all : kNone;
+  // The programs place what they draw from the instance records: one
   // record for each of the replay car's parts, then one for each of the
   // ghost's pieces.
   std::vector<InstanceRecord> records;
@@ -961,8 +1048,8 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
   for (const GhostModel::Piece& piece : pieces) records.push_back({piece.model, glm::inverseTranspose(glm::mat3(piece.model))});
   if (records.empty()) return;
   ghostInstances_->upload(records);
-  useLit(*lit_, engine, f);
   glDepthMask(GL_TRUE);
+  if (firstPiece > 0) useLit(*lit_, engine, f);
   // The replay's car, in its own colours, part by part.
   std::size_t record = 0;
   for (const GhostPainter::Part& part : parts) {
@@ -983,12 +1070,19 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
     // The ghost, in one tint: depth first, then the colour where that depth
     // is: one see-through skin, not every inner face of the car laid over
     // the others.
-    lit_->set("uColor", GhostPainter::kTint);
-    lit_->set("uClearCoat", 0.0f);
-    lit_->set("uEmission", 0.0f);
-    lit_->set("uUvScale", glm::vec2(1.0f));
-    lit_->set("uUvOffset", glm::vec2(0.0f));
-    glBindTexture(GL_TEXTURE_2D, textures_->get(nullptr));
+    auto& settings = engine.service<engine::RenderSettings>();
+    ghost_->use();
+    ghost_->set("uViewProjection", f.viewProjection);
+    ghost_->set("uColor", GhostPainter::kTint);
+    ghost_->set("uLightDirection", f.lightDirection);
+    ghost_->set("uLightColor", f.lightColor);
+    ghost_->set("uAmbientSky", rgb(settings.ambientSkyColor));
+    ghost_->set("uAmbientEquator", rgb(settings.ambientEquatorColor));
+    ghost_->set("uAmbientGround", rgb(settings.ambientGroundColor));
+    ghost_->set("uCameraPosition", f.cameraPosition);
+    ghost_->set("uFog", settings.fog ? 1 : 0);
+    ghost_->set("uFogColor", rgb(settings.fogColor));
+    ghost_->set("uFogDensity", std::max(settings.fogDensity, 0.0f));
     const auto draw = [&](bool colour) {
       for (std::size_t i = 0; i < pieces.size(); ++i) {
         pieces[i].mesh->drawInstanced(*ghostInstances_, firstPiece + i, 1);
