@@ -219,9 +219,21 @@ void main() { outColor = vec4(1.0); }
 
 // The ghost: the car's shape in one pale, see-through tint, lit by the sun
 // and the sky but receiving no shadows (a ghost is light to look through).
-// It is drawn twice, depth first and then colour where that depth is: one
-// program for both, so that both passes reach exactly the same depths.
-// Half the lit shader's vertex outputs, no shadow lookups, no textures.
+// It is drawn twice, depth first and then colour where that depth is; the
+// depth pass's program works out the place alone, in the same words and
+// invariant, so that both reach exactly the same depths. Half the lit
+// shader's vertex outputs, no shadow lookups, no textures.
+constexpr const char* kGhostDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 5) in mat4 aModel;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
 constexpr const char* kGhostVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -234,6 +246,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out float vPaint;
+invariant gl_Position;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -416,6 +429,7 @@ SceneRenderer::SceneRenderer()
                                           std::string("#define CUTOUT\n") + kToneMap + kLitFragment)),
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
       ghost_(std::make_unique<GlProgram>("ghost", kGhostVertex, std::string(kToneMap) + kGhostFragment)),
+      ghostDepth_(std::make_unique<GlProgram>("ghost depth", kGhostDepthVertex, kDepthFragment)),
       sky_(std::make_unique<GlProgram>("sky", kSkyVertex, std::string(kToneMap) + kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
       ghostModel_(std::make_unique<GhostModel>()),
@@ -533,6 +547,18 @@ void SceneRenderer::warmUp(int quality) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawLit(*lit_);
+  // The ghost's two passes, as drawGhost makes them.
+  glDepthMask(GL_TRUE);
+  ghostDepth_->use();
+  ghostDepth_->set("uViewProjection", identity);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  ghost_->use();
+  ghost_->set("uViewProjection", identity);
+  glDepthFunc(GL_EQUAL);
+  skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
+  glDepthFunc(GL_LEQUAL);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -1070,6 +1096,20 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
     // The ghost, in one tint: depth first, then the colour where that depth
     // is: one see-through skin, not every inner face of the car laid over
     // the others.
+    const auto draw = [&](bool colour) {
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].mesh->drawInstanced(*ghostInstances_, firstPiece + i, 1);
+        ++stats_.drawCalls;
+        if (!colour) continue;
+        stats_.triangles += pieces[i].mesh->triangleCount();
+        ++stats_.ghostParts;
+      }
+    };
+    ghostDepth_->use();
+    ghostDepth_->set("uViewProjection", f.viewProjection);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    draw(false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     auto& settings = engine.service<engine::RenderSettings>();
     ghost_->use();
     ghost_->set("uViewProjection", f.viewProjection);
@@ -1083,18 +1123,6 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
     ghost_->set("uFog", settings.fog ? 1 : 0);
     ghost_->set("uFogColor", rgb(settings.fogColor));
     ghost_->set("uFogDensity", std::max(settings.fogDensity, 0.0f));
-    const auto draw = [&](bool colour) {
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        pieces[i].mesh->drawInstanced(*ghostInstances_, firstPiece + i, 1);
-        ++stats_.drawCalls;
-        if (!colour) continue;
-        stats_.triangles += pieces[i].mesh->triangleCount();
-        ++stats_.ghostParts;
-      }
-    };
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    draw(false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_EQUAL);
     draw(true);
     glDepthFunc(GL_LEQUAL);

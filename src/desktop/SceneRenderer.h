@@ -107,7 +107,7 @@ private:
   std::unique_ptr<GlProgram> lit_;
   std::unique_ptr<GlProgram> cutout_;
   std::unique_ptr<GlProgram> depth_;
-  std::unique_ptr<GlProgram> ghost_;
+  std::unique_ptr<GlProgram> ghost_, ghostDepth_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<GhostModel> ghostModel_;
