@@ -911,7 +911,7 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
 namespace {
 
 /// Below this height on screen a copy is drawn coarse (MeshCache::coarse).
-constexpr float kCoarseBelowPixels = 3.0f;
+constexpr float kCoarseBelowPixels = 6.0f;
 
 /// How tall a box looks on screen at most, in pixels: its round ball seen
 /// from the camera (the near plane aside).
