@@ -3,8 +3,9 @@
 // of a replay watched from the results. Each is the player's own car model,
 // its body and wheels as they are this frame, carried over to the recorded
 // pose: the replay's car in its own colours, the ghost see-through in a pale
-// tint. The scene renderer draws the parts after the transparent pass, the
-// ghost depth first so that only its outer skin shows.
+// tint (lit by the sun and the sky, receiving no shadows). The scene
+// renderer draws the parts after the transparent pass, the ghost depth
+// first so that only its outer skin shows.
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "desktop/GlProgram.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -73,21 +74,48 @@ GlProgram::~GlProgram() {
 
 void GlProgram::use() const { glUseProgram(id_); }
 
-int GlProgram::location(const std::string& uniform) const {
-  auto it = locations_.find(uniform);
-  if (it != locations_.end()) return it->second;
-  const int loc = glGetUniformLocation(id_, uniform.c_str());
-  locations_.emplace(uniform, loc);
-  return loc;
+GlProgram::Uniform& GlProgram::uniform(std::string_view name) const {
+  auto it = uniforms_.find(name);
+  if (it == uniforms_.end()) {
+    const std::string key(name);
+    it = uniforms_.emplace(key, Uniform{glGetUniformLocation(id_, key.c_str())}).first;
+  }
+  return it->second;
 }
 
-void GlProgram::set(const std::string& u, int v) const { glUniform1i(location(u), v); }
-void GlProgram::set(const std::string& u, float v) const { glUniform1f(location(u), v); }
-void GlProgram::set(const std::string& u, glm::vec2 v) const { glUniform2fv(location(u), 1, glm::value_ptr(v)); }
-void GlProgram::set(const std::string& u, glm::vec3 v) const { glUniform3fv(location(u), 1, glm::value_ptr(v)); }
-void GlProgram::set(const std::string& u, glm::vec4 v) const { glUniform4fv(location(u), 1, glm::value_ptr(v)); }
-void GlProgram::set(const std::string& u, const glm::mat4& v) const {
-  glUniformMatrix4fv(location(u), 1, GL_FALSE, glm::value_ptr(v));
+int GlProgram::location(std::string_view name) const { return uniform(name).location; }
+
+bool GlProgram::changes(Uniform& u, const void* value, std::size_t bytes) {
+  if (u.location < 0) return false;  // not in the program (or optimised out): nothing to set
+  if (u.bytes == bytes && std::memcmp(u.value.data(), value, bytes) == 0) return false;
+  std::memcpy(u.value.data(), value, bytes);
+  u.bytes = bytes;
+  return true;
+}
+
+void GlProgram::set(std::string_view name, int v) const {
+  Uniform& u = uniform(name);
+  if (changes(u, &v, sizeof v)) glUniform1i(u.location, v);
+}
+void GlProgram::set(std::string_view name, float v) const {
+  Uniform& u = uniform(name);
+  if (changes(u, &v, sizeof v)) glUniform1f(u.location, v);
+}
+void GlProgram::set(std::string_view name, glm::vec2 v) const {
+  Uniform& u = uniform(name);
+  if (changes(u, glm::value_ptr(v), sizeof v)) glUniform2fv(u.location, 1, glm::value_ptr(v));
+}
+void GlProgram::set(std::string_view name, glm::vec3 v) const {
+  Uniform& u = uniform(name);
+  if (changes(u, glm::value_ptr(v), sizeof v)) glUniform3fv(u.location, 1, glm::value_ptr(v));
+}
+void GlProgram::set(std::string_view name, glm::vec4 v) const {
+  Uniform& u = uniform(name);
+  if (changes(u, glm::value_ptr(v), sizeof v)) glUniform4fv(u.location, 1, glm::value_ptr(v));
+}
+void GlProgram::set(std::string_view name, const glm::mat4& v) const {
+  Uniform& u = uniform(name);
+  if (changes(u, glm::value_ptr(v), sizeof v)) glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v));
 }
 
 }  // namespace desktop

@@ -65,7 +65,11 @@ void GpuMesh::drawInstanced(const InstanceBuffer& instances, std::size_t first, 
     InstanceBuffer::enableAttributes();
     instanced_ = true;
   }
-  instances.bindAttributes(first);
+  if (instances.serial() != pointedSerial_ || first != pointedFirst_) {
+    instances.bindAttributes(first);
+    pointedSerial_ = instances.serial();
+    pointedFirst_ = first;
+  }
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
                           reinterpret_cast<const void*>(firstTriangle * 3 * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
 }

@@ -4,6 +4,7 @@
 // instanced draw adds its placements from an InstanceBuffer.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "desktop/Aabb.h"
 #include "desktop/MeshData.h"
@@ -35,6 +36,10 @@ private:
   /// The vertex array's instance attributes are on (set at the first instanced draw:
   /// an array switched on with no buffer behind it would fail a plain draw).
   mutable bool instanced_ = false;
+  /// The buffer and record the instance attributes point at now: a draw from
+  /// the same ones sets no pointers again (each is a checked call in a browser).
+  mutable std::uint64_t pointedSerial_ = 0;
+  mutable std::size_t pointedFirst_ = 0;
 };
 
 }  // namespace desktop

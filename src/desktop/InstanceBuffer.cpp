@@ -7,7 +7,11 @@
 
 namespace desktop {
 
-InstanceBuffer::InstanceBuffer() { glGenBuffers(1, &buffer_); }
+namespace {
+std::uint64_t lastSerial = 0;  // buffers are made on the GL thread only
+}  // namespace
+
+InstanceBuffer::InstanceBuffer() : serial_(++lastSerial) { glGenBuffers(1, &buffer_); }
 
 InstanceBuffer::~InstanceBuffer() { glDeleteBuffers(1, &buffer_); }
 

@@ -5,6 +5,7 @@
 // the model matrix (local to world), 9..11 the normal matrix.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -33,9 +34,13 @@ public:
   static void enableAttributes();
   /// Points the bound vertex array's instance attributes at record `first`.
   void bindAttributes(std::size_t first) const;
+  /// Unique to this buffer for the life of the process (a GL name is reused
+  /// once deleted): what a vertex array remembers it was pointed at.
+  std::uint64_t serial() const { return serial_; }
 
 private:
   unsigned buffer_ = 0;
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "desktop/MeshBuilder.h"
+#include "desktop/MeshSimplifier.h"
 
 namespace desktop {
 namespace {
@@ -51,9 +52,37 @@ std::size_t MeshCache::uploaded() const {
   return n;
 }
 
+namespace {
+
+/// Cells along a stand-in's longest side: a copy drawn with it is at most a
+/// few pixels tall, so a cell is under a pixel.
+constexpr int kCoarseCells = 5;
+
+}  // namespace
+
+const GpuMesh& MeshCache::coarse(const engine::Mesh& mesh) {
+  const GpuMesh& full = get(mesh);
+  auto it = coarse_.find(&full);
+  if (it == coarse_.end()) {
+    const MeshData data = MeshBuilder::build(mesh);
+    MeshData merged = MeshSimplifier::clustered(data, kCoarseCells);
+    std::unique_ptr<GpuMesh> gpu;
+    // Worth a mesh of its own only at half the triangles or fewer, and
+    // never one that lost its shape (a flat thing merged to nothing).
+    if (merged.indices.size() * 2 <= data.indices.size() && merged.indices.size() >= 3 * 8) {
+      gpu = std::make_unique<GpuMesh>(merged);
+    }
+    it = coarse_.emplace(&full, std::move(gpu)).first;
+  }
+  return it->second ? *it->second : full;
+}
+
 void MeshCache::endFrame() {
+  const bool restart = custom_.size() > kMaxEntries || meshes_.size() > kMaxEntries;
   if (custom_.size() > kMaxEntries) custom_.clear();
   if (meshes_.size() > kMaxEntries) meshes_.clear();
+  // Keyed by the full meshes' addresses: they go when those may.
+  if (restart) coarse_.clear();
 }
 
 }  // namespace desktop

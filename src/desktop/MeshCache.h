@@ -26,6 +26,10 @@ public:
   /// The mesh's extent in its own space, the same box get(mesh).bounds()
   /// gives, without uploading it. Valid until endFrame().
   const Aabb& bounds(const engine::Mesh& mesh);
+  /// The mesh's coarse stand-in for copies a few pixels tall
+  /// (MeshSimplifier), or the mesh itself where merging saves little.
+  /// Valid as long as get()'s.
+  const GpuMesh& coarse(const engine::Mesh& mesh);
   void endFrame();
   std::size_t size() const { return meshes_.size() + custom_.size(); }
   /// Meshes uploaded to the GPU.
@@ -46,6 +50,8 @@ private:
   std::map<const engine::MeshGeometry*, CustomEntry> custom_;
 
   Entry& entryOf(const engine::Mesh& mesh);
+  /// By the full mesh's address: null where it serves as its own stand-in.
+  std::map<const GpuMesh*, std::unique_ptr<GpuMesh>> coarse_;
 };
 
 }  // namespace desktop

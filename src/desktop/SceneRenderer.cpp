@@ -218,6 +218,78 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
+// The ghost: the car's shape in one pale, see-through tint, lit by the sun
+// and the sky but receiving no shadows (a ghost is light to look through).
+// It is drawn twice, depth first and then colour where that depth is; the
+// depth pass's program works out the place alone, in the same words and
+// invariant, so that both reach exactly the same depths. Half the lit
+// shader's vertex outputs, no shadow lookups, no textures.
+constexpr const char* kGhostDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 5) in mat4 aModel;
+uniform mat4 uViewProjection;
+invariant gl_Position;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kGhostVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec3 aColor;
+layout(location = 4) in float aPaint;
+layout(location = 5) in mat4 aModel;
+layout(location = 9) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+out float vPaint;
+invariant gl_Position;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = aNormalMatrix * aNormal;
+  vColor = aColor;
+  vPaint = aPaint;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kGhostFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+in float vPaint;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  // Where the vertices ask for it, the tint over the model's own colours.
+  vec3 base = mix(vColor, uColor.rgb * vColor, vPaint);
+  float alpha = mix(1.0, uColor.a, vPaint);
+  float up = n.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+  vec3 color = base * (ambient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+  if (uFog != 0) {
+    float d = length(vWorld - uCameraPosition) * uFogDensity;
+    color = mix(uFogColor, color, exp(-d * d));
+  }
+  outColor = vec4(toneMap(color), alpha);
+}
+)";
+
 // The sky dome, centred on the camera and pinned to the far plane
 // (z = w), drawn after the opaque meshes so that only the sky that shows
 // is shaded. Everything per pixel is one texture lookup and two blends.
@@ -357,6 +429,8 @@ SceneRenderer::SceneRenderer()
       cutout_(std::make_unique<GlProgram>("lit cut-out", kLitVertex,
                                           std::string("#define CUTOUT\n") + kToneMap + kLitFragment)),
       depth_(std::make_unique<GlProgram>("depth", kDepthVertex, kDepthFragment)),
+      ghost_(std::make_unique<GlProgram>("ghost", kGhostVertex, std::string(kToneMap) + kGhostFragment)),
+      ghostDepth_(std::make_unique<GlProgram>("ghost depth", kGhostDepthVertex, kDepthFragment)),
       sky_(std::make_unique<GlProgram>("sky", kSkyVertex, std::string(kToneMap) + kSkyFragment)),
       meshes_(std::make_unique<MeshCache>()),
       ghostModel_(std::make_unique<GhostModel>()),
@@ -475,6 +549,18 @@ void SceneRenderer::warmUp(int quality) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawLit(*lit_);
+  // The ghost's two passes, as drawGhost makes them.
+  glDepthMask(GL_TRUE);
+  ghostDepth_->use();
+  ghostDepth_->set("uViewProjection", identity);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  ghost_->use();
+  ghost_->set("uViewProjection", identity);
+  glDepthFunc(GL_EQUAL);
+  skyDome_->drawInstanced(*warmUpInstance_, 0, 1);
+  glDepthFunc(GL_LEQUAL);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -745,11 +831,14 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   // needs no material: every copy of a mesh is one draw.
   const Frustum box(lightBox);
   static const glm::mat4 kWorld(1.0f);
-  std::vector<std::pair<const GpuMesh*, const glm::mat4*>> casters;
+  // Merged casters lie in world space: they all share the first record, so
+  // their vertex arrays keep pointing at it from frame to frame.
+  std::vector<const GpuMesh*> merged;
   for (const StaticBatcher::Casters& c : batcher_->casters()) {
     if (minSize > 0.0f && !c.large) continue;
-    if (box.sees(c.world)) casters.emplace_back(c.mesh.get(), &kWorld);
+    if (box.sees(c.world)) merged.push_back(c.mesh.get());
   }
+  std::vector<std::pair<const GpuMesh*, const glm::mat4*>> casters;
   for (const Frame::Drawable& d : f.drawables) {
     const engine::MeshRenderer* r = d.renderer;
     if (!r->castShadows) continue;
@@ -764,13 +853,18 @@ void SceneRenderer::drawCasters(const Frame& f, const glm::mat4& lightBox, unsig
   }
   std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<InstanceRecord> records;
-  records.reserve(casters.size());
+  records.reserve(casters.size() + 1);
+  records.push_back({kWorld, glm::mat3(1.0f)});
   for (const auto& [mesh, model] : casters) records.push_back({*model, glm::mat3(1.0f)});
   instances.upload(records);
+  for (const GpuMesh* mesh : merged) {
+    backlog_->draw(*mesh, instances, 0, 1);
+    ++stats_.drawCalls;
+  }
   for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i + 1;
     while (j < casters.size() && casters[j].first == casters[i].first) ++j;
-    backlog_->draw(*casters[i].first, instances, i, j - i);
+    backlog_->draw(*casters[i].first, instances, i + 1, j - i);
     ++stats_.drawCalls;
     i = j;
   }
@@ -819,6 +913,22 @@ void SceneRenderer::useLit(const GlProgram& program, engine::Engine& engine, con
   glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+
+/// Below this height on screen a copy is drawn coarse (MeshCache::coarse).
+constexpr float kCoarseBelowPixels = 6.0f;
+
+/// How tall a box looks on screen at most, in pixels: its round ball seen
+/// from the camera (the near plane aside).
+float pixelsTall(const Aabb& box, const glm::mat4& projection, glm::vec3 camera, int viewportHeight) {
+  const float radius = glm::length(box.halfExtents());
+  const float distance = glm::length(box.centre() - camera) - radius;
+  if (distance <= 0.0f) return 1e9f;
+  return 2.0f * radius / distance * projection[1][1] * 0.5f * static_cast<float>(viewportHeight);
+}
+
+}  // namespace
+
 void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool transparent) {
   const int quality = engine.service<engine::QualitySettings>().qualityLevel();
   struct Item {
@@ -848,7 +958,10 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     float d = glm::length(glm::vec3(drawable.placed->model[3]) - f.cameraPosition);
     // Ground planes are the backdrop: drawn last, they shade only what shows.
     if (!transparent && (r->mesh.kind == engine::Mesh::Kind::Plane || r->backdrop)) d += 1e6f;
-    const GpuMesh* mesh = &meshes_->get(r->mesh);
+    // A copy a few pixels tall is drawn with its mesh's coarse stand-in: its
+    // hundreds of triangles would each cover a fraction of a pixel.
+    const bool tiny = !transparent && pixelsTall(drawable.placed->world, f.projection, f.cameraPosition, f.viewport.y) < kCoarseBelowPixels;
+    const GpuMesh* mesh = tiny ? &meshes_->coarse(r->mesh) : &meshes_->get(r->mesh);
     const Item item{d, &drawable, mesh};
     // See-through pieces are blended one by one, back to front.
     if (transparent) {
@@ -883,9 +996,10 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     if (a.cutout != b.cutout) return b.cutout;
     return transparent ? a.order > b.order : a.order < b.order;
   });
-  std::vector<InstanceRecord> records;
+  // Merged pieces lie in world space: they all share the first record, so
+  // their vertex arrays keep pointing at it from frame to frame.
+  std::vector<InstanceRecord> records{{glm::mat4(1.0f), glm::mat3(1.0f)}};
   for (const Group& g : groups) {
-    if (g.batch) records.push_back({glm::mat4(1.0f), glm::mat3(1.0f)});
     for (const Item& item : g.items) {
       const glm::mat4& model = item.drawable->placed->model;
       records.push_back({model, glm::inverseTranspose(glm::mat3(model))});
@@ -901,7 +1015,9 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     return m;
   }();
   const GlProgram* current = nullptr;
-  std::size_t first = 0;
+  // What the texture units hold, so that a draw binds only what changes.
+  unsigned mainBound = ~0u, blendBound = ~0u;
+  std::size_t first = 1;
   for (const Group& g : groups) {
     const GlProgram& program = g.cutout ? *cutout_ : *lit_;
     if (&program != current) {
@@ -920,17 +1036,23 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
     program.set("uBlend", blend ? 1 : 0);
     if (blend) {
       program.set("uBlendScale", m.blendTextureScale);
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, textures_->get(m.blendTexture));
-      glActiveTexture(GL_TEXTURE0);
+      if (const unsigned t = textures_->get(m.blendTexture); t != blendBound) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glActiveTexture(GL_TEXTURE0);
+        blendBound = t;
+      }
     }
-    glBindTexture(GL_TEXTURE_2D, textures_->get(m.mainTexture));
+    if (const unsigned t = textures_->get(m.mainTexture); t != mainBound) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      mainBound = t;
+    }
     const GpuMesh& mesh = g.batch ? *g.batch->mesh : *g.items.front().mesh;
     const std::size_t copies = g.batch ? 1 : g.items.size();
     // One draw for the stats, however the software GL's backlog parts it.
-    backlog_->draw(mesh, instances, first, copies);
+    backlog_->draw(mesh, instances, g.batch ? 0 : first, copies);
+    if (!g.batch) first += copies;
     ++stats_.drawCalls;
-    first += copies;
     stats_.triangles += mesh.triangleCount() * copies;
   }
 }
@@ -938,8 +1060,16 @@ void SceneRenderer::drawMeshes(engine::Engine& engine, const Frame& f, bool tran
 void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
   const std::vector<GhostPainter::Part> parts = GhostPainter::parts(engine);
   if (parts.empty()) return;
-  const std::vector<GhostModel::Piece>& pieces = ghostModel_->pieces(parts, *meshes_);
-  // The lit program places what it draws from the instance records: one
+  const std::vector<GhostModel::Piece>& all = ghostModel_->pieces(parts, *meshes_);
+  // A ghost out of view (behind the camera, or far back on the road) costs
+  // no draw: it is left out whole, as a piece is.
+  const Frustum view(f.viewProjection);
+  const bool seen = std::any_of(all.begin(), all.end(), [&](const GhostModel::Piece& p) {
+    return view.sees(p.mesh->bounds().transformed(p.model));
+  });
+  static const std::vector<GhostModel::Piece> kNone;
+  const std::vector<GhostModel::Piece>& pieces = seen ? all : kNone;
+  // The programs place what they draw from the instance records: one
   // record for each of the replay car's parts, then one for each of the
   // ghost's pieces.
   std::vector<InstanceRecord> records;
@@ -950,8 +1080,8 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
   for (const GhostModel::Piece& piece : pieces) records.push_back({piece.model, glm::inverseTranspose(glm::mat3(piece.model))});
   if (records.empty()) return;
   ghostInstances_->upload(records);
-  useLit(*lit_, engine, f);
   glDepthMask(GL_TRUE);
+  if (firstPiece > 0) useLit(*lit_, engine, f);
   // The replay's car, in its own colours, part by part.
   std::size_t record = 0;
   for (const GhostPainter::Part& part : parts) {
@@ -972,12 +1102,6 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
     // The ghost, in one tint: depth first, then the colour where that depth
     // is: one see-through skin, not every inner face of the car laid over
     // the others.
-    lit_->set("uColor", GhostPainter::kTint);
-    lit_->set("uClearCoat", 0.0f);
-    lit_->set("uEmission", 0.0f);
-    lit_->set("uUvScale", glm::vec2(1.0f));
-    lit_->set("uUvOffset", glm::vec2(0.0f));
-    glBindTexture(GL_TEXTURE_2D, textures_->get(nullptr));
     const auto draw = [&](bool colour) {
       for (std::size_t i = 0; i < pieces.size(); ++i) {
         pieces[i].mesh->drawInstanced(*ghostInstances_, firstPiece + i, 1);
@@ -987,9 +1111,24 @@ void SceneRenderer::drawGhost(engine::Engine& engine, const Frame& f) {
         ++stats_.ghostParts;
       }
     };
+    ghostDepth_->use();
+    ghostDepth_->set("uViewProjection", f.viewProjection);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     draw(false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    auto& settings = engine.service<engine::RenderSettings>();
+    ghost_->use();
+    ghost_->set("uViewProjection", f.viewProjection);
+    ghost_->set("uColor", GhostPainter::kTint);
+    ghost_->set("uLightDirection", f.lightDirection);
+    ghost_->set("uLightColor", f.lightColor);
+    ghost_->set("uAmbientSky", rgb(settings.ambientSkyColor));
+    ghost_->set("uAmbientEquator", rgb(settings.ambientEquatorColor));
+    ghost_->set("uAmbientGround", rgb(settings.ambientGroundColor));
+    ghost_->set("uCameraPosition", f.cameraPosition);
+    ghost_->set("uFog", settings.fog ? 1 : 0);
+    ghost_->set("uFogColor", rgb(settings.fogColor));
+    ghost_->set("uFogDensity", std::max(settings.fogDensity, 0.0f));
     glDepthFunc(GL_EQUAL);
     draw(true);
     glDepthFunc(GL_LEQUAL);

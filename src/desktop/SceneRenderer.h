@@ -14,8 +14,10 @@
 // mesh whose box lies outside the camera's view (or, for the shadow pass,
 // outside the shadow map's box) costs no draw. Opaque pieces marked
 // batchable are drawn merged, a mesh per material per cell of the ground
-// (StaticBatcher); `culled` still counts the pieces left out. Needs a
-// current GL context.
+// (StaticBatcher); `culled` still counts the pieces left out. A copy only a
+// few pixels tall is drawn with its mesh's coarse stand-in
+// (MeshCache::coarse). The ghost car is lit without shadows, and not drawn
+// at all out of view. Needs a current GL context.
 
 #include <cstddef>
 #include <memory>
@@ -109,6 +111,7 @@ private:
   std::unique_ptr<GlProgram> lit_;
   std::unique_ptr<GlProgram> cutout_;
   std::unique_ptr<GlProgram> depth_;
+  std::unique_ptr<GlProgram> ghost_, ghostDepth_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<GhostModel> ghostModel_;

@@ -62,43 +62,77 @@ void main() {
 }  // namespace
 
 TyreMarkPainter::TyreMarkPainter() : program_(std::make_unique<GlProgram>("tyre marks", kVertex, kFragment)) {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, laidAt)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, strength)));
+  for (Copy& copy : copies_) {
+    glGenVertexArrays(1, &copy.vao);
+    glGenBuffers(1, &copy.vbo);
+    glBindVertexArray(copy.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, copy.vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, laidAt)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, strength)));
+  }
   glBindVertexArray(0);
 }
 
 TyreMarkPainter::~TyreMarkPainter() {
-  glDeleteBuffers(1, &vbo_);
-  glDeleteVertexArrays(1, &vao_);
+  for (Copy& copy : copies_) {
+    glDeleteBuffers(1, &copy.vbo);
+    glDeleteVertexArrays(1, &copy.vao);
+  }
 }
 
-std::size_t TyreMarkPainter::render(engine::Engine& engine, const View& view) {
-  const auto& marks = engine.service<engine::TyreMarks>();
-  if (marks.count() == 0) return 0;
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  if (marks.version() != uploaded_) {
+void TyreMarkPainter::update(Copy& copy, const engine::TyreMarks& marks) {
+  if (copy.filled && copy.version == marks.version()) return;
+  constexpr std::size_t kSlots = engine::TyreMarks::kCapacity;
+  constexpr std::size_t kSlotVertices = 6;
+  // Slots [from, from + count) of the ring, into the same slots of the buffer.
+  const auto send = [&](std::size_t from, std::size_t count) {
+    if (count == 0) return;
     std::vector<Vertex> vertices;
-    vertices.reserve(marks.count() * 6);
-    for (std::size_t i = 0; i < marks.count(); ++i) {
+    vertices.reserve(count * kSlotVertices);
+    for (std::size_t i = from; i < from + count; ++i) {
       const engine::TyreMarks::Quad& q = marks.quads()[i];
       const auto v = [&](glm::vec3 p) { vertices.push_back({p, q.laidAt, q.strength}); };
       v(q.fromLeft), v(q.toLeft), v(q.toRight);
       v(q.fromLeft), v(q.toRight), v(q.fromRight);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
-    vertexCount_ = vertices.size();
-    uploaded_ = marks.version();
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * kSlotVertices * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+  };
+  glBindBuffer(GL_ARRAY_BUFFER, copy.vbo);
+  const std::uint64_t laid = marks.version() - copy.version;
+  if (!copy.filled || copy.wipes != marks.wipes() || laid >= kSlots) {
+    // Since a wipe the ring fills from slot 0: its first `count` slots are all there is.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kSlots * kSlotVertices * sizeof(Vertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    send(0, marks.count());
+  } else {
+    // The quads laid since: the `laid` slots before the next one, round the ring.
+    const std::size_t next = marks.next();
+    const auto n = static_cast<std::size_t>(laid);
+    if (n <= next) {
+      send(next - n, n);
+    } else {
+      send(kSlots - (n - next), n - next);
+      send(0, next);
+    }
   }
+  copy.filled = true;
+  copy.version = marks.version();
+  copy.wipes = marks.wipes();
+}
+
+std::size_t TyreMarkPainter::render(engine::Engine& engine, const View& view) {
+  const auto& marks = engine.service<engine::TyreMarks>();
+  if (marks.count() == 0) return 0;
+  Copy& copy = copies_[turn_];
+  turn_ = 1 - turn_;
+  glBindVertexArray(copy.vao);
+  update(copy, marks);
   program_->use();
   program_->set("uViewProjection", view.viewProjection);
   program_->set("uCameraPosition", view.cameraPosition);
@@ -112,7 +146,7 @@ std::size_t TyreMarkPainter::render(engine::Engine& engine, const View& view) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount_));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(marks.count() * 6));
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -2,8 +2,9 @@
 // Draws the scene's tyre marks (engine::TyreMarks) on the ground they were
 // laid on: dark, see-through strips that fade out with their age, fogged
 // like the meshes. Their vertices go to the GPU only when marks were laid
-// or wiped; fading is worked out on the GPU from each mark's age, so a
-// frame with no new marks uploads nothing. One draw, or none without marks.
+// or wiped, and only the quads laid since (a full ring is some 240 KB);
+// fading is worked out on the GPU from each mark's age, so a frame with no
+// new marks uploads nothing. One draw, or none without marks.
 // Needs a current GL context.
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Engine;
+class TyreMarks;
 }
 
 namespace desktop {
@@ -41,10 +43,21 @@ public:
   std::size_t render(engine::Engine& engine, const View& view);
 
 private:
+  /// The ring as the GPU holds it, slot for slot. Two of them, used in turn,
+  /// so that an update never waits for the last frame's draw to finish
+  /// reading the buffer it changes.
+  struct Copy {
+    unsigned vao = 0, vbo = 0;
+    bool filled = false;          ///< holds the ring as of `version`
+    std::uint64_t version = 0;
+    std::uint64_t wipes = 0;
+  };
+  /// Brings `copy` up to `marks`.
+  static void update(Copy& copy, const engine::TyreMarks& marks);
+
   std::unique_ptr<GlProgram> program_;
-  unsigned vao_ = 0, vbo_ = 0;
-  std::uint64_t uploaded_ = ~std::uint64_t{0};
-  std::size_t vertexCount_ = 0;
+  Copy copies_[2];
+  std::size_t turn_ = 0;
 };
 
 }  // namespace desktop

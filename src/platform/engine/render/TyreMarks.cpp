@@ -24,6 +24,7 @@ void TyreMarks::clear() {
   next_ = 0;
   count_ = 0;
   ++version_;
+  ++wipes_;
 }
 
 }  // namespace engine

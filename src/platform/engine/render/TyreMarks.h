@@ -42,8 +42,14 @@ public:
   /// spent (drawn fully faded) until overwritten.
   const std::array<Quad, kCapacity>& quads() const { return quads_; }
   std::size_t count() const { return count_; }
-  /// Goes up with every change, so a painter uploads only what changed.
+  /// Goes up with every change, so a painter uploads only what changed:
+  /// by one for each quad laid, and at a wipe.
   std::uint64_t version() const { return version_; }
+  /// The slot of `quads()` the next quad is laid in: the ones laid last lie
+  /// just before it (round the ring).
+  std::size_t next() const { return next_; }
+  /// Times the ring was wiped; after a wipe the quads fill it from slot 0.
+  std::uint64_t wipes() const { return wipes_; }
 
   void beforeSceneBuild(int) override { clear(); }
 
@@ -53,6 +59,7 @@ private:
   std::size_t next_ = 0;
   std::size_t count_ = 0;
   std::uint64_t version_ = 0;
+  std::uint64_t wipes_ = 0;
 };
 
 }  // namespace engine
