@@ -1,7 +1,6 @@
 #include "scenes/levels/RoadCentreline.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "game/replay/BitsAs.h"
+
 namespace scenes {
 namespace {
 
@@ -18,7 +19,7 @@ constexpr float kStep = 0.25f;     ///< integration step, metres
 constexpr float kSampleEvery = 1;  ///< metres between the samples kept
 
 /// The same float, to the bit (a -0 is not a 0 here: the sines differ in sign).
-bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(float a, float b) { return replay::bitsAs<std::uint32_t>(a) == replay::bitsAs<std::uint32_t>(b); }
 
 float smooth(float x) {
   x = std::clamp(x, 0.0f, 1.0f);
