@@ -4,15 +4,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "FreshGame.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/gameplay/GamePlayScript_Handler.h"
-#include "game/state/GameConstant.h"
 #include "game/vehicle/VehicleMenu.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/device/RecordingDevice.h"
-#include "platform/engine/store/MemoryStore.h"
 #include "platform/vehicle_kit/VehicleRoot.h"
-#include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
 
 namespace bench {
@@ -26,11 +23,7 @@ constexpr int kVehicle = 0;
 }  // namespace
 
 DrivingRun::DrivingRun(int mode, int level) {
-  GameConstant::resetStatics();
-  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(),
-                                             std::make_unique<engine::MemoryStore>(),
-                                             std::make_unique<engine::RecordingDevice>());
-  scenes::registerGameScenes(*engine_);
+  engine_ = bench::freshGame();
   scenes::startInLevel(*engine_, mode, level, kVehicle);
   autopilot::AutopilotOptions options;
   options.watchVideos = false;

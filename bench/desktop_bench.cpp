@@ -75,6 +75,7 @@
 #include "BenchLevels.h"
 #include "BuilderDrafts.h"
 #include "DrivingRun.h"
+#include "FreshGame.h"
 #include "desktop/FrameStats.h"
 #include "desktop/ImGuiLayer.h"
 #include "desktop/RenderScale.h"
@@ -151,11 +152,7 @@ void BM_FirstGameplayFrame(benchmark::State& state) {
   display();
   for (auto _ : state) {
     state.PauseTiming();
-    GameConstant::resetStatics();
-    auto e = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(),
-                                              std::make_unique<engine::MemoryStore>(),
-                                              std::make_unique<engine::RecordingDevice>());
-    scenes::registerGameScenes(*e);
+    auto e = bench::freshGame();
     auto renderer = std::make_unique<desktop::SceneRenderer>();
     e->loadSceneNow(scenes::kSplash);
     drawFrame(*e, *renderer);  // the menu
@@ -209,11 +206,7 @@ void BM_SceneLoadToFirstFrame(benchmark::State& state) {
   std::vector<double> load, cpu, second;
   std::size_t objects = 0;
   for (auto _ : state) {
-    GameConstant::resetStatics();
-    auto e = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(),
-                                              std::make_unique<engine::MemoryStore>(),
-                                              std::make_unique<engine::RecordingDevice>());
-    scenes::registerGameScenes(*e);
+    auto e = bench::freshGame();
     e->setFramesDrawn(true);  // as the game's window does
     auto renderer = std::make_unique<desktop::SceneRenderer>();
     // The level as the showroom leaves it chosen; the ads started with no answer.
@@ -402,10 +395,8 @@ void BM_WindowedFrameGhost(benchmark::State& state) {
   engine::log::initConsoleOnly("off");
   unsetenv("STUNT_DRIVE_ASSETS");
   display();
-  GameConstant::resetStatics();
-  engine::Engine e(std::make_unique<engine::SimulatedClock>(), std::make_unique<engine::MemoryStore>(),
-                   std::make_unique<engine::RecordingDevice>());
-  scenes::registerGameScenes(e);
+  const auto game = bench::freshGame();
+  engine::Engine& e = *game;
   e.service<autopilot::Autopilot>().engage();
   // The first run becomes the level's best (kept in memory) and drives the
   // second run's ghost.

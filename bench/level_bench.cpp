@@ -19,13 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchLevels.h"
+#include "FreshGame.h"
 #include "DrivingRun.h"
-#include "game/state/GameConstant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/device/RecordingDevice.h"
-#include "platform/engine/store/MemoryStore.h"
-#include "scenes/GameScenes.h"
 #include "scenes/LevelStart.h"
 #include "scenes/SceneIndex.h"
 #include "scenes/levels/LevelLoader.h"
@@ -84,11 +81,7 @@ void BM_LongestLevelSceneLoad(benchmark::State& state) {
   std::size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    GameConstant::resetStatics();
-    auto e = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(),
-                                              std::make_unique<engine::MemoryStore>(),
-                                              std::make_unique<engine::RecordingDevice>());
-    scenes::registerGameScenes(*e);
+    auto e = bench::freshGame();
     e->loadSceneNow(scenes::kSplash);
     e->frames(3);  // the menu, its backdrop's colliders in the physics world
     state.ResumeTiming();
